@@ -1,0 +1,36 @@
+#pragma once
+
+#include "draws.h"
+#include "printlist.h"
+
+#include <memory>
+#include <string>
+
+// What an exercise hands the window: its number of steps and the lines of each step, built from a
+// case drawn once at load. The window knows nothing else of the exercise.
+class ExerciseScript
+{
+public:
+    explicit ExerciseScript(std::unique_ptr<DrawSource> source);
+    virtual ~ExerciseScript();
+    ExerciseScript(const ExerciseScript&) = delete;
+    ExerciseScript& operator=(const ExerciseScript&) = delete;
+
+    virtual int stepCount() const = 0;
+    // Seeds the draw source and makes the whole case; called once, before any lines.
+    void drawCase();
+    // How to reproduce this case, e.g. "case 48213"; meaningful once the case is drawn.
+    std::string caseName() const;
+
+    virtual PrintLines openingLines() const = 0;
+    // 1 <= k <= stepCount(); throws std::out_of_range otherwise.
+    virtual PrintLines answerLines(int k) const = 0;
+    // 1 <= k < stepCount(); throws std::out_of_range otherwise.
+    virtual PrintLines nextQuestionLines(int k) const = 0;
+
+protected:
+    virtual void makeCase(DrawSource& source) = 0;
+
+private:
+    std::unique_ptr<DrawSource> source_;
+};

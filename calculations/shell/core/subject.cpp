@@ -1,0 +1,40 @@
+#include "subject.h"
+
+#include "numbers.h"
+
+#include <cmath>
+
+PronounSet pronounSet(float sex)
+{
+    if (sex == 0)
+        return {"man", "He", "he", "his", "His", "Mr"};
+    return {"woman", "She", "she", "her", "Her", "Ms"};
+}
+
+template <typename Bmi>
+Subject<Bmi> drawSubject(const SubjectParameters<Bmi>& parameters, DrawSource& source)
+{
+    Subject<Bmi> s;
+    // A draw has 24 significant bits, so each draw formula is exact in double and is rounded
+    // only once, when it is stored in its class.
+    s.sex = static_cast<float>(std::floor(2 * static_cast<double>(source.draw())));
+    s.words = pronounSet(s.sex);
+    const double bmroffset = s.sex == 0 ? 0.674 : 0.0209;
+    s.age = static_cast<float>(
+        std::floor(static_cast<double>(source.draw()) * parameters.agespan + parameters.agemin));
+    s.height = static_cast<float>(std::floor(static_cast<double>(source.draw()) * 20 + 150));
+    s.bmitarget = static_cast<Bmi>(static_cast<double>(source.draw()) * parameters.bmispan +
+                                   parameters.bmimin);
+
+    const float metres = s.height / 100;
+    const float squared = metres * metres;
+    s.weight = std::floor(s.bmitarget * squared);
+    s.bmi = std::floor(10 * (s.weight / squared)) / 10;
+
+    const double r = (((0.0418 * s.weight) + (0.0261 * s.height)) - (0.0209 * s.age)) - bmroffset;
+    s.bmr = std::floor(r * 100) / 100;
+    return s;
+}
+
+template Subject<float> drawSubject(const SubjectParameters<float>&, DrawSource&);
+template Subject<double> drawSubject(const SubjectParameters<double>&, DrawSource&);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "draws.h"
+
+#include <string>
+
+// The words the texts put in for the subject, chosen by sex.
+struct PronounSet {
+    std::string noun;  // "man" / "woman"
+    std::string He;    // "He" / "She"
+    std::string he;    // "he" / "she"
+    std::string his;   // "his" / "her"
+    std::string His;   // "His" / "Her"
+    std::string title; // "Mr" / "Ms"
+};
+
+PronounSet pronounSet(float sex);
+
+// Bmi is the class (float or double) in which bmitarget, and with it weight and bmi, are held.
+template <typename Bmi> struct SubjectParameters {
+    int agespan; // age = floor(draw * agespan + agemin)
+    int agemin;
+    double bmispan; // bmitarget = draw * bmispan + bmimin, rounded once to Bmi
+    double bmimin;
+};
+
+template <typename Bmi> struct Subject {
+    float sex = 0; // 0 a man, 1 a woman
+    PronounSet words;
+    float age = 0;    // whole years
+    float height = 0; // whole centimetres
+    Bmi bmitarget = 0;
+    Bmi weight = 0; // whole kilograms
+    Bmi bmi = 0;    // kg/m2, truncated to one decimal
+    double bmr = 0; // predicted basal metabolic rate, MJ/day, truncated to two decimals
+};
+
+// Takes exactly four draws: sex, age, height, bmitarget.
+template <typename Bmi>
+Subject<Bmi> drawSubject(const SubjectParameters<Bmi>& parameters, DrawSource& source);
+
+extern template Subject<float> drawSubject(const SubjectParameters<float>&, DrawSource&);
+extern template Subject<double> drawSubject(const SubjectParameters<double>&, DrawSource&);
