@@ -1,0 +1,200 @@
+#include "casesheet.h"
+
+#include "cachexiascript.h"
+#include "slimmingscript.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+namespace
+{
+
+// Both exercises take six draws at load: four for the subject and two of their own.
+constexpr std::size_t drawsPerCase = 6;
+
+const char* const usage =
+    "usage: casesheet PROGRAM [--case N | --draws D1,D2,D3,D4,D5,D6]\n"
+    "\n"
+    "Prints a whole case of PROGRAM (slimming or cachexia) as plain text: the opening,\n"
+    "then every worked answer and every next question, in the order a student sees them.\n"
+    "\n"
+    "  --case N       the case that the window's caption names as case N (0 to 999999)\n"
+    "  --draws D,...  the six draws, each a decimal or C hexadecimal floating constant\n"
+    "                 (such as 0.25 or 0x1.fffffep-1), taken as the nearest single and\n"
+    "                 lying from 0 up to, not including, 1\n"
+    "  --help         show this text\n"
+    "\n"
+    "With neither --case nor --draws, a fresh case is drawn from the clock, as the\n"
+    "programs do.\n";
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string joinedNames()
+{
+    std::string joined;
+    const std::vector<std::string> names = exerciseNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        joined += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return joined;
+}
+
+std::uint32_t parseCaseNumber(const std::string& value)
+{
+    const std::string expected = "; expected a whole number from 0 to 999999";
+    if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos)
+        throw UsageError("case number '" + value + "' is not a whole number" + expected);
+    const std::size_t firstDigit = std::min(value.find_first_not_of('0'), value.size() - 1);
+    const std::string digits = value.substr(firstDigit);
+    if (digits.size() > 6)
+        throw UsageError("case number " + value + " is out of range" + expected);
+    return static_cast<std::uint32_t>(std::stoul(digits));
+}
+
+float parseDraw(const std::string& token, std::size_t index)
+{
+    const std::string which = "draw " + std::to_string(index) + " '" + token + "'";
+    const std::string expected =
+        "; expected a decimal or hexadecimal number from 0 up to, not including, 1";
+    // strtof would skip leading blanks, and accepts "nan" and "inf": none of these is a draw.
+    if (token.empty() || std::isspace(static_cast<unsigned char>(token.front())))
+        throw UsageError(which + " is not a number" + expected);
+    char* end = nullptr;
+    const float draw = std::strtof(token.c_str(), &end);
+    if (*end != '\0' || std::isnan(draw))
+        throw UsageError(which + " is not a number" + expected);
+    if (!(draw >= 0.0f && draw < 1.0f))
+        throw UsageError(which + " is out of range" + expected);
+    return draw == 0.0f ? 0.0f : draw; // no negative zero
+}
+
+std::vector<float> parseDraws(const std::string& value)
+{
+    std::vector<std::string> tokens;
+    std::stringstream stream(value);
+    for (std::string token; std::getline(stream, token, ',');)
+        tokens.push_back(token);
+    if (!value.empty() && value.back() == ',')
+        tokens.emplace_back();
+    if (tokens.size() != drawsPerCase)
+        throw UsageError("--draws takes " + std::to_string(drawsPerCase) +
+                         " draws separated by commas, got " + std::to_string(tokens.size()));
+    std::vector<float> draws;
+    for (std::size_t i = 0; i < tokens.size(); ++i)
+        draws.push_back(parseDraw(tokens[i], i + 1));
+    return draws;
+}
+
+struct Request {
+    std::string program;
+    std::unique_ptr<DrawSource> source;
+};
+
+Request parseArguments(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        throw UsageError("no PROGRAM given; expected " + joinedNames());
+    Request request;
+    request.program = args[0];
+    if (!request.program.empty() && request.program[0] == '-')
+        throw UsageError("unknown option '" + request.program + "' before PROGRAM; expected " +
+                         joinedNames() + " first");
+    const std::vector<std::string> names = exerciseNames();
+    if (std::find(names.begin(), names.end(), request.program) == names.end())
+        throw UsageError("unknown program '" + request.program + "'; expected " + joinedNames());
+
+    for (std::size_t i = 1; i < args.size(); i += 2) {
+        const std::string& option = args[i];
+        if (option != "--case" && option != "--draws")
+            throw UsageError("unexpected argument '" + option +
+                             "'; expected --case N or --draws D1,D2,D3,D4,D5,D6");
+        if (request.source)
+            throw UsageError("give one --case or one --draws, not both or twice");
+        if (i + 1 == args.size())
+            throw UsageError(option == "--case" ? "--case needs a case number from 0 to 999999"
+                                                : "--draws needs six draws separated by commas");
+        const std::string& value = args[i + 1];
+        if (option == "--case")
+            request.source = std::make_unique<CaseNumberSource>(parseCaseNumber(value));
+        else
+            request.source = std::make_unique<FixedDraws>(parseDraws(value), "draws " + value);
+    }
+    if (!request.source)
+        request.source = std::make_unique<CaseNumberSource>();
+    return request;
+}
+
+void appendLines(std::string& sheet, const PrintLines& lines)
+{
+    for (const PrintList& line : lines)
+        sheet += plainText(line) + "\n";
+}
+
+} // namespace
+
+std::vector<std::string> exerciseNames()
+{
+    return {"slimming", "cachexia"};
+}
+
+std::unique_ptr<ExerciseScript> makeExerciseScript(const std::string& name,
+                                                   std::unique_ptr<DrawSource> source)
+{
+    if (name == "slimming")
+        return std::make_unique<SlimmingScript>(std::move(source));
+    if (name == "cachexia")
+        return std::make_unique<CachexiaScript>(std::move(source));
+    return nullptr;
+}
+
+std::string caseSheet(const std::string& program, const ExerciseScript& script)
+{
+    std::string sheet = "# " + program + " " + script.caseName() + "\n";
+    sheet += "--- opening\n";
+    appendLines(sheet, script.openingLines());
+    const int steps = script.stepCount();
+    for (int k = 1; k <= steps; ++k) {
+        sheet += "--- answer " + std::to_string(k) + "\n";
+        appendLines(sheet, script.answerLines(k));
+        if (k < steps) {
+            sheet += "--- next " + std::to_string(k) + "\n";
+            appendLines(sheet, script.nextQuestionLines(k));
+        }
+    }
+    return sheet;
+}
+
+int runCaseSheet(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    for (const std::string& arg : args) {
+        if (arg == "--help") {
+            out << usage;
+            return 0;
+        }
+    }
+    std::string sheet;
+    std::string program;
+    try {
+        Request request = parseArguments(args);
+        program = request.program;
+        auto script = makeExerciseScript(request.program, std::move(request.source));
+        script->drawCase();
+        sheet = caseSheet(request.program, *script);
+    } catch (const UsageError& e) {
+        err << "casesheet: " << e.what() << " (try casesheet --help)\n";
+        return 2;
+    }
+    out << sheet << std::flush;
+    if (!out) {
+        err << "casesheet: could not write the " << program << " case sheet\n";
+        return 1;
+    }
+    return 0;
+}

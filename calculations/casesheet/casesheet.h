@@ -1,0 +1,20 @@
+#pragma once
+
+#include "exercisescript.h"
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The exercises a case sheet can print, by program name.
+std::vector<std::string> exerciseNames();
+// nullptr when no exercise has that name.
+std::unique_ptr<ExerciseScript> makeExerciseScript(const std::string& name,
+                                                   std::unique_ptr<DrawSource> source);
+
+// Every step of a drawn case as the student meets it, one print list a line.
+std::string caseSheet(const std::string& program, const ExerciseScript& script);
+
+// The whole command; args exclude the program's own name. Returns the exit status.
+int runCaseSheet(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
