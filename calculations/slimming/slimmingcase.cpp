@@ -1,1 +1,39 @@
-// placeholder, being written
+#include "slimmingcase.h"
+
+#include "numbers.h"
+
+#include <cmath>
+
+namespace
+{
+
+// floor(draw * span + lowest) / 10 as the single nearest to the tenth. The floor is a whole
+// number, exact in double and in single, so the division is the one rounding.
+float tenthsFromDraw(float draw, int span, int lowest)
+{
+    const auto tenths = static_cast<float>(std::floor(static_cast<double>(draw) * span + lowest));
+    return tenths / 10;
+}
+
+} // namespace
+
+SlimmingCase drawSlimmingCase(DrawSource& source)
+{
+    SlimmingCase c;
+    c.subject = drawSubject(slimmingSubjectParameters, source);
+    const double bmr = c.subject.bmr;
+
+    c.pal = tenthsFromDraw(source.draw(), 9, 11);
+    c.tee = std::floor((10 * bmr) * c.pal) / 10;
+    c.oxygen = std::floor(100 * (((bmr * 1000) / 20) / 24)) / 100;
+    c.starvedloss = std::floor((10 * (7 * c.tee)) / 30.45) / 10;
+    c.intake = std::floor(0.8 * c.tee);
+    c.dietloss = std::floor((10 * (7 * (c.tee - c.intake))) / 30.45) / 10;
+
+    c.par = tenthsFromDraw(source.draw(), 10, 40);
+    c.pardiff = c.par - c.pal;
+    c.joggingextra = std::floor(((c.pardiff * bmr) / 12) * 100) / 100;
+    c.joggingweek = c.joggingextra * 7;
+    c.joggingloss = std::floor((c.joggingweek / 30.45) * 100) / 100;
+    return c;
+}

@@ -1,1 +1,273 @@
-// placeholder, being written
+#include "slimmingscript.h"
+
+#include <array>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace
+{
+
+using StepLines = PrintLines (*)(const SlimmingCase&);
+
+PrintLines answer1(const SlimmingCase& c)
+{
+    const Subject<float>& s = c.subject;
+    // The same singles by which the weight was divided for the bmi.
+    const float metres = s.height / 100;
+    const float squared = metres * metres;
+    return {
+        {columnStop(5), text("Body mass index (BMI) = weight (kg) / height (m) squared = "),
+         number(s.weight), text(" / ( "), number(metres), text(" x "), number(metres), text(") = "),
+         number(s.weight), text(" / "), number(squared), text(" = "), number(s.bmi)},
+    };
+}
+
+PrintLines nextQuestion1(const SlimmingCase& c)
+{
+    const PronounSet& w = c.subject.words;
+    return {
+        {},
+        {columnStop(5),
+         text("For the purpose of these calculations you should assume that all of "), text(w.his),
+         text(" weight loss is adipose tissue")},
+        {columnStop(5),
+         text("which is 15% water, 5% protein (with an energy yield of 17 kJ /gram)")},
+        {columnStop(5), text("and 80% triacylglycerol (with an energy yield of 37 kJ /gram)")},
+        {},
+        {text("2)"), columnStop(5),
+         text("What is the energy yield (in MJ) of 1 kg of adipose tissue?")},
+    };
+}
+
+PrintLines answer2(const SlimmingCase&)
+{
+    return {
+        {columnStop(5), text("1 kg of adipose tissue contains:")},
+        {columnStop(10), text("50 grams of protein at 17 kJ /gram = (50 x 17) / 1000 = 0.85 MJ")},
+        {columnStop(10),
+         text("800 grams of triacylglycerol at 37 kJ /gram = (800 x 37) / 1000 = 29.6 MJ")},
+        {},
+        {columnStop(5), text("Total = 30.45 MJ /kg adipose tissue.")},
+    };
+}
+
+// Questions 3 and 4 open with the same words.
+PrintList weekLossQuestion(const char* questionNumber, const PronounSet& w)
+{
+    return {text(questionNumber),
+            columnStop(5),
+            text("How much weight could "),
+            text(w.he),
+            text(" expect to lose in a week, assuming that "),
+            text(w.he),
+            text(" maintained "),
+            text(w.his),
+            text(" usual level of physical ")};
+}
+
+PrintLines nextQuestion2(const SlimmingCase& c)
+{
+    const PronounSet& w = c.subject.words;
+    return {
+        {},
+        {columnStop(5), text(w.His), text(" total energy expenditure is "), number(c.tee),
+         text(" MJ /day.")},
+        {},
+        weekLossQuestion("3)", w),
+        {columnStop(5), text("activity and starved completely?")},
+    };
+}
+
+PrintLines answer3(const SlimmingCase& c)
+{
+    const double week = c.tee * 7;
+    return {
+        {columnStop(5), text("Energy deficit = "), number(c.tee), text(" x 7 = "), number(week),
+         text(" = MJ /week")},
+        {columnStop(5), text("Adipose tissue yields 30.45 MJ /kg, so weight loss = "), number(week),
+         text(" / 30.45 = "), number(c.starvedloss), text(" kg in a week")},
+    };
+}
+
+PrintLines nextQuestion3(const SlimmingCase& c)
+{
+    const PronounSet& w = c.subject.words;
+    return {
+        {},
+        weekLossQuestion("4)", w),
+        {columnStop(5), text("activity and reduced "), text(w.his), text(" food intake to "),
+         number(c.intake), text("MJ /day?")},
+    };
+}
+
+PrintLines answer4(const SlimmingCase& c)
+{
+    const double deficit = c.tee - c.intake;
+    const double week = 7 * deficit;
+    return {
+        {columnStop(5), text("Energy deficit = "), number(c.tee), text(" - "), number(c.intake),
+         text(" = "), number(deficit), text(" MJ per day = "), number(week), text(" MJ / week.")},
+        {columnStop(5), text("Adipose tissue yields 30.45 MJ /kg, so weight loss = "), number(week),
+         text(" / 30.45 = "), number(c.dietloss), text(" kg in a week")},
+    };
+}
+
+PrintLines nextQuestion4(const SlimmingCase& c)
+{
+    const PronounSet& w = c.subject.words;
+    return {
+        {},
+        {columnStop(5), text(w.His), text(" BMR was determined by measuring "), text(w.his),
+         text(" oxygen consumption with a respirometer.")},
+        {columnStop(5), text("Regardless of the fuel being metabllised, 1 L of oxygen consumed is "
+                             "equivalent to 20 kJ energy expenditure.")},
+        {},
+        {text("5)"), columnStop(5), text(w.His), text(" oxygen consumption was "), number(c.oxygen),
+         text(" L per hour. What is "), text(w.his), text(" BMR (in MJ /day)?")},
+    };
+}
+
+PrintLines answer5(const SlimmingCase& c)
+{
+    return {
+        {columnStop(5), number(c.oxygen), text(" L oxygen x 20 kJ /hour x 24 = "),
+         number(c.subject.bmr), text("MJ /day")},
+    };
+}
+
+PrintLines nextQuestion5(const SlimmingCase& c)
+{
+    return {
+        {},
+        {text("6)"), columnStop(5), text("What is "), text(c.subject.words.his),
+         text(" Physical Activity Level (PAL)?")},
+    };
+}
+
+PrintLines answer6(const SlimmingCase& c)
+{
+    return {
+        {columnStop(5), text("PAL = total energy expenditure / BMR = "), number(c.tee), text(" / "),
+         number(c.subject.bmr), text(" = "), number(c.pal)},
+    };
+}
+
+PrintLines nextQuestion6(const SlimmingCase& c)
+{
+    const PronounSet& w = c.subject.words;
+    return {
+        {},
+        {columnStop(5), text("Rather than reducing "), text(w.his), text(" food intake, "),
+         text(w.he), text(" decides to increase "), text(w.his), text(" physical activity.")},
+        {},
+        {text("7)"), columnStop(5), text("How much weight would "), text(w.he),
+         text(" lose per week if "), text(w.he), text(" jogged for 2 hours each day at a PAR of "),
+         number(c.par), text(" ?")},
+    };
+}
+
+PrintLines answer7(const SlimmingCase& c)
+{
+    return {
+        {columnStop(5), text("Additional energy expenditure = ("), number(c.par), text(" - "),
+         number(c.pal), text(") x  BMR  =  "), number(c.pardiff), text(" x "),
+         number(c.subject.bmr), text(" = "), number(c.joggingextra), text(" MJ / day = "),
+         number(c.joggingweek), text(" MJ / week")},
+        {columnStop(5), text("The energy yield of adipose tissue is 30.45 MJ / kg.")},
+        {},
+        {columnStop(5), text("Weight loss = energy deficit / 30.45 = "), number(c.joggingweek),
+         text(" / 30.45 = "), number(c.joggingloss), text(" kg in a week")},
+    };
+}
+
+PrintLines nextQuestion7(const SlimmingCase& c)
+{
+    const PronounSet& w = c.subject.words;
+    return {
+        {},
+        {columnStop(5), text("After 2 hours jogging, "), text(w.he),
+         text(" is thirsty and drinks a pint of lager (with an energy yield of 690 kJ).")},
+        {},
+        {text("8)"), columnStop(5),
+         text("What effect will this pint of lager each evening have on "), text(w.his),
+         text(" weight loss over the week?")},
+    };
+}
+
+PrintLines answer8(const SlimmingCase& c)
+{
+    // One double operation at a time: the floor of lagerloss sits right at a step for some
+    // cases (1.56 gives p just above 20), and any other order or class moves it.
+    const double d = c.joggingextra - 0.69;
+    const double w = 7 * d;
+    const double q = w / 30.45;
+    const double p = q * 100;
+    const double lagerloss = std::floor(p) / 100;
+    return {
+        {columnStop(5), text("Energy deficit from jogging = "), number(c.joggingextra),
+         text(" MJ /day, but energy gain from lager = 0.69 MJ")},
+        {columnStop(5), text("so, nett energy deficit = "), number(c.joggingextra),
+         text(" - 0.69 = "), number(d), text(" MJ /day = "), number(w), text(" MJ /week")},
+        {},
+        {columnStop(5), text("Weight loss = energy deficit / 30.45 = "), number(w),
+         text(" / 30.45 = "), number(lagerloss), text(" kg in a week")},
+    };
+}
+
+constexpr std::array<StepLines, 8> answers{answer1, answer2, answer3, answer4,
+                                           answer5, answer6, answer7, answer8};
+constexpr std::array<StepLines, 7> nextQuestions{nextQuestion1, nextQuestion2, nextQuestion3,
+                                                 nextQuestion4, nextQuestion5, nextQuestion6,
+                                                 nextQuestion7};
+
+// The last step has an answer but no next question.
+static_assert(nextQuestions.size() == answers.size() - 1);
+
+template <std::size_t N>
+PrintLines linesOfStep(const std::array<StepLines, N>& steps, int k, const SlimmingCase& c)
+{
+    if (k < 1 || static_cast<std::size_t>(k) > N)
+        throw std::out_of_range("no such step: " + std::to_string(k));
+    return steps[static_cast<std::size_t>(k - 1)](c);
+}
+
+} // namespace
+
+SlimmingScript::SlimmingScript(std::unique_ptr<DrawSource> source)
+    : ExerciseScript(std::move(source))
+{
+}
+
+void SlimmingScript::makeCase(DrawSource& source)
+{
+    case_ = drawSlimmingCase(source);
+}
+
+int SlimmingScript::stepCount() const
+{
+    return static_cast<int>(answers.size());
+}
+
+PrintLines SlimmingScript::openingLines() const
+{
+    const Subject<float>& s = case_.subject;
+    return {
+        {columnStop(5), text(s.words.title), text(" XL is a"), number(s.age), text("year old "),
+         text(s.words.noun), text(" who weighs"), number(s.weight), text(" kg and is"),
+         number(s.height), text(" cm tall.")},
+        {},
+        {text("1)"), columnStop(5), text("What is "), text(s.words.his), text(" body mass index?")},
+    };
+}
+
+PrintLines SlimmingScript::answerLines(int k) const
+{
+    return linesOfStep(answers, k, case_);
+}
+
+PrintLines SlimmingScript::nextQuestionLines(int k) const
+{
+    return linesOfStep(nextQuestions, k, case_);
+}
