@@ -2,15 +2,18 @@
 # A private X desktop for driving the real programs: Xvfb at 1024x768 with openbox, and the
 # window operations that the end-to-end test, the screenshot script and the benchmark share.
 # Source it, call xd_start, and everything started through it is ended when the shell exits.
+# XD_SCREEN sets another screen, as WIDTHxHEIGHTxDEPTH.
 #
 # Needs: xvfb, openbox, xdotool, wmctrl, x11-utils (xprop, xwininfo, xev), imagemagick.
 
 XD_TMP=""
 XD_PIDS=()
+XD_FAILED=""
 
 xd_fail()
 {
     echo "FAIL: $*" >&2
+    XD_FAILED=1
     exit 1
 }
 
@@ -23,7 +26,9 @@ xd_stop()
         wait "$pid" 2>/dev/null || true
     done
     XD_PIDS=()
-    if [[ -n $XD_TMP ]]; then
+    if [[ -n $XD_FAILED && -n $XD_TMP ]]; then
+        echo "screenshots and logs kept in $XD_TMP" >&2
+    elif [[ -n $XD_TMP ]]; then
         rm -rf "$XD_TMP"
     fi
 }
@@ -55,7 +60,7 @@ xd_start()
     trap 'exit 130' INT TERM
 
     # -displayfd picks a free display and reports it once the server accepts clients.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${XD_SCREEN:-1024x768x24}" -nolisten tcp -noreset \
         3>"$XD_TMP/display" 2>"$XD_TMP/xvfb.log" &
     XD_PIDS+=($!)
     xd_until 15 "Xvfb did not start: $(cat "$XD_TMP/xvfb.log")" test -s "$XD_TMP/display"
@@ -105,13 +110,13 @@ xd_expect_exit()
     fi
 }
 
-# The id of the mapped top-level window whose caption starts with the given text.
+# The id of the mapped top-level window that an xdotool search (--name REGEX, --class NAME)
+# finds.
 xd_find_window()
 {
-    local prefix=$1 id
-    id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$prefix" | head -n 1) ||
-        xd_fail "no window captioned \"$prefix...\" appeared"
-    [[ -n $id ]] || xd_fail "no window captioned \"$prefix...\" appeared"
+    local id
+    id=$(timeout 20 xdotool search --sync --onlyvisible "$@" | head -n 1) || true
+    [[ -n $id ]] || xd_fail "no window matching $* appeared"
     echo "$id"
 }
 

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Drives a real exercise program on a private X desktop as a student would: works through the
+# whole case with the mouse, then ends it with "end" and from the window frame.
+#
+# Usage: exercisewindow_e2e.sh slimming|cachexia PROGRAM
+set -euo pipefail
+
+if (($# != 2)); then
+    echo "usage: $0 slimming|cachexia PROGRAM" >&2
+    exit 2
+fi
+name=$1
+program=$2
+
+# shellcheck source=tools/exercisewindow.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/exercisewindow.sh"
+ew_layout "$name"
+[[ -x $program ]] || xd_fail "$program is not an executable"
+xd_start
+
+open_window()
+{
+    xd_launch "$program"
+    window=$(xd_find_window --name "^$EW_CAPTION")
+    xd_wait_maximised "$window"
+    shot=$XD_TMP/shot.png
+    ew_wait_state "$window" "buttons: see1 end; question: text; answer: blank" "$shot"
+}
+
+# The question pane only grows: every pixel of text it held is still there, and there is more.
+check_question_grew()
+{
+    local before=$XD_TMP/question-before.png after=$XD_TMP/question-after.png
+    local kept=$XD_TMP/question-kept.png changed lost
+    ew_cut "$1" question "$before"
+    ew_cut "$2" question "$after"
+    convert "$before" "$after" -compose darken -composite "$kept"
+    changed=$(ew_differing_pixels "$before" "$after")
+    lost=$(ew_differing_pixels "$kept" "$after")
+    ((changed > 0)) || xd_fail "$3: the question pane gained no text"
+    ((lost == 0)) || xd_fail "$3: $lost pixels of the earlier questions were erased"
+}
+
+has_restored_size()
+{
+    [[ $(xd_client_geometry "$window") == *" 312 206" ]]
+}
+
+echo "$name: a whole case, step by step"
+open_window
+cp "$shot" "$XD_TMP/opening.png"
+
+# Before the first answer only "See answer 1" takes a click; the place of "Hide answer 1" is
+# bare background.
+ew_click "$window" hide1
+sleep 0.5
+xd_shot "$window" "$shot"
+differs=$(ew_differing_pixels "$XD_TMP/opening.png" "$shot")
+((differs == 0)) || xd_fail "a click where \"Hide answer 1\" is hidden changed $differs pixels"
+
+for ((k = 1; k <= EW_STEPS; k++)); do
+    ew_click "$window" "see$k"
+    if ((k < EW_STEPS)); then
+        ew_wait_state "$window" "buttons: hide$k end; question: text; answer: red text" "$shot"
+        cp "$shot" "$XD_TMP/answer.png"
+        ew_click "$window" "hide$k"
+        ew_wait_state "$window" "buttons: see$((k + 1)) end; question: text; answer: blank" "$shot"
+        check_question_grew "$XD_TMP/answer.png" "$shot" "Hide answer $k"
+    else
+        # Whether the last step shows its Hide button is the window's choice; if it does, that
+        # button only clears the answer.
+        xd_shot "$window" "$shot"
+        if [[ $(ew_state "$shot") == "buttons: hide$k end;"* ]]; then
+            ew_wait_state "$window" "buttons: hide$k end; question: text; answer: red text" "$shot"
+            ew_click "$window" "hide$k"
+            ew_wait_state "$window" "buttons: end; question: text; answer: blank" "$shot"
+        else
+            ew_wait_state "$window" "buttons: end; question: text; answer: red text" "$shot"
+        fi
+    fi
+    echo "  step $k passed"
+done
+ew_click "$window" end
+xd_expect_exit "$XD_LAUNCHED" 0
+echo "  \"end\" after the last step: exit status 0"
+
+echo "$name: \"end\" before the first answer"
+open_window
+ew_click "$window" end
+xd_expect_exit "$XD_LAUNCHED" 0
+echo "  exit status 0"
+
+echo "$name: restored from maximised, then closed from the frame"
+open_window
+ew_click "$window" see1
+ew_wait_state "$window" "buttons: hide1 end; question: text; answer: red text" "$shot"
+cp "$shot" "$XD_TMP/maximised.png"
+wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz
+xd_until 10 "the window did not restore to a 312x206 client area" has_restored_size
+# Nothing moves when the window shrinks: what still shows, clear of any scroll bars, is what
+# showed maximised.
+xd_shot "$window" "$XD_TMP/restored.png"
+convert "$XD_TMP/maximised.png" -crop 280x180+0+0 +repage "$XD_TMP/maximised-corner.png"
+convert "$XD_TMP/restored.png" -crop 280x180+0+0 +repage "$XD_TMP/restored-corner.png"
+moved=$(ew_differing_pixels "$XD_TMP/maximised-corner.png" "$XD_TMP/restored-corner.png")
+((moved == 0)) || xd_fail "restoring the window moved the question pane's text ($moved pixels)"
+wmctrl -i -c "$window"
+xd_expect_exit "$XD_LAUNCHED" 0
+echo "  exit status 0"
+
+echo "PASS: $name"

@@ -1,0 +1,170 @@
+# shellcheck shell=bash
+# The exercise window as a person sees it on the private desktop of xdesktop.sh: where each
+# program puts its controls, clicks on them, and what the panes and the button column show.
+# Lengths in the layouts are twips, 15 to a pixel, measured from the client area's corner.
+
+# shellcheck source=tools/xdesktop.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xdesktop.sh"
+
+# Sets EW_CAPTION, EW_STEPS and the control rectangles (left top width height, in twips).
+# shellcheck disable=SC2034 # read by the scripts that source this file
+ew_layout()
+{
+    case $1 in
+    slimming)
+        EW_CAPTION="Slimming calculation: "
+        EW_STEPS=8
+        EW_QUESTION=(0 0 12375 8895)
+        EW_ANSWER=(120 8880 12375 2415)
+        EW_BUTTON=(12960 1815 375)
+        EW_SEE_TOP=1560
+        EW_HIDE_TOP=2040
+        EW_STEP_PITCH=960
+        EW_END=(12960 10200 1815 495)
+        ;;
+    cachexia)
+        EW_CAPTION="Cancer cachexia calculation: "
+        EW_STEPS=6
+        EW_QUESTION=(120 120 12375 8895)
+        EW_ANSWER=(120 9000 12375 2415)
+        EW_BUTTON=(13080 1815 495)
+        EW_SEE_TOP=1800
+        EW_HIDE_TOP=2400
+        EW_STEP_PITCH=1200
+        EW_END=(13080 10440 1815 495)
+        ;;
+    *)
+        xd_fail "no layout for a program called '$1'"
+        ;;
+    esac
+}
+
+# Rectangle of a control in pixels: "left top width height". Names: question, answer, end,
+# see1 ... seeN, hide1 ... hideN.
+ew_rect()
+{
+    local r
+    case $1 in
+    question) r=("${EW_QUESTION[@]}") ;;
+    answer) r=("${EW_ANSWER[@]}") ;;
+    end) r=("${EW_END[@]}") ;;
+    see[1-9]) r=("${EW_BUTTON[0]}" $((EW_SEE_TOP + EW_STEP_PITCH * (${1#see} - 1)))
+        "${EW_BUTTON[1]}" "${EW_BUTTON[2]}") ;;
+    hide[1-9]) r=("${EW_BUTTON[0]}" $((EW_HIDE_TOP + EW_STEP_PITCH * (${1#hide} - 1)))
+        "${EW_BUTTON[1]}" "${EW_BUTTON[2]}") ;;
+    *) xd_fail "no control called '$1'" ;;
+    esac
+    echo $((r[0] / 15)) $((r[1] / 15)) $((r[2] / 15)) $((r[3] / 15))
+}
+
+# The rectangle as an ImageMagick crop geometry, one pixel in from each edge: neighbouring
+# controls overlap by single rows, and those rows belong to whichever lies on top.
+ew_crop()
+{
+    local x y w h
+    read -r x y w h <<<"$(ew_rect "$1")"
+    echo "$((w - 2))x$((h - 2))+$((x + 1))+$((y + 1))"
+}
+
+ew_click()
+{
+    local x y w h
+    read -r x y w h <<<"$(ew_rect "$2")"
+    xd_click "$1" $((x + w / 2)) $((y + h / 2))
+}
+
+# Number of pixels of a kind inside a control's rectangle of a screenshot. Kinds: red (the
+# answer pane's text), ink (the question pane's text, dark grey to black).
+ew_count()
+{
+    local file=$1 control=$2 kind=$3
+    convert "$file" -crop "$(ew_crop "$control")" +repage -depth 8 -format %c histogram:info:- |
+        awk -v kind="$kind" '
+            {
+                rgb = $0
+                sub(/^[^(]*\(/, "", rgb)
+                split(rgb, c, ",")
+                r = c[1] + 0; g = c[2] + 0; b = c[3] + 0
+                if (kind == "red" ? r >= 192 && g < 96 && b < 96 : r < 128 && g < 128 && b < 128)
+                    n += $1 + 0
+            }
+            END { print n + 0 }'
+}
+
+# The buttons shown in a screenshot, in column order, e.g. "see1 end". A hidden button leaves
+# the window's white background; a shown one has its face a few pixels in from its left edge,
+# and its frame on the first column and last row of its rectangle with background beyond them.
+# A button whose frame is elsewhere is listed as "name(misplaced)".
+ew_buttons()
+{
+    local file=$1 k name x y w h fx="" names=()
+    for ((k = 1; k <= EW_STEPS; k++)); do
+        names+=("see$k" "hide$k")
+    done
+    names+=(end)
+    for name in "${names[@]}"; do
+        read -r x y w h <<<"$(ew_rect "$name")"
+        local mid=$((y + h / 2)) point
+        # face, left frame, beside it, bottom frame, below it
+        for point in "$((x + 4)),$mid" "$x,$mid" "$((x - 1)),$mid" \
+            "$((x + 4)),$((y + h - 1))" "$((x + 4)),$((y + h))"; do
+            fx+="%[fx:p{$point}.r + p{$point}.g + p{$point}.b < 2.99] "
+        done
+    done
+    convert "$file" -format "$fx" info: | {
+        read -r -a dark
+        local out=()
+        for k in "${!names[@]}"; do
+            local i=$((k * 5))
+            if [[ ${dark[i]} == 1 ]]; then
+                if [[ ${dark[*]:i+1:4} == "1 0 1 0" ]]; then
+                    out+=("${names[k]}")
+                else
+                    out+=("${names[k]}(misplaced)")
+                fi
+            fi
+        done
+        echo "${out[*]}"
+    }
+}
+
+# What a person would note down about the window: the buttons shown, and whether each pane
+# holds text.
+ew_state()
+{
+    local file=$1 red ink
+    red=$(ew_count "$file" answer red)
+    ink=$(ew_count "$file" question ink)
+    echo "buttons: $(ew_buttons "$file"); question: $( ((ink > 0)) && echo text || echo blank);" \
+        "answer: $( ((red > 0)) && echo red text || echo blank)"
+}
+
+# Screenshots the window into a file until its state reads as expected.
+ew_wait_state()
+{
+    local id=$1 expected=$2 file=$3 state deadline=$((SECONDS + 10))
+    while :; do
+        xd_shot "$id" "$file"
+        state=$(ew_state "$file")
+        [[ $state == "$expected" ]] && return 0
+        if ((SECONDS >= deadline)); then
+            xd_fail "window shows \"$state\", expected \"$expected\""
+        fi
+        sleep 0.1
+    done
+}
+
+# Number of pixels in which two images of one size differ.
+ew_differing_pixels()
+{
+    local out status=0
+    out=$(compare -metric AE "$1" "$2" null: 2>&1) || status=$?
+    ((status < 2)) || xd_fail "cannot compare $1 with $2: $out"
+    awk '{ printf "%d\n", $1 }' <<<"$out"
+}
+
+# Cuts a control's rectangle out of a screenshot.
+ew_cut()
+{
+    convert "$1" -crop "$(ew_crop "$2")" +repage "$3"
+}

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Takes the picture of a program's window that the README shows: a case opened and worked up
+# to its third answer, on a private 1024x768 desktop.
+#
+# Usage: tools/screenshot.sh PROGRAM OUTPUT.png
+#   PROGRAM is a built slimming or cachexia binary; it is run, never built, here.
+set -euo pipefail
+
+if (($# != 2)); then
+    echo "usage: $0 PROGRAM OUTPUT.png" >&2
+    exit 2
+fi
+program=$1
+output=$2
+
+# shellcheck source=tools/exercisewindow.sh
+source "$(dirname "${BASH_SOURCE[0]}")/exercisewindow.sh"
+ew_layout "$(basename "$program")"
+[[ -x $program ]] || xd_fail "$program is not an executable"
+xd_start
+
+xd_launch "$program"
+window=$(xd_find_window --name "^$EW_CAPTION")
+xd_wait_maximised "$window"
+shot=$XD_TMP/shot.png
+ew_wait_state "$window" "buttons: see1 end; question: text; answer: blank" "$shot"
+for k in 1 2; do
+    ew_click "$window" "see$k"
+    ew_wait_state "$window" "buttons: hide$k end; question: text; answer: red text" "$shot"
+    ew_click "$window" "hide$k"
+    ew_wait_state "$window" "buttons: see$((k + 1)) end; question: text; answer: blank" "$shot"
+done
+ew_click "$window" see3
+ew_wait_state "$window" "buttons: hide3 end; question: text; answer: red text" "$shot"
+# The pointer rests on the column's blank margin, so no button is drawn hovered.
+xdotool mousemove --window "$window" 1010 730
+sleep 0.3
+xd_shot "$window" "$output"
+ew_click "$window" end
+xd_expect_exit "$XD_LAUNCHED" 0
+echo "wrote $output"
