@@ -131,12 +131,6 @@ Request parseArguments(const std::vector<std::string>& args)
     return request;
 }
 
-void appendLines(std::string& sheet, const PrintLines& lines)
-{
-    for (const PrintList& line : lines)
-        sheet += plainText(line) + "\n";
-}
-
 } // namespace
 
 std::vector<std::string> exerciseNames()
@@ -156,19 +150,7 @@ std::unique_ptr<ExerciseScript> makeExerciseScript(const std::string& name,
 
 std::string caseSheet(const std::string& program, const ExerciseScript& script)
 {
-    std::string sheet = "# " + program + " " + script.caseName() + "\n";
-    sheet += "--- opening\n";
-    appendLines(sheet, script.openingLines());
-    const int steps = script.stepCount();
-    for (int k = 1; k <= steps; ++k) {
-        sheet += "--- answer " + std::to_string(k) + "\n";
-        appendLines(sheet, script.answerLines(k));
-        if (k < steps) {
-            sheet += "--- next " + std::to_string(k) + "\n";
-            appendLines(sheet, script.nextQuestionLines(k));
-        }
-    }
-    return sheet;
+    return "# " + program + " " + script.caseName() + "\n" + transcript(script);
 }
 
 int runCaseSheet(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)

@@ -45,27 +45,6 @@ std::unique_ptr<CachexiaScript> drawnScript(const std::vector<float>& draws)
     return drawnScript(std::make_unique<FixedDraws>(draws));
 }
 
-// Each line as printed, closed by "|" so that trailing blanks can be seen.
-void render(std::string& out, const std::string& heading, const PrintLines& lines)
-{
-    out += "== " + heading + "\n";
-    for (const PrintList& line : lines)
-        out += plainText(line) + "|\n";
-}
-
-// Both panes in the order the window asks for them.
-std::string transcript(const CachexiaScript& script)
-{
-    std::string out;
-    render(out, "opening", script.openingLines());
-    for (int k = 1; k <= script.stepCount(); ++k) {
-        render(out, "answer " + std::to_string(k), script.answerLines(k));
-        if (k < script.stepCount())
-            render(out, "next question " + std::to_string(k), script.nextQuestionLines(k));
-    }
-    return out;
-}
-
 std::string readTranscript(const std::string& file)
 {
     std::ifstream in(std::string(TRANSCRIPT_DIR) + "/" + file);

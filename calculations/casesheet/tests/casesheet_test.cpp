@@ -8,13 +8,13 @@
 namespace
 {
 
-struct Run {
+struct Outcome {
     int status;
     std::string out;
     std::string err;
 };
 
-Run run(const std::vector<std::string>& args)
+Outcome run(const std::vector<std::string>& args)
 {
     std::ostringstream out;
     std::ostringstream err;
@@ -22,10 +22,12 @@ Run run(const std::vector<std::string>& args)
     return {status, out.str(), err.str()};
 }
 
+// The exercises keep the worked transcripts of their all-draws cases; a sheet is one of them
+// under its header line.
 std::string golden(const std::string& name)
 {
-    std::ifstream file(std::string(GOLDEN_DIR) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(file) << "missing golden file " << name;
+    std::ifstream file(std::string(TRANSCRIPTS_DIR) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(file) << "missing transcript " << name;
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
@@ -47,33 +49,34 @@ class GoldenSheet : public testing::TestWithParam<GoldenCase>
 
 TEST_P(GoldenSheet, PrintsTheWholeCaseByteForByte)
 {
-    const Run r = run(GetParam().args);
+    const Outcome r = run(GetParam().args);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, golden(GetParam().file));
+    const std::string header = "# " + GetParam().args[0] + " draws " + GetParam().args[2] + "\n";
+    EXPECT_EQ(r.out, header + golden(GetParam().file));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllDraws, GoldenSheet,
-                         testing::Values(GoldenCase{"slimmingZero",
-                                                    {"slimming", "--draws", "0,0,0,0,0,0"},
-                                                    "slimming-draws-zero.txt"},
-                                         GoldenCase{"slimmingHighest",
-                                                    {"slimming", "--draws", allHighest},
-                                                    "slimming-draws-highest.txt"},
-                                         GoldenCase{"cachexiaZero",
-                                                    {"cachexia", "--draws", "0,0,0,0,0,0"},
-                                                    "cachexia-draws-zero.txt"},
-                                         GoldenCase{"cachexiaHighest",
-                                                    {"cachexia", "--draws", allHighest},
-                                                    "cachexia-draws-highest.txt"}),
-                         [](const testing::TestParamInfo<GoldenCase>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    AllDraws, GoldenSheet,
+    testing::Values(GoldenCase{"slimmingZero",
+                               {"slimming", "--draws", "0,0,0,0,0,0"},
+                               "slimming/tests/transcripts/alldrawszero.txt"},
+                    GoldenCase{"slimmingHighest",
+                               {"slimming", "--draws", allHighest},
+                               "slimming/tests/transcripts/alldrawshighest.txt"},
+                    GoldenCase{"cachexiaZero",
+                               {"cachexia", "--draws", "0,0,0,0,0,0"},
+                               "cachexia/tests/transcripts/alldrawszero.txt"},
+                    GoldenCase{"cachexiaHighest",
+                               {"cachexia", "--draws", allHighest},
+                               "cachexia/tests/transcripts/alldrawshighest.txt"}),
+    [](const testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });
 
 TEST(CaseSheet, DecimalAndHexadecimalDrawsNameTheSameCase)
 {
-    const Run decimal = run({"slimming", "--draws", "0.5,0.25,0.125,0.75,0.375,0.875"});
-    const Run hex = run({"slimming", "--draws", "0x1p-1,0x1p-2,0x1p-3,0x1.8p-1,0x1.8p-2,0x1.cp-1"});
+    const Outcome decimal = run({"slimming", "--draws", "0.5,0.25,0.125,0.75,0.375,0.875"});
+    const Outcome hex =
+        run({"slimming", "--draws", "0x1p-1,0x1p-2,0x1p-3,0x1.8p-1,0x1.8p-2,0x1.cp-1"});
     ASSERT_EQ(decimal.status, 0);
     ASSERT_EQ(hex.status, 0);
     const auto body = [](const std::string& sheet) { return sheet.substr(sheet.find('\n')); };
@@ -85,7 +88,7 @@ TEST(CaseSheet, DecimalAndHexadecimalDrawsNameTheSameCase)
 TEST(CaseSheet, CaseNumberGivesItsOwnDrawsEveryTime)
 {
     for (const std::string program : {"slimming", "cachexia"}) {
-        const Run first = run({program, "--case", "48213"});
+        const Outcome first = run({program, "--case", "48213"});
         ASSERT_EQ(first.status, 0) << first.err;
         EXPECT_EQ(first.out.substr(0, first.out.find('\n')), "# " + program + " case 48213");
         EXPECT_EQ(run({program, "--case", "48213"}).out, first.out);
@@ -95,7 +98,7 @@ TEST(CaseSheet, CaseNumberGivesItsOwnDrawsEveryTime)
 
 TEST(CaseSheet, FreshCaseCanBePrintedAgainFromItsNumber)
 {
-    const Run fresh = run({"cachexia"});
+    const Outcome fresh = run({"cachexia"});
     ASSERT_EQ(fresh.status, 0);
     const std::string header = fresh.out.substr(0, fresh.out.find('\n'));
     ASSERT_EQ(header.rfind("# cachexia case ", 0), 0u) << header;
@@ -105,7 +108,7 @@ TEST(CaseSheet, FreshCaseCanBePrintedAgainFromItsNumber)
 
 TEST(CaseSheet, HelpPrintsUsage)
 {
-    const Run r = run({"--help"});
+    const Outcome r = run({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("usage: casesheet PROGRAM [--case N | --draws D1,D2,D3,D4,D5,D6]\n", 0),
               0u);
@@ -124,7 +127,7 @@ class BadArguments : public testing::TestWithParam<BadInput>
 
 TEST_P(BadArguments, AreRefusedOnOneLineWithStatusTwo)
 {
-    const Run r = run(GetParam().args);
+    const Outcome r = run(GetParam().args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind("casesheet: ", 0), 0u) << r.err;

@@ -34,3 +34,7 @@ protected:
 private:
     std::unique_ptr<DrawSource> source_;
 };
+
+// A drawn case as a student meets it, step by step, as plain text: "--- opening" and the opening
+// lines, then "--- answer k" and "--- next k" with their lines, one print list a line.
+std::string transcript(const ExerciseScript& script);

@@ -219,25 +219,6 @@ INSTANTIATE_TEST_SUITE_P(
                                "D;DDD;DD"}),
     [](const testing::TestParamInfo<NumbersRow>& info) { return info.param.name; });
 
-// A whole run as plain text, each list under its own heading and each line closed by "|" so that
-// trailing blanks show.
-std::string transcript(const SlimmingScript& script)
-{
-    std::string out;
-    const auto add = [&out](const std::string& heading, const PrintLines& lines) {
-        out += "== " + heading + "\n";
-        for (const PrintList& line : lines)
-            out += plainText(line) + "|\n";
-    };
-    add("openingLines", script.openingLines());
-    for (int k = 1; k <= script.stepCount(); ++k) {
-        add("answerLines(" + std::to_string(k) + ")", script.answerLines(k));
-        if (k < script.stepCount())
-            add("nextQuestionLines(" + std::to_string(k) + ")", script.nextQuestionLines(k));
-    }
-    return out;
-}
-
 std::string expectedTranscript(const std::string& file)
 {
     std::ifstream in(std::string(SLIMMING_TRANSCRIPTS) + "/" + file);
