@@ -21,22 +21,28 @@ PrintItem text(std::string fragment)
     return item;
 }
 
-PrintItem number(float value)
+namespace
+{
+
+template <typename T> PrintItem numberItem(T value)
 {
     PrintItem item;
     item.kind = PrintItem::Kind::Number;
     item.value = value;
-    item.precision = Precision::Single;
+    item.precision = precisionOf<T>();
     return item;
+}
+
+} // namespace
+
+PrintItem number(float value)
+{
+    return numberItem(value);
 }
 
 PrintItem number(double value)
 {
-    PrintItem item;
-    item.kind = PrintItem::Kind::Number;
-    item.value = value;
-    item.precision = Precision::Double;
-    return item;
+    return numberItem(value);
 }
 
 std::string numberText(double value, Precision precision)
