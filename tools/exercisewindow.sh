@@ -128,27 +128,44 @@ ew_buttons()
     }
 }
 
-# What a person would note down about the window: the buttons shown, and whether each pane
-# holds text.
+# What a person would note down about a screenshot: the buttons shown and the colour of the
+# text in each pane (red, black, both, or blank), e.g.
+# "buttons: hide1 end; question: black; answer: red".
 ew_state()
 {
-    local file=$1 red ink
-    red=$(ew_count "$file" answer red)
-    ink=$(ew_count "$file" question ink)
-    echo "buttons: $(ew_buttons "$file"); question: $( ((ink > 0)) && echo text || echo blank);" \
-        "answer: $( ((red > 0)) && echo red text || echo blank)"
+    local file=$1 pane red ink panes=()
+    for pane in question answer; do
+        red=$(ew_count "$file" "$pane" red)
+        ink=$(ew_count "$file" "$pane" ink)
+        if ((red > 0 && ink > 0)); then
+            panes+=("$pane: red and black")
+        elif ((red > 0)); then
+            panes+=("$pane: red")
+        elif ((ink > 0)); then
+            panes+=("$pane: black")
+        else
+            panes+=("$pane: blank")
+        fi
+    done
+    echo "buttons: $(ew_buttons "$file"); ${panes[0]}; ${panes[1]}"
 }
 
-# Screenshots the window into a file until its state reads as expected.
+# Screenshots the window into a file until its state reads as one of those expected, and
+# leaves the state it saw in EW_STATE.
 ew_wait_state()
 {
-    local id=$1 expected=$2 file=$3 state deadline=$((SECONDS + 10))
+    local id=$1 file=$2 expected deadline=$((SECONDS + 10))
+    shift 2
     while :; do
         xd_shot "$id" "$file"
-        state=$(ew_state "$file")
-        [[ $state == "$expected" ]] && return 0
+        EW_STATE=$(ew_state "$file")
+        for expected in "$@"; do
+            [[ $EW_STATE == "$expected" ]] && return 0
+        done
         if ((SECONDS >= deadline)); then
-            xd_fail "window shows \"$state\", expected \"$expected\""
+            local wanted
+            printf -v wanted '"%s" or ' "$@"
+            xd_fail "window shows \"$EW_STATE\", expected ${wanted% or }"
         fi
         sleep 0.1
     done

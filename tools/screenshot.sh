@@ -23,15 +23,15 @@ xd_launch "$program"
 window=$(xd_find_window --name "^$EW_CAPTION")
 xd_wait_maximised "$window"
 shot=$XD_TMP/shot.png
-ew_wait_state "$window" "buttons: see1 end; question: text; answer: blank" "$shot"
+ew_wait_state "$window" "$shot" "buttons: see1 end; question: black; answer: blank"
 for k in 1 2; do
     ew_click "$window" "see$k"
-    ew_wait_state "$window" "buttons: hide$k end; question: text; answer: red text" "$shot"
+    ew_wait_state "$window" "$shot" "buttons: hide$k end; question: black; answer: red"
     ew_click "$window" "hide$k"
-    ew_wait_state "$window" "buttons: see$((k + 1)) end; question: text; answer: blank" "$shot"
+    ew_wait_state "$window" "$shot" "buttons: see$((k + 1)) end; question: black; answer: blank"
 done
 ew_click "$window" see3
-ew_wait_state "$window" "buttons: hide3 end; question: text; answer: red text" "$shot"
+ew_wait_state "$window" "$shot" "buttons: hide3 end; question: black; answer: red"
 # The pointer rests on the column's blank margin, so no button is drawn hovered.
 xdotool mousemove --window "$window" 1010 730
 sleep 0.3

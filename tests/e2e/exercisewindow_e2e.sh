@@ -24,7 +24,7 @@ open_window()
     window=$(xd_find_window --name "^$EW_CAPTION")
     xd_wait_maximised "$window"
     shot=$XD_TMP/shot.png
-    ew_wait_state "$window" "buttons: see1 end; question: text; answer: blank" "$shot"
+    ew_wait_state "$window" "$shot" "buttons: see1 end; question: black; answer: blank"
 }
 
 # The question pane only grows: every pixel of text it held is still there, and there is more.
@@ -61,21 +61,19 @@ differs=$(ew_differing_pixels "$XD_TMP/opening.png" "$shot")
 for ((k = 1; k <= EW_STEPS; k++)); do
     ew_click "$window" "see$k"
     if ((k < EW_STEPS)); then
-        ew_wait_state "$window" "buttons: hide$k end; question: text; answer: red text" "$shot"
+        ew_wait_state "$window" "$shot" "buttons: hide$k end; question: black; answer: red"
         cp "$shot" "$XD_TMP/answer.png"
         ew_click "$window" "hide$k"
-        ew_wait_state "$window" "buttons: see$((k + 1)) end; question: text; answer: blank" "$shot"
+        ew_wait_state "$window" "$shot" "buttons: see$((k + 1)) end; question: black; answer: blank"
         check_question_grew "$XD_TMP/answer.png" "$shot" "Hide answer $k"
     else
         # Whether the last step shows its Hide button is the window's choice; if it does, that
         # button only clears the answer.
-        xd_shot "$window" "$shot"
-        if [[ $(ew_state "$shot") == "buttons: hide$k end;"* ]]; then
-            ew_wait_state "$window" "buttons: hide$k end; question: text; answer: red text" "$shot"
+        ew_wait_state "$window" "$shot" "buttons: end; question: black; answer: red" \
+            "buttons: hide$k end; question: black; answer: red"
+        if [[ $EW_STATE == "buttons: hide$k end;"* ]]; then
             ew_click "$window" "hide$k"
-            ew_wait_state "$window" "buttons: end; question: text; answer: blank" "$shot"
-        else
-            ew_wait_state "$window" "buttons: end; question: text; answer: red text" "$shot"
+            ew_wait_state "$window" "$shot" "buttons: end; question: black; answer: blank"
         fi
     fi
     echo "  step $k passed"
@@ -93,7 +91,7 @@ echo "  exit status 0"
 echo "$name: restored from maximised, then closed from the frame"
 open_window
 ew_click "$window" see1
-ew_wait_state "$window" "buttons: hide1 end; question: text; answer: red text" "$shot"
+ew_wait_state "$window" "$shot" "buttons: hide1 end; question: black; answer: red"
 cp "$shot" "$XD_TMP/maximised.png"
 wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz
 xd_until 10 "the window did not restore to a 312x206 client area" has_restored_size
