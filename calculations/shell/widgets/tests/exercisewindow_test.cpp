@@ -1,0 +1,601 @@
+#include "cachexiascript.h"
+#include "exercisewindow.h"
+#include "fakescript.h"
+#include "fontsubstitutes.h"
+#include "slimmingscript.h"
+#include "textpane.h"
+#include "windowlayout.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <functional>
+#include <iterator>
+#include <memory>
+
+namespace
+{
+
+// Liberation Sans Bold at 13 px, standing in for MS Sans Serif.
+constexpr int columnWidth = 8;
+constexpr int lineHeight = 15;
+
+struct Program {
+    std::function<std::unique_ptr<ExerciseScript>()> script;
+    WindowLayout layout;
+};
+
+// Each program is built twice from the same case number: once for the window, once to say what
+// the window ought to show.
+Program program(const QString& name)
+{
+    if (name == QLatin1String("slimming"))
+        return {[] {
+                    return std::make_unique<SlimmingScript>(
+                        std::make_unique<CaseNumberSource>(48213));
+                },
+                WindowLayout::slimming()};
+    if (name == QLatin1String("cachexia"))
+        return {[] {
+                    return std::make_unique<CachexiaScript>(
+                        std::make_unique<CaseNumberSource>(48213));
+                },
+                WindowLayout::cachexia()};
+    return {[] { return std::make_unique<FakeScript>(3); }, WindowLayout::slimming()};
+}
+
+struct Run {
+    std::unique_ptr<ExerciseScript> expected;
+    std::unique_ptr<ExerciseWindow> window;
+
+    explicit Run(const QString& name)
+    {
+        const Program p = program(name);
+        expected = p.script();
+        expected->drawCase();
+        window = std::make_unique<ExerciseWindow>(p.script(), p.layout);
+    }
+
+    bool show()
+    {
+        window->showMaximized();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return false;
+        // The scroll area settles its bars on a posted layout request.
+        QCoreApplication::sendPostedEvents();
+        return true;
+    }
+
+    QWidget* control(const QString& name) const { return window->findChild<QWidget*>(name); }
+    TextPane* pane(const char* name) const
+    {
+        return window->findChild<TextPane*>(QLatin1String(name));
+    }
+
+    // As a person clicks: at the control's place in the window, whether it is showing or not.
+    void click(const QString& name) const
+    {
+        QWidget* target = control(name);
+        QVERIFY2(target, qPrintable(name));
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          target->mapTo(window.get(), target->rect().center()));
+    }
+
+    QStringList visibleButtons() const
+    {
+        QStringList names;
+        for (QPushButton* button : window->findChildren<QPushButton*>())
+            if (button->isVisible())
+                names << button->objectName();
+        names.sort();
+        return names;
+    }
+
+    QStringList questionsUpTo(int q) const
+    {
+        PrintLines lines = expected->openingLines();
+        for (int k = 1; k < q; ++k)
+            for (PrintList& line : expected->nextQuestionLines(k))
+                lines.push_back(std::move(line));
+        return plainLines(lines);
+    }
+
+    QStringList answer(int k) const
+    {
+        return k == 0 ? QStringList{} : plainLines(expected->answerLines(k));
+    }
+
+    static QStringList plainLines(const PrintLines& lines)
+    {
+        QStringList out;
+        for (const PrintList& line : lines)
+            out << QString::fromStdString(plainText(line));
+        return trimmed(out);
+    }
+
+    static QStringList trimmed(QStringList lines)
+    {
+        for (QString& line : lines) {
+            while (line.endsWith(QLatin1Char(' ')))
+                line.chop(1);
+        }
+        while (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+};
+
+// The lines a pane shows, read back from where its runs were drawn: a run must start on a line
+// and, as every run begins a line or follows a column stop, on a column. Anything off the grid
+// is written into the line so that the comparison shows it.
+QStringList shownLines(const TextPane& pane)
+{
+    QStringList lines;
+    for (const TextRun& run : pane.runs()) {
+        const int index = run.y / lineHeight;
+        while (lines.size() <= index)
+            lines << QString();
+        QString& line = lines[index];
+        if (run.y % lineHeight != 0)
+            line += QStringLiteral("<y %1>").arg(run.y);
+        if (run.x % columnWidth != 0)
+            line += QStringLiteral("<x %1>").arg(run.x);
+        const int column = run.x / columnWidth;
+        if (line.size() > column)
+            line += QStringLiteral("<overlap at x %1>").arg(run.x);
+        line = line.leftJustified(column, QLatin1Char(' '));
+        line += QString::fromStdString(run.text);
+    }
+    return Run::trimmed(lines);
+}
+
+bool isInk(QRgb pixel)
+{
+    return pixel != qRgb(255, 255, 255);
+}
+
+QImage picture(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The layout as written in twips, one entry per program.
+struct LayoutTable {
+    QString captionPrefix;
+    int steps = 0;
+    QRect picture1, picture3, picture2, shape1, end;
+    int buttonLeft = 0, buttonWidth = 0, buttonHeight = 0;
+    QList<int> seeTops, hideTops;
+
+    QMap<QString, QRect> pixelRects() const
+    {
+        auto px = [](const QRect& t) {
+            return QRect(t.x() / 15, t.y() / 15, t.width() / 15, t.height() / 15);
+        };
+        QMap<QString, QRect> rects{{"Picture1", px(picture1)},
+                                   {"Picture3", px(picture3)},
+                                   {"Picture2", px(picture2)},
+                                   {"shape1", px(shape1)},
+                                   {"end", px(end)}};
+        for (int k = 1; k <= steps; ++k) {
+            rects[QStringLiteral("seeanswer%1").arg(k)] =
+                px({buttonLeft, seeTops[k - 1], buttonWidth, buttonHeight});
+            rects[QStringLiteral("hideanswer%1").arg(k)] =
+                px({buttonLeft, hideTops[k - 1], buttonWidth, buttonHeight});
+        }
+        return rects;
+    }
+
+    // Bottom first.
+    QStringList stacking() const
+    {
+        QStringList order{"shape1",   "Picture2", "Picture1",   "seeanswer1",
+                          "Picture3", "end",      "hideanswer1"};
+        for (int k = 2; k <= steps; ++k)
+            order << QStringLiteral("seeanswer%1").arg(k) << QStringLiteral("hideanswer%1").arg(k);
+        return order;
+    }
+
+    QStringList tabOrder() const
+    {
+        QStringList order = stacking();
+        order.removeFirst();
+        return order;
+    }
+};
+
+const LayoutTable slimmingTable{"Slimming calculation: ",
+                                8,
+                                {0, 0, 12375, 8895},
+                                {120, 8880, 12375, 2415},
+                                {12720, 120, 2415, 1455},
+                                {0, -120, 15360, 11520},
+                                {12960, 10200, 1815, 495},
+                                12960,
+                                1815,
+                                375,
+                                {1560, 2520, 3480, 4440, 5400, 6360, 7320, 8280},
+                                {2040, 3000, 3960, 4920, 5880, 6840, 7800, 8760}};
+
+const LayoutTable cachexiaTable{"Cancer cachexia calculation: ",
+                                6,
+                                {120, 120, 12375, 8895},
+                                {120, 9000, 12375, 2415},
+                                {12720, 120, 2415, 1455},
+                                {0, 0, 15360, 11520},
+                                {13080, 10440, 1815, 495},
+                                13080,
+                                1815,
+                                495,
+                                {1800, 3000, 4200, 5400, 6600, 7800},
+                                {2400, 3600, 4800, 6000, 7200, 8400}};
+
+} // namespace
+
+Q_DECLARE_METATYPE(LayoutTable)
+
+class ExerciseWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installFontSubstitutes(); }
+
+    void loadsBeforeFirstShow();
+    void clickSequences_data();
+    void clickSequences();
+    void endClosesTheWindow_data();
+    void endClosesTheWindow();
+    void answerTextIsRed();
+    void whiteWindowWithItsFontAndPictures();
+    void scrollsInsteadOfSqueezing();
+    void clicksLeaveTheViewWhereItWas();
+
+    void programs_data();
+    void controlsSitWhereTheLayoutPutsThem_data() { programs_data(); }
+    void controlsSitWhereTheLayoutPutsThem();
+    void stackingOrder_data() { programs_data(); }
+    void stackingOrder();
+    void tabOrder_data() { programs_data(); }
+    void tabOrder();
+    void everyStepPrintsTheScriptsLines_data() { programs_data(); }
+    void everyStepPrintsTheScriptsLines();
+};
+
+void ExerciseWindowTest::loadsBeforeFirstShow()
+{
+    Run run(QStringLiteral("fake"));
+    QVERIFY(!run.window->isVisible());
+    QCOMPARE(run.window->windowTitle(), QStringLiteral("Slimming calculation: fake case 7"));
+    QCOMPARE(shownLines(*run.pane("Picture1")), run.questionsUpTo(1));
+}
+
+void ExerciseWindowTest::clickSequences_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<bool>("answerShown");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("question");
+
+    const QStringList end{"end"};
+    const QStringList toLast{"seeanswer1", "hideanswer1", "seeanswer2", "hideanswer2",
+                             "seeanswer3"};
+
+    QTest::newRow("at start") << QStringList{} << QStringList{"end", "seeanswer1"} << false << 0
+                              << 1;
+    QTest::newRow("see 1") << QStringList{"seeanswer1"} << QStringList{"end", "hideanswer1"} << true
+                           << 1 << 1;
+    QTest::newRow("hide 1 leaves the answer pane shown and empty")
+        << QStringList{"seeanswer1", "hideanswer1"} << QStringList{"end", "seeanswer2"} << true << 0
+        << 2;
+    QTest::newRow("short answer after a long one leaves nothing behind")
+        << QStringList{"seeanswer1", "hideanswer1", "seeanswer2"}
+        << QStringList{"end", "hideanswer2"} << true << 2 << 2;
+    QTest::newRow("last answer leaves only end") << toLast << end << true << 3 << 3;
+    QTest::newRow("hidden hide button at start")
+        << QStringList{"hideanswer1"} << QStringList{"end", "seeanswer1"} << false << 0 << 1;
+    QTest::newRow("hidden see button of a later step")
+        << QStringList{"seeanswer2"} << QStringList{"end", "seeanswer1"} << false << 0 << 1;
+    QTest::newRow("see button clicked again after it went")
+        << QStringList{"seeanswer1", "seeanswer1"} << QStringList{"end", "hideanswer1"} << true << 1
+        << 1;
+    QTest::newRow("skipping ahead from an answer")
+        << QStringList{"seeanswer1", "seeanswer2"} << QStringList{"end", "hideanswer1"} << true << 1
+        << 1;
+    QTest::newRow("hide button clicked again after it went")
+        << QStringList{"seeanswer1", "hideanswer1", "hideanswer1"}
+        << QStringList{"end", "seeanswer2"} << true << 0 << 2;
+    QTest::newRow("last hide button never shows")
+        << toLast + QStringList{"hideanswer3"} << end << true << 3 << 3;
+}
+
+void ExerciseWindowTest::clickSequences()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QStringList, buttons);
+    QFETCH(bool, answerShown);
+    QFETCH(int, answer);
+    QFETCH(int, question);
+
+    Run run(QStringLiteral("fake"));
+    QVERIFY(run.show());
+    for (const QString& name : clicks)
+        run.click(name);
+
+    QCOMPARE(run.visibleButtons(), buttons);
+    QCOMPARE(run.pane("Picture3")->isVisible(), answerShown);
+    QCOMPARE(shownLines(*run.pane("Picture3")), run.answer(answer));
+    QCOMPARE(shownLines(*run.pane("Picture1")), run.questionsUpTo(question));
+}
+
+void ExerciseWindowTest::endClosesTheWindow_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<bool>("fromFrame");
+
+    const QStringList toLast{"seeanswer1", "hideanswer1", "seeanswer2", "hideanswer2",
+                             "seeanswer3"};
+    QTest::newRow("at start") << QStringList{} << false;
+    QTest::newRow("in an answer") << QStringList{"seeanswer1"} << false;
+    QTest::newRow("at a later question") << QStringList{"seeanswer1", "hideanswer1"} << false;
+    QTest::newRow("after the last answer") << toLast << false;
+    QTest::newRow("from the frame, mid-way") << QStringList{"seeanswer1"} << true;
+}
+
+void ExerciseWindowTest::endClosesTheWindow()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(bool, fromFrame);
+
+    Run run(QStringLiteral("fake"));
+    QVERIFY(run.show());
+    for (const QString& name : clicks)
+        run.click(name);
+    if (fromFrame)
+        QVERIFY(run.window->close());
+    else
+        run.click(QStringLiteral("end"));
+    QVERIFY(!run.window->isVisible());
+}
+
+void ExerciseWindowTest::answerTextIsRed()
+{
+    Run run(QStringLiteral("fake"));
+    QVERIFY(run.show());
+    run.click(QStringLiteral("seeanswer1"));
+
+    // Anti-aliased red on white keeps full red and equal green and blue.
+    const QImage answer = picture(run.pane("Picture3"));
+    int strong = 0;
+    for (int y = 0; y < answer.height(); ++y)
+        for (int x = 0; x < answer.width(); ++x) {
+            const QRgb p = answer.pixel(x, y);
+            QVERIFY2(qRed(p) == 255 && qGreen(p) == qBlue(p),
+                     qPrintable(QStringLiteral("pixel %1,%2 is %3").arg(x).arg(y).arg(p, 0, 16)));
+            strong += qGreen(p) < 64;
+        }
+    QVERIFY(strong > 50);
+
+    const QImage questions = picture(run.pane("Picture1"));
+    int ink = 0;
+    for (int y = 0; y < questions.height(); ++y)
+        for (int x = 0; x < questions.width(); ++x) {
+            const QRgb p = questions.pixel(x, y);
+            QVERIFY(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p));
+            ink += isInk(p);
+        }
+    QVERIFY(ink > 50);
+}
+
+void ExerciseWindowTest::whiteWindowWithItsFontAndPictures()
+{
+    Run run(QStringLiteral("fake"));
+    QVERIFY(run.show());
+
+    const QFont font = run.window->font();
+    QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(font.pixelSize(), 13);
+    QCOMPARE(font.weight(), QFont::Bold);
+    for (const char* name : {"Picture1", "Picture3", "seeanswer1", "end"})
+        QCOMPARE(run.control(QLatin1String(name))->font(), font);
+
+    QVERIFY(run.window->windowIcon().availableSizes().contains(QSize(32, 32)));
+
+    const QImage stored(QStringLiteral(":/pictures/picture2.png"));
+    QCOMPARE(stored.size(), QSize(165, 100));
+    QCOMPARE(stored.format(), QImage::Format_Indexed8);
+    // Shown at its own size from the top-left corner, the rest cut off at the box's edges.
+    auto* picture2 = qobject_cast<QLabel*>(run.control(QStringLiteral("Picture2")));
+    QVERIFY(picture2);
+    const QImage shown = picture(picture2);
+    QCOMPARE(shown.size(), QSize(161, 97));
+    QCOMPARE(shown, stored.copy(0, 0, 161, 97).convertToFormat(QImage::Format_RGB32));
+
+    // Between the panes and the button column, and below the column.
+    const QImage window = picture(run.window.get());
+    for (const QPoint& p :
+         {QPoint(838, 300), QPoint(1015, 300), QPoint(900, 750), QPoint(1015, 10)})
+        QCOMPARE(window.pixel(p), qRgb(255, 255, 255));
+}
+
+void ExerciseWindowTest::scrollsInsteadOfSqueezing()
+{
+    Run run(QStringLiteral("fake"));
+    QVERIFY(run.show());
+    auto* scrollArea = run.window->findChild<QAbstractScrollArea*>();
+    QVERIFY(scrollArea);
+    QCOMPARE(run.window->size(), QSize(1024, 768));
+    QVERIFY(!scrollArea->horizontalScrollBar()->isVisible());
+    QVERIFY(!scrollArea->verticalScrollBar()->isVisible());
+    const QRect endPlace = run.control(QStringLiteral("end"))->geometry();
+
+    run.window->showNormal();
+    QTRY_COMPARE(run.window->size(), QSize(312, 206));
+    QTRY_VERIFY(scrollArea->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(scrollArea->verticalScrollBar()->isVisible());
+    QCOMPARE(run.control(QStringLiteral("end"))->geometry(), endPlace);
+    QCOMPARE(run.control(QStringLiteral("Picture1"))->size(), QSize(825, 593));
+}
+
+void ExerciseWindowTest::clicksLeaveTheViewWhereItWas()
+{
+    // A title bar leaves a maximised window a little short of the layout's height.
+    Run run(QStringLiteral("fake"));
+    run.window->resize(1024, 740);
+    run.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(run.window.get()));
+    QApplication::setActiveWindow(run.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(run.window.get()));
+    auto* scrollArea = run.window->findChild<QAbstractScrollArea*>();
+    QTRY_VERIFY(scrollArea->verticalScrollBar()->isVisible());
+
+    for (const char* name :
+         {"seeanswer1", "hideanswer1", "seeanswer2", "hideanswer2", "seeanswer3"}) {
+        run.click(QLatin1String(name));
+        QCOMPARE(scrollArea->verticalScrollBar()->value(), 0);
+    }
+    QCOMPARE(run.visibleButtons(), QStringList{"end"});
+}
+
+void ExerciseWindowTest::programs_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<LayoutTable>("table");
+    QTest::newRow("slimming") << QStringLiteral("slimming") << slimmingTable;
+    QTest::newRow("cachexia") << QStringLiteral("cachexia") << cachexiaTable;
+}
+
+void ExerciseWindowTest::controlsSitWhereTheLayoutPutsThem()
+{
+    QFETCH(QString, name);
+    QFETCH(LayoutTable, table);
+
+    Run run(name);
+    QVERIFY(run.show());
+    QCOMPARE(run.expected->stepCount(), table.steps);
+    QCOMPARE(run.window->windowTitle(), table.captionPrefix + QStringLiteral("case 48213"));
+
+    const QMap<QString, QRect> rects = table.pixelRects();
+    for (auto it = rects.begin(); it != rects.end(); ++it) {
+        QWidget* control = run.control(it.key());
+        QVERIFY2(control, qPrintable(it.key()));
+        const QRect inWindow(control->mapTo(run.window.get(), QPoint(0, 0)), control->size());
+        QVERIFY2(inWindow == it.value(), qPrintable(it.key()));
+    }
+    QVERIFY(!run.control(QStringLiteral("seeanswer%1").arg(table.steps + 1)));
+    QVERIFY(!run.control(QStringLiteral("hideanswer%1").arg(table.steps + 1)));
+
+    QStringList captions;
+    QStringList expected{"end"};
+    for (QPushButton* button : run.window->findChildren<QPushButton*>())
+        captions << button->text();
+    for (int k = 1; k <= table.steps; ++k)
+        expected << QStringLiteral("See answer %1").arg(k)
+                 << QStringLiteral("Hide answer %1").arg(k);
+    captions.sort();
+    expected.sort();
+    QCOMPARE(captions, expected);
+}
+
+void ExerciseWindowTest::stackingOrder()
+{
+    QFETCH(QString, name);
+    QFETCH(LayoutTable, table);
+
+    Run run(name);
+    const QStringList order = table.stacking();
+    QWidget* canvas = run.control(QStringLiteral("Picture1"))->parentWidget();
+    QStringList siblings;
+    for (QObject* child : canvas->children())
+        if (order.contains(child->objectName()))
+            siblings << child->objectName();
+    QCOMPARE(siblings, order);
+
+    // Where two controls overlap, the upper one takes the click: the column's one-row overlaps
+    // included.
+    for (QWidget* child : canvas->findChildren<QWidget*>())
+        child->show();
+    const QMap<QString, QRect> rects = table.pixelRects();
+    for (auto a = rects.begin(); a != rects.end(); ++a)
+        for (auto b = std::next(a); b != rects.end(); ++b) {
+            const QRect overlap = a.value().intersected(b.value()).intersected(canvas->rect());
+            if (overlap.isEmpty())
+                continue;
+            const QPoint p = overlap.center();
+            QString top;
+            for (const QString& control : order)
+                if (rects[control].contains(p))
+                    top = control;
+            QWidget* hit = canvas->childAt(p);
+            QVERIFY(hit);
+            QVERIFY2(hit->objectName() == top,
+                     qPrintable(QStringLiteral("%1 over %2 at %3,%4: got %5")
+                                    .arg(top, a.key() == top ? b.key() : a.key())
+                                    .arg(p.x())
+                                    .arg(p.y())
+                                    .arg(hit->objectName())));
+        }
+}
+
+void ExerciseWindowTest::tabOrder()
+{
+    QFETCH(QString, name);
+    QFETCH(LayoutTable, table);
+
+    Run run(name);
+    const QStringList order = table.tabOrder();
+    QStringList chain;
+    QWidget* start = run.control(order.first());
+    QWidget* w = start;
+    do {
+        if (w->focusPolicy() & Qt::TabFocus)
+            chain << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != start);
+    QCOMPARE(chain, order);
+
+    // Hidden controls are passed over.
+    QVERIFY(run.show());
+    QApplication::setActiveWindow(run.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(run.window.get()));
+    start->setFocus();
+    QStringList visited{start->objectName()};
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, (QStringList{"Picture2", "Picture1", "seeanswer1", "end", "Picture2"}));
+}
+
+void ExerciseWindowTest::everyStepPrintsTheScriptsLines()
+{
+    QFETCH(QString, name);
+    QFETCH(LayoutTable, table);
+
+    Run run(name);
+    QVERIFY(run.show());
+    QCOMPARE(shownLines(*run.pane("Picture1")), run.questionsUpTo(1));
+    for (int k = 1; k <= table.steps; ++k) {
+        run.click(QStringLiteral("seeanswer%1").arg(k));
+        QCOMPARE(shownLines(*run.pane("Picture3")), run.answer(k));
+        QCOMPARE(shownLines(*run.pane("Picture1")), run.questionsUpTo(k));
+        if (k == table.steps)
+            break;
+        run.click(QStringLiteral("hideanswer%1").arg(k));
+        QVERIFY(shownLines(*run.pane("Picture3")).isEmpty());
+        QCOMPARE(shownLines(*run.pane("Picture1")), run.questionsUpTo(k + 1));
+    }
+    QCOMPARE(run.visibleButtons(), QStringList{"end"});
+    QVERIFY(run.pane("Picture3")->isVisible());
+}
+
+QTEST_MAIN(ExerciseWindowTest)
+#include "exercisewindow_test.moc"
