@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fstream>
 #include <sstream>
 
@@ -42,6 +44,12 @@ struct GoldenCase {
     std::vector<std::string> args;
     const char* file;
 };
+
+// Names the row in test listings instead of dumping its bytes.
+void PrintTo(const GoldenCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class GoldenSheet : public testing::TestWithParam<GoldenCase>
 {
@@ -120,6 +128,12 @@ struct BadInput {
     std::vector<std::string> args;
     const char* saying; // part of the one-line complaint
 };
+
+// Names the row in test listings instead of dumping its bytes.
+void PrintTo(const BadInput& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class BadArguments : public testing::TestWithParam<BadInput>
 {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace
 {
 
@@ -11,6 +13,12 @@ struct NumberTextCase {
     Precision precision;
     const char* shown;
 };
+
+// Names the row in test listings instead of dumping its bytes.
+void PrintTo(const NumberTextCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class NumberText : public testing::TestWithParam<NumberTextCase>
 {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 namespace
@@ -17,6 +19,12 @@ struct SlimmingSubjectCase {
     float sex, age, height, bmitarget, weight, bmi;
     double bmr;
 };
+
+// Names the row in test listings instead of dumping its bytes.
+void PrintTo(const SlimmingSubjectCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class SlimmingSubject : public testing::TestWithParam<SlimmingSubjectCase>
 {
