@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
@@ -25,6 +26,16 @@ QFont windowFont()
     return font;
 }
 
+// Both pictures are PNGs, which Qt reads itself. Left to guess from the name, the reader would
+// first load every image-format plugin (JPEG's library with it) to ask whether one of them would
+// rather read the file.
+QPixmap png(const QString& path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {
     QPalette palette = widget->palette();
@@ -41,7 +52,7 @@ ExerciseWindow::ExerciseWindow(std::unique_ptr<ExerciseScript> script, const Win
     setColour(this, QPalette::Window, Qt::white);
     setColour(this, QPalette::Base, Qt::white);
     setFont(windowFont());
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/windowicon.png")));
+    setWindowIcon(QIcon(png(QStringLiteral(":/pictures/windowicon.png"))));
 
     // The controls keep their places whatever the window's size; a window smaller than they
     // need shows scroll bars instead of squeezing them.
@@ -110,7 +121,7 @@ QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
     place(shape1, QStringLiteral("shape1"), layout.shape1);
 
     auto* picture2 = new QLabel;
-    picture2->setPixmap(QPixmap(QStringLiteral(":/pictures/picture2.png")));
+    picture2->setPixmap(png(QStringLiteral(":/pictures/picture2.png")));
     picture2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture2->setFocusPolicy(Qt::TabFocus);
     picture2->setAccessibleName(QStringLiteral("Picture"));
