@@ -9,9 +9,15 @@
 #           root window's MapNotify event as it arrives (xev); microsecond clock, so the
 #           resolution is the event's delivery, well under a millisecond;
 #   cpu     user + system CPU seconds of the whole run, which also counts the first paint
-#           that follows the map (the window is closed half a second after it appears);
-#   rss     peak resident memory (GNU time's %M, max RSS).
-# Medians are printed with their ratios to the bare window.
+#           that follows the map (the window is closed half a second after it appears), to the
+#           millisecond (bash's time);
+#   rss     peak resident memory (VmHWM) as the window is closed: start-up and first paint.
+# Nothing stands between launch and program: a wrapper such as GNU time would add its own start
+# to every map time, and prints CPU seconds to two decimals only, about a tenth of a run.
+# Medians are printed with their ratios to the bare window. A second reference, textwindow (the
+# bare window showing one line of text), is measured alongside for context: drawing any text
+# makes Qt load fontconfig, which the bare window never does, so the programs' ratios to it
+# show what they cost beyond that.
 set -euo pipefail
 
 if (($# < 1 || $# > 2)); then
@@ -24,7 +30,7 @@ runs=${2:-15}
 # shellcheck source=tools/xdesktop.sh
 source "$(dirname "${BASH_SOURCE[0]}")/xdesktop.sh"
 
-programs=("$build/tools/benchmark/barewindow")
+programs=("$build/tools/benchmark/barewindow" "$build/tools/benchmark/textwindow")
 for name in slimming cachexia; do
     if [[ -x $build/calculations/$name/$name ]]; then
         programs+=("$build/calculations/$name/$name")
@@ -48,12 +54,15 @@ micros()
 # One run: prints "map_ms cpu_s rss_kb".
 measure()
 {
-    local program=$1 line start mapped pid window usage
+    local program=$1 line start mapped pid child window cpu rss
     local deadline=$((SECONDS + 20))
     # Events of the previous run's closing are not this run's.
     while read -r -t 0.2 line <&"$xev_out"; do :; done
     start=$EPOCHREALTIME
-    QT_QPA_PLATFORM=xcb /usr/bin/time -f '%U %S %M' -o "$XD_TMP/usage" "$program" 2>/dev/null &
+    {
+        TIMEFORMAT='%3U %3S'
+        time QT_QPA_PLATFORM=xcb "$program" 2>/dev/null
+    } 2>"$XD_TMP/cpu" &
     pid=$!
     XD_PIDS+=("$pid")
     while :; do
@@ -66,12 +75,15 @@ measure()
     done
     sleep 0.5
     window=$(xd_find_window --class "^$(basename "$program")\$")
+    # The timing shell's one child is the program.
+    child=$(pgrep -P "$pid")
+    rss=$(awk '/^VmHWM:/ { print $2 }' "/proc/$child/status")
     wmctrl -i -c "$window"
     xd_expect_exit "$pid" 0
-    read -r -a usage <"$XD_TMP/usage"
+    read -r -a cpu <"$XD_TMP/cpu"
     awk -v ms=$((($(micros "$mapped") - $(micros "$start")) / 1000)) \
-        -v u="${usage[0]}" -v s="${usage[1]}" -v rss="${usage[2]}" \
-        'BEGIN { printf "%d %.2f %d\n", ms, u + s, rss }'
+        -v u="${cpu[0]}" -v s="${cpu[1]}" -v rss="$rss" \
+        'BEGIN { printf "%d %.3f %d\n", ms, u + s, rss }'
 }
 
 median()
@@ -97,16 +109,22 @@ for ((i = 1; i <= runs; i++)); do
     done
 done
 
-printf '%-12s %10s %10s %10s   (medians of %d runs)\n' program map_ms cpu_s rss_kb "$runs"
+echo "medians of $runs runs; textwindow, the bare window with one line of text, is a reference only"
+printf '%-12s %8s %8s %8s   %-20s %s\n' "" "" "" "" "to barewindow" "to textwindow"
+printf '%-12s %8s %8s %8s   %-20s %s\n' program map_ms cpu_s rss_kb "map  cpu  rss" "map  cpu  rss"
 read -r bare_map bare_cpu bare_rss <<<"$(medians barewindow)"
+read -r text_map text_cpu text_rss <<<"$(medians textwindow)"
 for program in "${programs[@]}"; do
     name=$(basename "$program")
     read -r map cpu rss <<<"$(medians "$name")"
     awk -v n="$name" -v m="$map" -v c="$cpu" -v r="$rss" \
-        -v bm="$bare_map" -v bc="$bare_cpu" -v br="$bare_rss" 'BEGIN {
-            printf "%-12s %10s %10s %10s", n, m, c, r
+        -v bm="$bare_map" -v bc="$bare_cpu" -v br="$bare_rss" \
+        -v tm="$text_map" -v tc="$text_cpu" -v tr="$text_rss" 'BEGIN {
+            printf "%-12s %8s %8.3f %8s", n, m, c, r
             if (n != "barewindow")
-                printf "   ratios to barewindow: map %.2f, cpu %.2f, rss %.2f", m / bm, c / bc, r / br
+                printf "   %.2f %.2f %.2f      ", m / bm, c / bc, r / br
+            if (n != "barewindow" && n != "textwindow")
+                printf " %.2f %.2f %.2f", m / tm, c / tc, r / tr
             printf "\n"
         }'
 done
