@@ -1,4 +1,5 @@
 #include "printhead.h"
+#include "runtext.h"
 
 #include <QString>
 #include <QTest>
@@ -14,17 +15,6 @@ namespace
 // Letters 6 pixels wide under columns 8 wide, so that a column is never a count of characters.
 const PrintMetrics metrics{8, 15,
                            [](const std::string& s) { return 6 * static_cast<int>(s.size()); }};
-
-QString describe(const std::vector<TextRun>& runs)
-{
-    QString out;
-    for (const TextRun& run : runs)
-        out += QStringLiteral("(%1,%2) \"%3\"\n")
-                   .arg(run.x)
-                   .arg(run.y)
-                   .arg(QString::fromStdString(run.text));
-    return out;
-}
 
 } // namespace
 

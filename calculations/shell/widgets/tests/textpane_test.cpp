@@ -1,4 +1,5 @@
 #include "fontsubstitutes.h"
+#include "runtext.h"
 #include "textpane.h"
 
 #include <QAccessible>
@@ -29,17 +30,6 @@ int inkIn(const QImage& image, const QRect& area)
         for (int x = area.left(); x <= area.right(); ++x)
             ink += image.pixel(x, y) != qRgb(255, 255, 255);
     return ink;
-}
-
-QString describe(const std::vector<TextRun>& runs)
-{
-    QString out;
-    for (const TextRun& run : runs)
-        out += QStringLiteral("(%1,%2) \"%3\"\n")
-                   .arg(run.x)
-                   .arg(run.y)
-                   .arg(QString::fromStdString(run.text));
-    return out;
 }
 
 const PrintLines sample{{text("2)"), columnStop(5), text("What is")},
