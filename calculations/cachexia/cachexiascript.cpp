@@ -32,18 +32,8 @@ PrintLines CachexiaScript::answerLines(int k) const
     const Subject<double>& s = case_.subject;
     const CachexiaCase& c = case_;
     switch (k) {
-    case 1: {
-        // The same singles the body mass index was divided by.
-        const float metres = s.height / 100;
-        const float squared = metres * metres;
-        return {
-            {},
-            {columnStop(5), text("Body mass index (BMI) = weight (kg) / height (m) squared = "),
-             number(s.weight), text(" / ( "), number(metres), text(" x "), number(metres),
-             text(") = "), number(s.weight), text(" / "), number(squared), text(" = "),
-             number(s.bmi)},
-        };
-    }
+    case 1:
+        return {{}, bmiWorking(s)};
     case 2:
         return {
             {columnStop(5), text("1 kg of muscle contains:")},

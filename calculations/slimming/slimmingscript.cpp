@@ -13,15 +13,7 @@ using StepLines = PrintLines (*)(const SlimmingCase&);
 
 PrintLines answer1(const SlimmingCase& c)
 {
-    const Subject<float>& s = c.subject;
-    // The same singles by which the weight was divided for the bmi.
-    const float metres = s.height / 100;
-    const float squared = metres * metres;
-    return {
-        {columnStop(5), text("Body mass index (BMI) = weight (kg) / height (m) squared = "),
-         number(s.weight), text(" / ( "), number(metres), text(" x "), number(metres), text(") = "),
-         number(s.weight), text(" / "), number(squared), text(" = "), number(s.bmi)},
-    };
+    return {bmiWorking(c.subject)};
 }
 
 PrintLines nextQuestion1(const SlimmingCase& c)

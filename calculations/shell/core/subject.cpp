@@ -4,6 +4,18 @@
 
 #include <cmath>
 
+namespace
+{
+
+// Height in metres as a single, and each factor of its square worked out on its own: the bmi is
+// divided by exactly these singles, and the first answer prints them.
+float metres(float height)
+{
+    return height / 100;
+}
+
+} // namespace
+
 PronounSet pronounSet(float sex)
 {
     if (sex == 0)
@@ -26,8 +38,7 @@ Subject<Bmi> drawSubject(const SubjectParameters<Bmi>& parameters, DrawSource& s
     s.bmitarget = static_cast<Bmi>(static_cast<double>(source.draw()) * parameters.bmispan +
                                    parameters.bmimin);
 
-    const float metres = s.height / 100;
-    const float squared = metres * metres;
+    const float squared = metres(s.height) * metres(s.height);
     s.weight = std::floor(s.bmitarget * squared);
     s.bmi = std::floor(10 * (s.weight / squared)) / 10;
 
@@ -38,3 +49,19 @@ Subject<Bmi> drawSubject(const SubjectParameters<Bmi>& parameters, DrawSource& s
 
 template Subject<float> drawSubject(const SubjectParameters<float>&, DrawSource&);
 template Subject<double> drawSubject(const SubjectParameters<double>&, DrawSource&);
+
+template <typename Bmi> PrintList bmiWorking(const Subject<Bmi>& s)
+{
+    const float m = metres(s.height);
+    const float squared = m * m;
+    return {columnStop(5),    text("Body mass index (BMI) = weight (kg) / height (m) squared = "),
+            number(s.weight), text(" / ( "),
+            number(m),        text(" x "),
+            number(m),        text(") = "),
+            number(s.weight), text(" / "),
+            number(squared),  text(" = "),
+            number(s.bmi)};
+}
+
+template PrintList bmiWorking(const Subject<float>&);
+template PrintList bmiWorking(const Subject<double>&);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "draws.h"
+#include "printlist.h"
 
 #include <string>
 
@@ -41,3 +42,10 @@ Subject<Bmi> drawSubject(const SubjectParameters<Bmi>& parameters, DrawSource& s
 
 extern template Subject<float> drawSubject(const SubjectParameters<float>&, DrawSource&);
 extern template Subject<double> drawSubject(const SubjectParameters<double>&, DrawSource&);
+
+// The body mass index worked out from the whole-kilogram weight and the height in metres, as the
+// first answer of both exercises shows it.
+template <typename Bmi> PrintList bmiWorking(const Subject<Bmi>& subject);
+
+extern template PrintList bmiWorking(const Subject<float>&);
+extern template PrintList bmiWorking(const Subject<double>&);
