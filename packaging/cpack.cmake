@@ -1,0 +1,24 @@
+# One Debian package, installed under /usr, with both programs, casesheet and their menu entries:
+# cpack -G DEB in the build folder.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Stands in for a maintainer until the project names one.
+set(CPACK_PACKAGE_CONTACT "Energy balance exercises <maintainers@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "energy balance exercises for students of nutrition")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Two desktop teaching programs in which students practise the arithmetic of
+human energy balance on a randomly invented person: slimming sets a
+weight-reduction case in eight questions, cachexia a cancer-cachexia case in
+six. Each question's worked answer is shown with the case's own numbers. The
+casesheet command prints any case, every answer included, for the teacher.")
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Debian's own tools read the libraries the programs link and name their packages, so the
+# dependencies follow whatever Qt the build found.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Debug information stays in the build tree; the package is for running the programs.
+set(CPACK_STRIP_FILES ON)
+include(CPack)
