@@ -1,0 +1,206 @@
+#!/usr/bin/env bash
+# The Debian package as a user gets it. From a built tree: cpack builds the package, and its
+# control fields, its file list and the files it holds are checked without installing it. Then,
+# as root only, apt-get installs it, the installed casesheet and each installed program (started
+# from its menu entry, on a private X desktop) are run, the installed menu entries are validated,
+# and the package is removed again so the machine is left as it was.
+#
+# Installing needs root, which CI has and a developer may not: without root the install checks
+# are reported as not run and the rest still counts, except in CI (CI=true), where that fails.
+#
+# Usage: package_test.sh BUILD_DIR ID_PREFIX EXERCISE...
+set -euo pipefail
+
+if (($# < 3)); then
+    echo "usage: $0 BUILD_DIR ID_PREFIX EXERCISE..." >&2
+    exit 2
+fi
+build=$(cd "$1" && pwd)
+id_prefix=$2
+shift 2
+exercises=("$@")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+package=energybalance
+# Another apt-get or dpkg may hold the lock for a while.
+apt_get=(env DEBIAN_FRONTEND=noninteractive apt-get -y -qq -o DPkg::Lock::Timeout=300)
+# A case whose sheet the installed casesheet must print exactly as the built one does.
+sample_case=48213
+
+fail()
+{
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+passed()
+{
+    echo "  ok: $*"
+}
+
+work=$(mktemp -d)
+installed_here=""
+cleanup()
+{
+    if [[ -n $installed_here ]]; then
+        echo "package: removing $package"
+        "${apt_get[@]}" remove "$package" >/dev/null ||
+            echo "FAIL: apt-get remove $package failed; remove it by hand" >&2
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Files the package must hold, and nothing else: each exercise's program and menu entry, and
+# casesheet.
+expected_files()
+{
+    local program
+    echo usr/bin/casesheet
+    for program in "${exercises[@]}"; do
+        echo "usr/bin/$program"
+        echo "usr/share/applications/$id_prefix.$program.desktop"
+        echo "usr/share/metainfo/$id_prefix.$program.metainfo.xml"
+        echo "usr/share/icons/hicolor/32x32/apps/$program.png"
+        echo "usr/share/icons/hicolor/scalable/apps/$program.svg"
+    done
+}
+
+# The value of KEY in the [Desktop Entry] group of a desktop file.
+desktop_key()
+{
+    sed -n "/^\[Desktop Entry\]/,/^\[/s/^$2=//p" "$1"
+}
+
+# Checks the menu entries under ROOT (an extracted package, or / once it is installed): the
+# validators accept them, each names its own program and icon, and no two icons are alike.
+check_menu_entries()
+{
+    local root=$1 program desktop metainfo png svg
+    for program in "${exercises[@]}"; do
+        desktop=$root/usr/share/applications/$id_prefix.$program.desktop
+        metainfo=$root/usr/share/metainfo/$id_prefix.$program.metainfo.xml
+        png=$root/usr/share/icons/hicolor/32x32/apps/$program.png
+        svg=$root/usr/share/icons/hicolor/scalable/apps/$program.svg
+        desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
+        appstreamcli validate --no-net "$metainfo" >"$work/validate.log" 2>&1 ||
+            fail "appstreamcli rejects $metainfo: $(cat "$work/validate.log")"
+        [[ $(desktop_key "$desktop" Exec) == "$program" ]] ||
+            fail "$desktop does not start $program"
+        [[ $(desktop_key "$desktop" Icon) == "$program" ]] ||
+            fail "$desktop does not show the $program icon"
+        grep -q "<launchable type=\"desktop-id\">$id_prefix.$program.desktop</launchable>" \
+            "$metainfo" || fail "$metainfo does not launch $id_prefix.$program.desktop"
+        [[ $(file -b "$png") == "PNG image data, 32 x 32,"* ]] || fail "$png is not a 32 x 32 PNG"
+        [[ $(file -b "$svg") == SVG* ]] || fail "$svg is not an SVG drawing"
+    done
+    local alike
+    alike=$(for program in "${exercises[@]}"; do
+        md5sum "$root/usr/share/icons/hicolor/32x32/apps/$program.png" \
+            "$root/usr/share/icons/hicolor/scalable/apps/$program.svg"
+    done | sort | uniq -w 32 -D)
+    [[ -z $alike ]] || fail "programs share an icon:"$'\n'"$alike"
+    passed "menu entries under $root: valid, each with its own program and icon"
+}
+
+# The sheet of the sample case from CASESHEET equals the built casesheet's.
+check_casesheet()
+{
+    local casesheet=$1 program
+    for program in "${exercises[@]}"; do
+        "$build/calculations/casesheet/casesheet" "$program" --case "$sample_case" \
+            >"$work/built.txt"
+        "$casesheet" "$program" --case "$sample_case" >"$work/packaged.txt" ||
+            fail "$casesheet $program --case $sample_case failed"
+        diff -u "$work/built.txt" "$work/packaged.txt" ||
+            fail "$casesheet prints another sheet for $program case $sample_case"
+    done
+    passed "$casesheet prints the built casesheet's sheets"
+}
+
+echo "package: building it with cpack"
+cpack -G DEB -B "$work/out" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
+    fail "cpack failed: $(cat "$work/cpack.log")"
+debs=("$work"/out/*.deb)
+if ((${#debs[@]} != 1)) || [[ ! -f ${debs[0]} ]]; then
+    fail "cpack made no single .deb: $(ls "$work/out")"
+fi
+deb=${debs[0]}
+passed "built $(basename "$deb")"
+
+project_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[[ $(dpkg-deb -f "$deb" Package) == "$package" ]] || fail "the package is not called $package"
+[[ $(dpkg-deb -f "$deb" Version) == "$project_version"-* ]] ||
+    fail "package version $(dpkg-deb -f "$deb" Version) is not the project's $project_version"
+[[ $(dpkg-deb -f "$deb" Section) == education ]] || fail "the package is not in section education"
+depends=$(dpkg-deb -f "$deb" Depends)
+# dpkg-shlibdeps names the packages of the libraries the programs link.
+for library in libc6 libstdc++6 libqt6widgets6; do
+    tr ',' '\n' <<<"$depends" | awk '{ print $1 }' | grep -qxF "$library" ||
+        fail "Depends lacks $library: $depends"
+done
+passed "control fields: $package $(dpkg-deb -f "$deb" Version), section education, Depends $depends"
+
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | sort >"$work/held"
+expected_files | sort >"$work/expected"
+diff -u "$work/expected" "$work/held" || fail "the package holds other files than expected"
+passed "the package holds exactly the programs, casesheet and each program's menu entry"
+
+dpkg-deb -x "$deb" "$work/root"
+check_menu_entries "$work/root"
+appstreamcli validate-tree --no-net "$work/root" >"$work/validate.log" 2>&1 ||
+    fail "appstreamcli rejects the package's tree: $(cat "$work/validate.log")"
+passed "appstreamcli validate-tree accepts the package's tree"
+check_casesheet "$work/root/usr/bin/casesheet"
+
+if [[ $(id -u) != 0 ]]; then
+    if [[ ${CI:-} == true ]]; then
+        fail "installing the package needs root, and CI must run this as root"
+    fi
+    echo "package: NOT RUN: installing the package needs root (CI runs it as root);" \
+        "the package was built and its contents checked"
+    exit 0
+fi
+
+if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    fail "$package is installed already; remove it first (apt-get remove $package)"
+fi
+echo "package: installing it with apt-get"
+"${apt_get[@]}" install "$deb" >"$work/apt.log" 2>&1 ||
+    fail "apt-get install $deb failed: $(cat "$work/apt.log")"
+installed_here=1
+passed "apt-get installed $package"
+
+check_menu_entries /
+check_casesheet /usr/bin/casesheet
+
+# Each program as the menu starts it, by its desktop entry's command on the system's path,
+# shows its window with its caption and ends with status 0 when the window is closed.
+(
+    # shellcheck source=tools/exercisewindow.sh
+    source "$here/../../tools/exercisewindow.sh"
+    xd_start
+    for program in "${exercises[@]}"; do
+        desktop=/usr/share/applications/$id_prefix.$program.desktop
+        ew_layout "$program"
+        [[ "$(desktop_key "$desktop" Name): " == "$EW_CAPTION" ]] ||
+            xd_fail "the menu calls $program \"$(desktop_key "$desktop" Name)\", its window \"$EW_CAPTION\""
+        # shellcheck disable=SC2046 # the command line of a desktop entry splits at blanks
+        xd_launch env PATH=/usr/bin:/bin $(desktop_key "$desktop" Exec)
+        window=$(xd_find_window --name "^${EW_CAPTION}case [0-9]+\$")
+        [[ $(readlink "/proc/$XD_LAUNCHED/exe") == /usr/bin/$program ]] ||
+            xd_fail "the menu entry started $(readlink "/proc/$XD_LAUNCHED/exe"), not /usr/bin/$program"
+        caption=$(xdotool getwindowname "$window")
+        wmctrl -i -c "$window"
+        xd_expect_exit "$XD_LAUNCHED" 0
+        echo "  ok: the installed $program shows \"$caption\" and ends with status 0 when closed"
+    done
+) || fail "an installed program did not run as it should"
+
+"${apt_get[@]}" remove "$package" >"$work/apt.log" 2>&1 ||
+    fail "apt-get remove $package failed: $(cat "$work/apt.log")"
+installed_here=""
+while read -r file; do
+    [[ ! -e /$file ]] || fail "/$file is still there after apt-get remove"
+done <"$work/expected"
+passed "apt-get removed $package and every file it installed"
+echo "package: all checks passed"
