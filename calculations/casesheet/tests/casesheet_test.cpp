@@ -104,6 +104,23 @@ TEST(CaseSheet, DecimalAndHexadecimalDrawsNameTheSameCaseInEveryLocale)
     }
 }
 
+// Spellings that casesheet has always read, each beside the plain decimal it means.
+TEST(CaseSheet, EverySpellingOfADrawReadsAsItsPlainDecimal)
+{
+    const auto body = [](const std::string& draw) {
+        const Outcome r = run({"cachexia", "--draws", "0.5,0.5,0.5," + draw + ",0.5,0.5"});
+        return r.status == 0 ? r.out.substr(r.out.find('\n')) : r.err;
+    };
+    const std::pair<const char*, const char*> spellings[] = {
+        {"+0.75", "0.75"}, {"0X1.8P-1", "0.75"}, {"+0x.c", "0.75"},
+        {"75e-2", "0.75"}, {".75", "0.75"},      {"-0", "0"},
+        {"-0x0p0", "0"},   {"1e-50", "0"},       {"0x1p-200", "0"},
+    };
+    for (const auto& [spelling, plain] : spellings)
+        EXPECT_EQ(body(spelling), body(plain)) << spelling;
+    EXPECT_NE(body("0.75"), body("0"));
+}
+
 TEST(CaseSheet, CaseNumberGivesItsOwnDrawsEveryTime)
 {
     for (const std::string program : {"slimming", "cachexia"}) {
@@ -197,7 +214,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{
             "drawRoundsUpToOne", {"slimming", "--draws", "0,0,0,0,0,0.99999999"}, "out of range"},
         BadInput{"drawNegative", {"cachexia", "--draws", "0,-0.5,0,0,0,0"}, "out of range"},
-        BadInput{"drawInfinite", {"cachexia", "--draws", "0,0,0,0,0,inf"}, "out of range"}),
+        BadInput{"drawInfinite", {"cachexia", "--draws", "0,0,0,0,0,inf"}, "out of range"},
+        BadInput{"drawHuge", {"cachexia", "--draws", "0,0,0,0,0,1e50"}, "out of range"},
+        BadInput{"drawTwoSigns", {"slimming", "--draws", "+-0.5,0,0,0,0,0"}, "is not a number"},
+        BadInput{"hexPrefixAlone", {"slimming", "--draws", "0x,0,0,0,0,0"}, "is not a number"},
+        BadInput{
+            "hexSignAfterPrefix", {"slimming", "--draws", "0x-1,0,0,0,0,0"}, "is not a number"},
+        BadInput{"hexInfinity", {"slimming", "--draws", "0xinf,0,0,0,0,0"}, "is not a number"}),
     [](const testing::TestParamInfo<BadInput>& info) { return info.param.name; });
 
 } // namespace
