@@ -1,18 +1,17 @@
+#include "desktopapplication.h"
 #include "exercisewindow.h"
 #include "fontsubstitutes.h"
 #include "slimmingscript.h"
 #include "windowlayout.h"
 
-#include <QApplication>
-
 #include <memory>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    const auto app = makeDesktopApplication(argc, argv);
     installFontSubstitutes();
     ExerciseWindow window(std::make_unique<SlimmingScript>(std::make_unique<CaseNumberSource>()),
                           WindowLayout::slimming());
     window.showMaximized();
-    return app.exec();
+    return app->exec();
 }

@@ -1,4 +1,5 @@
 #include "casesheet.h"
+#include "scopedlocale.h"
 
 #include <gtest/gtest.h>
 
@@ -55,13 +56,18 @@ class GoldenSheet : public testing::TestWithParam<GoldenCase>
 {
 };
 
-TEST_P(GoldenSheet, PrintsTheWholeCaseByteForByte)
+TEST_P(GoldenSheet, PrintsTheWholeCaseByteForByteInEveryLocale)
 {
-    const Outcome r = run(GetParam().args);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
     const std::string header = "# " + GetParam().args[0] + " draws " + GetParam().args[2] + "\n";
-    EXPECT_EQ(r.out, header + golden(GetParam().file));
+    const std::string expected = header + golden(GetParam().file);
+    for (const char* name : numberLocales) {
+        const ScopedLocale locale(name);
+        ASSERT_TRUE(locale.ok()) << locale.missing();
+        const Outcome r = run(GetParam().args);
+        EXPECT_EQ(r.status, 0) << "under " << name;
+        EXPECT_EQ(r.err, "") << "under " << name;
+        EXPECT_EQ(r.out, expected) << "under " << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,17 +86,39 @@ INSTANTIATE_TEST_SUITE_P(
                                "cachexia/tests/transcripts/alldrawshighest.txt"}),
     [](const testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });
 
-TEST(CaseSheet, DecimalAndHexadecimalDrawsNameTheSameCase)
+TEST(CaseSheet, DecimalAndHexadecimalDrawsNameTheSameCaseInEveryLocale)
 {
-    const Outcome decimal = run({"slimming", "--draws", "0.5,0.25,0.125,0.75,0.375,0.875"});
-    const Outcome hex =
-        run({"slimming", "--draws", "0x1p-1,0x1p-2,0x1p-3,0x1.8p-1,0x1.8p-2,0x1.cp-1"});
-    ASSERT_EQ(decimal.status, 0);
-    ASSERT_EQ(hex.status, 0);
-    const auto body = [](const std::string& sheet) { return sheet.substr(sheet.find('\n')); };
-    EXPECT_EQ(body(decimal.out), body(hex.out));
-    EXPECT_EQ(decimal.out.substr(0, decimal.out.find('\n')),
-              "# slimming draws 0.5,0.25,0.125,0.75,0.375,0.875");
+    for (const char* name : numberLocales) {
+        const ScopedLocale locale(name);
+        ASSERT_TRUE(locale.ok()) << locale.missing();
+        SCOPED_TRACE(name);
+        const Outcome decimal = run({"slimming", "--draws", "0.5,0.25,0.125,0.75,0.375,0.875"});
+        const Outcome hex =
+            run({"slimming", "--draws", "0x1p-1,0x1p-2,0x1p-3,0x1.8p-1,0x1.8p-2,0x1.cp-1"});
+        ASSERT_EQ(decimal.status, 0) << decimal.err;
+        ASSERT_EQ(hex.status, 0) << hex.err;
+        const auto body = [](const std::string& sheet) { return sheet.substr(sheet.find('\n')); };
+        EXPECT_EQ(body(decimal.out), body(hex.out));
+        EXPECT_EQ(decimal.out.substr(0, decimal.out.find('\n')),
+                  "# slimming draws 0.5,0.25,0.125,0.75,0.375,0.875");
+    }
+}
+
+// Spellings that casesheet has always read, each beside the plain decimal it means.
+TEST(CaseSheet, EverySpellingOfADrawReadsAsItsPlainDecimal)
+{
+    const auto body = [](const std::string& draw) {
+        const Outcome r = run({"cachexia", "--draws", "0.5,0.5,0.5," + draw + ",0.5,0.5"});
+        return r.status == 0 ? r.out.substr(r.out.find('\n')) : r.err;
+    };
+    const std::pair<const char*, const char*> spellings[] = {
+        {"+0.75", "0.75"}, {"0X1.8P-1", "0.75"}, {"+0x.c", "0.75"},
+        {"75e-2", "0.75"}, {".75", "0.75"},      {"-0", "0"},
+        {"-0x0p0", "0"},   {"1e-50", "0"},       {"0x1p-200", "0"},
+    };
+    for (const auto& [spelling, plain] : spellings)
+        EXPECT_EQ(body(spelling), body(plain)) << spelling;
+    EXPECT_NE(body("0.75"), body("0"));
 }
 
 TEST(CaseSheet, CaseNumberGivesItsOwnDrawsEveryTime)
@@ -186,7 +214,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{
             "drawRoundsUpToOne", {"slimming", "--draws", "0,0,0,0,0,0.99999999"}, "out of range"},
         BadInput{"drawNegative", {"cachexia", "--draws", "0,-0.5,0,0,0,0"}, "out of range"},
-        BadInput{"drawInfinite", {"cachexia", "--draws", "0,0,0,0,0,inf"}, "out of range"}),
+        BadInput{"drawInfinite", {"cachexia", "--draws", "0,0,0,0,0,inf"}, "out of range"},
+        BadInput{"drawHuge", {"cachexia", "--draws", "0,0,0,0,0,1e50"}, "out of range"},
+        BadInput{"drawTwoSigns", {"slimming", "--draws", "+-0.5,0,0,0,0,0"}, "is not a number"},
+        BadInput{"hexPrefixAlone", {"slimming", "--draws", "0x,0,0,0,0,0"}, "is not a number"},
+        BadInput{
+            "hexSignAfterPrefix", {"slimming", "--draws", "0x-1,0,0,0,0,0"}, "is not a number"},
+        BadInput{"hexInfinity", {"slimming", "--draws", "0xinf,0,0,0,0,0"}, "is not a number"}),
     [](const testing::TestParamInfo<BadInput>& info) { return info.param.name; });
 
 } // namespace

@@ -1,8 +1,7 @@
 #include "printlist.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 PrintItem columnStop(int column)
@@ -51,16 +50,25 @@ std::string numberText(double value, Precision precision)
     if (precision == Precision::Single)
         value = static_cast<float>(value);
 
-    // printf rounds the exact binary value correctly to nearest; "%.*e" gives the significant
-    // digits and the decimal exponent, from which the plain notation is laid out.
+    // to_chars rounds the exact binary value correctly to nearest, as printf does, but never asks
+    // the C locale for its decimal point: the windows run under the user's locale, where printf
+    // writes "5,8". Scientific notation gives the significant digits and the decimal exponent,
+    // from which the plain notation is laid out.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, std::fabs(value));
+    const char* const end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                          std::chars_format::scientific, digits - 1)
+                                .ptr;
     std::string mantissa;
     const char* p = buffer;
-    for (; *p != 'e'; ++p)
+    for (; p != end && *p != 'e'; ++p)
         if (*p != '.')
             mantissa += *p;
-    const int exponent = std::atoi(p + 1);
+    if (p != end)
+        ++p;
+    if (p != end && *p == '+') // from_chars takes a minus sign only
+        ++p;
+    int exponent = 0;
+    std::from_chars(p, end, exponent);
 
     std::string integer;
     std::string fraction;

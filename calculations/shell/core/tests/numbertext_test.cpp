@@ -1,4 +1,5 @@
 #include "printlist.h"
+#include "scopedlocale.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,14 @@ class NumberText : public testing::TestWithParam<NumberTextCase>
 {
 };
 
-TEST_P(NumberText, ShowsValueBetweenItsBlanks)
+TEST_P(NumberText, ShowsValueBetweenItsBlanksInEveryLocale)
 {
     const NumberTextCase& c = GetParam();
-    EXPECT_EQ(numberText(c.value, c.precision), c.shown);
+    for (const char* name : numberLocales) {
+        const ScopedLocale locale(name);
+        ASSERT_TRUE(locale.ok()) << locale.missing();
+        EXPECT_EQ(numberText(c.value, c.precision), c.shown) << "under " << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

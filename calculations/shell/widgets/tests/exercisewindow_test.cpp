@@ -2,6 +2,7 @@
 #include "exercisewindow.h"
 #include "fakescript.h"
 #include "fontsubstitutes.h"
+#include "scopedlocale.h"
 #include "slimmingscript.h"
 #include "textpane.h"
 #include "windowlayout.h"
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <clocale>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -114,6 +116,8 @@ struct Run {
 
     static QStringList plainLines(const PrintLines& lines)
     {
+        // The student reads the text of the C locale under whatever locale the window runs in.
+        const ScopedLocale classic("C");
         QStringList out;
         for (const PrintList& line : lines)
             out << QString::fromStdString(plainText(line));
@@ -159,6 +163,22 @@ QStringList shownLines(const TextPane& pane)
 bool isInk(QRgb pixel)
 {
     return pixel != qRgb(255, 255, 255);
+}
+
+// QApplication takes the C library's locale from LANG and LC_*; a run under a decimal-comma locale
+// shows nothing if that locale is not there to take.
+void checkTheExpectedLocaleTook()
+{
+    const QByteArray expected = qgetenv("EXPECTED_DECIMAL_POINT");
+    if (expected.isEmpty())
+        return;
+    const QByteArray point = std::localeconv()->decimal_point;
+    QVERIFY2(
+        point == expected,
+        qPrintable(QStringLiteral("LANG=%1 gave the decimal point '%2', not '%3': is the locale "
+                                  "generated? (tools/setup --tests)")
+                       .arg(qEnvironmentVariable("LANG"), QString::fromUtf8(point),
+                            QString::fromUtf8(expected))));
 }
 
 QImage picture(QWidget* widget)
@@ -246,7 +266,11 @@ class ExerciseWindowTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
+    void initTestCase()
+    {
+        installFontSubstitutes();
+        checkTheExpectedLocaleTook();
+    }
 
     void loadsBeforeFirstShow();
     void clickSequences_data();
