@@ -103,7 +103,8 @@ prefs=$(mktemp -d "$XD_TMP/screenreader-e2e.XXXXXX")
 cp "$here/orca/user-settings.conf" "$here/orca/e2espeech.py" "$prefs/"
 sr_clear_stale_orcas
 # In English whatever the machine's language, so that its role names are known words.
-LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE=en orca -u "$prefs" --debug-file "$XD_TMP/orca-debug.log" >"$XD_TMP/orca.log" 2>&1 &
+LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE=en \
+    orca -u "$prefs" --debug-file "$XD_TMP/orca-debug.log" >"$XD_TMP/orca.log" 2>&1 &
 ORCA_PID=$!
 
 # Lines of speech so far; each check reads only what was said after its mark. The log shows
