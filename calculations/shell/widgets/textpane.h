@@ -3,15 +3,23 @@
 #include "printhead.h"
 #include "printlist.h"
 
+#include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+#include <cstddef>
 #include <vector>
+
+class Announcement;
 
 // A white, borderless rectangle that text is printed on line by line, in the widget's font and
 // its palette's window-text colour. It keeps what it has printed and paints it again whenever
 // asked, so the text survives hiding, covering and minimising, and text printed while hidden is
 // there when the pane is shown. Nothing wraps or scrolls: what runs past an edge is cut off.
+//
+// The lines printed in one go (everything printed before the event loop next takes over) are
+// announced to screen readers as one utterance, once the pane is on screen in the active window.
 class TextPane : public QWidget
 {
     Q_OBJECT
@@ -26,12 +34,41 @@ public:
     // What has been printed since the last clear, one line of plain text per printed line.
     QString text() const { return text_; }
 
+    // Where the character at an offset of text() is drawn, in the pane's coordinates; a line's
+    // closing newline is an empty box at the line's end. Null outside the text.
+    QRect characterBox(int offset) const;
+    // The offset of the character drawn at a point of the pane, the closing newline for a point
+    // past a line's end, or -1 where no line is printed.
+    int offsetAt(const QPoint& point) const;
+
+    const Announcement* announcement() const { return announcement_; }
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void announceTextChange();
+    // One printed line: where its plain text sits in text_ and its runs in the head's list.
+    struct PrintedLine {
+        int offset = 0;
+        int length = 0;
+        int top = 0;
+        std::size_t firstRun = 0;
+        std::size_t endRun = 0;
+    };
+
+    void scheduleReport();
+    // Tells assistive technology, once per batch of printing, that the text changed and which
+    // lines are new.
+    void reportToAssistiveTechnology();
+    // Left edges of each character of the line, and the line's right end after them.
+    std::vector<int> characterEdges(const PrintedLine& line) const;
 
     PrintHead head_;
     QString text_;
+    std::vector<PrintedLine> lines_;
+    Announcement* announcement_;
+    QStringList unannounced_;
+    bool textChanged_ = false;
+    bool reportScheduled_ = false;
 };

@@ -1,4 +1,5 @@
 #include "textpaneaccessible.h"
+#include "announcement.h"
 #include "textpane.h"
 
 namespace
@@ -36,6 +37,26 @@ QString TextPaneAccessible::text(QAccessible::Text t) const
     return QAccessibleWidget::text(t);
 }
 
+int TextPaneAccessible::childCount() const
+{
+    return QAccessibleWidget::childCount() + 1;
+}
+
+QAccessibleInterface* TextPaneAccessible::child(int index) const
+{
+    if (index == QAccessibleWidget::childCount())
+        return QAccessible::queryAccessibleInterface(
+            const_cast<Announcement*>(pane()->announcement()));
+    return QAccessibleWidget::child(index);
+}
+
+int TextPaneAccessible::indexOfChild(const QAccessibleInterface* child) const
+{
+    if (child && child->object() == pane()->announcement())
+        return QAccessibleWidget::childCount();
+    return QAccessibleWidget::indexOfChild(child);
+}
+
 void* TextPaneAccessible::interface_cast(QAccessible::InterfaceType t)
 {
     if (t == QAccessible::TextInterface)
@@ -57,6 +78,19 @@ QString TextPaneAccessible::text(int startOffset, int endOffset) const
 int TextPaneAccessible::characterCount() const
 {
     return static_cast<int>(pane()->text().size());
+}
+
+QRect TextPaneAccessible::characterRect(int offset) const
+{
+    const QRect box = pane()->characterBox(offset);
+    if (box.isNull())
+        return {};
+    return box.translated(pane()->mapToGlobal(QPoint(0, 0)));
+}
+
+int TextPaneAccessible::offsetAtPoint(const QPoint& point) const
+{
+    return pane()->offsetAt(pane()->mapFromGlobal(point));
 }
 
 QString TextPaneAccessible::attributes(int offset, int* startOffset, int* endOffset) const

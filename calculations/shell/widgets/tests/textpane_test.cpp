@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QFontMetrics>
 #include <QImage>
 #include <QTest>
 
@@ -69,6 +70,9 @@ private slots:
     void cutsAtItsEdgesWithoutWrapping();
     void clearLeavesWhiteAndKeepsVisibility();
     void screenReadersGetTheText();
+    void screenReadersReadLineByLine_data();
+    void screenReadersReadLineByLine();
+    void characterBoxesFollowTheRuns();
 };
 
 void TextPaneTest::runsSitOnColumnsAndLinesOfTheFont()
@@ -167,6 +171,94 @@ void TextPaneTest::screenReadersGetTheText()
 
     sheet.pane->clear();
     QCOMPARE(textInterface->characterCount(), 0);
+}
+
+void TextPaneTest::screenReadersReadLineByLine_data()
+{
+    // The sample's text: "2)  What is\n" from 0, "         indented 1.5 \n" from 12, "\n" from 35,
+    // "last\n" from 36 to 41.
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::newRow("line at its first character") << 0 << "at" << 0 << 12;
+    QTest::newRow("line at a column-stop blank") << 14 << "at" << 12 << 35;
+    QTest::newRow("line at its newline") << 34 << "at" << 12 << 35;
+    QTest::newRow("blank line") << 35 << "at" << 35 << 36;
+    QTest::newRow("line after the first") << 3 << "after" << 12 << 35;
+    QTest::newRow("line after a blank line") << 35 << "after" << 36 << 41;
+    QTest::newRow("line before the last") << 38 << "before" << 35 << 36;
+    QTest::newRow("line before the second") << 20 << "before" << 0 << 12;
+}
+
+void TextPaneTest::screenReadersReadLineByLine()
+{
+    QFETCH(int, offset);
+    QFETCH(QString, which);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    Sheet sheet({300, 100});
+    for (const PrintList& line : sample)
+        sheet.pane->printLine(line);
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(sheet.pane)->textInterface();
+
+    int gotStart = -1;
+    int gotEnd = -1;
+    QString got;
+    if (which == QLatin1String("at"))
+        got = text->textAtOffset(offset, QAccessible::LineBoundary, &gotStart, &gotEnd);
+    else if (which == QLatin1String("after"))
+        got = text->textAfterOffset(offset, QAccessible::LineBoundary, &gotStart, &gotEnd);
+    else
+        got = text->textBeforeOffset(offset, QAccessible::LineBoundary, &gotStart, &gotEnd);
+    QCOMPARE(got, sheet.pane->text().mid(start, end - start));
+    QCOMPARE(gotStart, start);
+    QCOMPARE(gotEnd, end);
+}
+
+void TextPaneTest::characterBoxesFollowTheRuns()
+{
+    Sheet sheet({400, 200});
+    sheet.parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet.parent));
+    for (const PrintList& line : sample)
+        sheet.pane->printLine(line);
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(sheet.pane)->textInterface();
+    const QFontMetrics fm = sheet.pane->fontMetrics();
+    const QPoint corner = sheet.pane->mapToGlobal(QPoint(0, 0));
+
+    // Each run's first character starts where the run is drawn, and its last ends where the
+    // run's text ends.
+    for (const TextRun& run : sheet.pane->runs()) {
+        const QString runText = QString::fromStdString(run.text);
+        const int first = static_cast<int>(sheet.pane->text().indexOf(runText));
+        const int last = first + static_cast<int>(runText.size()) - 1;
+        const QRect firstBox = text->characterRect(first).translated(-corner);
+        const QRect lastBox = text->characterRect(last).translated(-corner);
+        QCOMPARE(firstBox.topLeft(), QPoint(run.x, run.y));
+        QCOMPARE(firstBox.height(), fm.lineSpacing());
+        QCOMPARE(lastBox.x() + lastBox.width(), run.x + fm.horizontalAdvance(runText));
+        QCOMPARE(lastBox.y(), run.y);
+    }
+
+    // Boxes run left to right without gaps or overlaps along each line, and a point in a box
+    // finds its character again.
+    const QString all = sheet.pane->text();
+    for (int offset = 0; offset < all.size(); ++offset) {
+        const QRect box = text->characterRect(offset);
+        QVERIFY2(box.width() >= 0, qPrintable(QString::number(offset)));
+        if (offset > 0 && all[offset - 1] != QLatin1Char('\n'))
+            QCOMPARE(box.x(),
+                     text->characterRect(offset - 1).x() + text->characterRect(offset - 1).width());
+        if (box.width() > 0)
+            QCOMPARE(text->offsetAtPoint(box.center()), offset);
+    }
+    // Past a line's end is its newline; below the last line there is no text.
+    QCOMPARE(text->offsetAtPoint(corner + QPoint(390, 1)), 11);
+    QCOMPARE(text->offsetAtPoint(corner + QPoint(5, 4 * fm.lineSpacing() + 1)), -1);
+    QCOMPARE(text->characterRect(static_cast<int>(all.size())), QRect());
 }
 
 QTEST_MAIN(TextPaneTest)
