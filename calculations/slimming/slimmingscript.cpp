@@ -1,7 +1,6 @@
 #include "slimmingscript.h"
 
 #include <array>
-#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -74,12 +73,12 @@ PrintLines nextQuestion2(const SlimmingCase& c)
 
 PrintLines answer3(const SlimmingCase& c)
 {
-    const double week = c.tee * 7;
+    const SlimmingWeekFigures f = weekFigures(c);
     return {
-        {columnStop(5), text("Energy deficit = "), number(c.tee), text(" x 7 = "), number(week),
-         text(" = MJ /week")},
-        {columnStop(5), text("Adipose tissue yields 30.45 MJ /kg, so weight loss = "), number(week),
-         text(" / 30.45 = "), number(c.starvedloss), text(" kg in a week")},
+        {columnStop(5), text("Energy deficit = "), number(c.tee), text(" x 7 = "),
+         number(f.starvedweek), text(" = MJ /week")},
+        {columnStop(5), text("Adipose tissue yields 30.45 MJ /kg, so weight loss = "),
+         number(f.starvedweek), text(" / 30.45 = "), number(c.starvedloss), text(" kg in a week")},
     };
 }
 
@@ -96,13 +95,13 @@ PrintLines nextQuestion3(const SlimmingCase& c)
 
 PrintLines answer4(const SlimmingCase& c)
 {
-    const double deficit = c.tee - c.intake;
-    const double week = 7 * deficit;
+    const SlimmingWeekFigures f = weekFigures(c);
     return {
         {columnStop(5), text("Energy deficit = "), number(c.tee), text(" - "), number(c.intake),
-         text(" = "), number(deficit), text(" MJ per day = "), number(week), text(" MJ / week.")},
-        {columnStop(5), text("Adipose tissue yields 30.45 MJ /kg, so weight loss = "), number(week),
-         text(" / 30.45 = "), number(c.dietloss), text(" kg in a week")},
+         text(" = "), number(f.dietdeficit), text(" MJ per day = "), number(f.dietweek),
+         text(" MJ / week.")},
+        {columnStop(5), text("Adipose tissue yields 30.45 MJ /kg, so weight loss = "),
+         number(f.dietweek), text(" / 30.45 = "), number(c.dietloss), text(" kg in a week")},
     };
 }
 
@@ -190,21 +189,16 @@ PrintLines nextQuestion7(const SlimmingCase& c)
 
 PrintLines answer8(const SlimmingCase& c)
 {
-    // One double operation at a time: the floor of lagerloss sits right at a step for some
-    // cases (1.56 gives p just above 20), and any other order or class moves it.
-    const double d = c.joggingextra - 0.69;
-    const double w = 7 * d;
-    const double q = w / 30.45;
-    const double p = q * 100;
-    const double lagerloss = std::floor(p) / 100;
+    const SlimmingWeekFigures f = weekFigures(c);
     return {
         {columnStop(5), text("Energy deficit from jogging = "), number(c.joggingextra),
          text(" MJ /day, but energy gain from lager = 0.69 MJ")},
         {columnStop(5), text("so, nett energy deficit = "), number(c.joggingextra),
-         text(" - 0.69 = "), number(d), text(" MJ /day = "), number(w), text(" MJ /week")},
+         text(" - 0.69 = "), number(f.lagerdeficit), text(" MJ /day = "), number(f.lagerweek),
+         text(" MJ /week")},
         {},
-        {columnStop(5), text("Weight loss = energy deficit / 30.45 = "), number(w),
-         text(" / 30.45 = "), number(lagerloss), text(" kg in a week")},
+        {columnStop(5), text("Weight loss = energy deficit / 30.45 = "), number(f.lagerweek),
+         text(" / 30.45 = "), number(f.lagerloss), text(" kg in a week")},
     };
 }
 
