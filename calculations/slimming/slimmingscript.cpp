@@ -1,14 +1,22 @@
 #include "slimmingscript.h"
 
 #include <array>
-#include <stdexcept>
-#include <string>
 #include <utility>
 
 namespace
 {
 
-using StepLines = PrintLines (*)(const SlimmingCase&);
+PrintLines opening(const SlimmingCase& c)
+{
+    const Subject<float>& s = c.subject;
+    return {
+        {columnStop(5), text(s.words.title), text(" XL is a"), number(s.age), text("year old "),
+         text(s.words.noun), text(" who weighs"), number(s.weight), text(" kg and is"),
+         number(s.height), text(" cm tall.")},
+        {},
+        {text("1)"), columnStop(5), text("What is "), text(s.words.his), text(" body mass index?")},
+    };
+}
 
 PrintLines answer1(const SlimmingCase& c)
 {
@@ -202,58 +210,23 @@ PrintLines answer8(const SlimmingCase& c)
     };
 }
 
-constexpr std::array<StepLines, 8> answers{answer1, answer2, answer3, answer4,
-                                           answer5, answer6, answer7, answer8};
-constexpr std::array<StepLines, 7> nextQuestions{nextQuestion1, nextQuestion2, nextQuestion3,
-                                                 nextQuestion4, nextQuestion5, nextQuestion6,
-                                                 nextQuestion7};
+constexpr std::array<Step<SlimmingCase>, 8> steps{{
+    {answer1, nextQuestion1},
+    {answer2, nextQuestion2},
+    {answer3, nextQuestion3},
+    {answer4, nextQuestion4},
+    {answer5, nextQuestion5},
+    {answer6, nextQuestion6},
+    {answer7, nextQuestion7},
+    {answer8, nullptr},
+}};
 
-// The last step has an answer but no next question.
-static_assert(nextQuestions.size() == answers.size() - 1);
-
-template <std::size_t N>
-PrintLines linesOfStep(const std::array<StepLines, N>& steps, int k, const SlimmingCase& c)
-{
-    if (k < 1 || static_cast<std::size_t>(k) > N)
-        throw std::out_of_range("no such step: " + std::to_string(k));
-    return steps[static_cast<std::size_t>(k - 1)](c);
-}
+// Four draws for the subject, then pal and par.
+constexpr ExerciseDescription<SlimmingCase> slimming{6, drawSlimmingCase, opening, steps};
 
 } // namespace
 
 SlimmingScript::SlimmingScript(std::unique_ptr<DrawSource> source)
-    : ExerciseScript(std::move(source))
+    : StepScript(slimming, std::move(source))
 {
-}
-
-void SlimmingScript::makeCase(DrawSource& source)
-{
-    case_ = drawSlimmingCase(source);
-}
-
-int SlimmingScript::stepCount() const
-{
-    return static_cast<int>(answers.size());
-}
-
-PrintLines SlimmingScript::openingLines() const
-{
-    const Subject<float>& s = case_.subject;
-    return {
-        {columnStop(5), text(s.words.title), text(" XL is a"), number(s.age), text("year old "),
-         text(s.words.noun), text(" who weighs"), number(s.weight), text(" kg and is"),
-         number(s.height), text(" cm tall.")},
-        {},
-        {text("1)"), columnStop(5), text("What is "), text(s.words.his), text(" body mass index?")},
-    };
-}
-
-PrintLines SlimmingScript::answerLines(int k) const
-{
-    return linesOfStep(answers, k, case_);
-}
-
-PrintLines SlimmingScript::nextQuestionLines(int k) const
-{
-    return linesOfStep(nextQuestions, k, case_);
 }
