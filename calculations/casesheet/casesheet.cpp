@@ -1,7 +1,6 @@
 #include "casesheet.h"
 
-#include "cachexiascript.h"
-#include "slimmingscript.h"
+#include "exercises.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,35 +15,69 @@
 namespace
 {
 
-// Both exercises take six draws at load: four for the subject and two of their own.
-constexpr std::size_t drawsPerCase = 6;
-
-const char* const usage =
-    "usage: casesheet PROGRAM [--case N | --draws D1,D2,D3,D4,D5,D6]\n"
-    "\n"
-    "Prints a whole case of PROGRAM (slimming or cachexia) as plain text: the opening,\n"
-    "then every worked answer and every next question, in the order a student sees them.\n"
-    "\n"
-    "  --case N       the case that the window's caption names as case N (0 to 999999)\n"
-    "  --draws D,...  the six draws, each a decimal or C hexadecimal floating constant\n"
-    "                 (such as 0.25 or 0x1.fffffep-1), taken as the nearest single and\n"
-    "                 lying from 0 up to, not including, 1\n"
-    "  --help         show this text\n"
-    "\n"
-    "With neither --case nor --draws, a fresh case is drawn from the clock, as the\n"
-    "programs do.\n";
-
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+std::string joined(const std::vector<std::string>& words)
+{
+    std::string out;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+    return out;
+}
+
 std::string joinedNames()
 {
-    std::string joined;
-    const std::vector<std::string> names = exerciseNames();
-    for (std::size_t i = 0; i < names.size(); ++i)
-        joined += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
-    return joined;
+    return joined(exerciseNames());
+}
+
+// "six" as the messages have always put it; digits beyond twelve.
+std::string countWord(int n)
+{
+    static const char* const words[] = {"no",    "one",   "two",  "three", "four",   "five",  "six",
+                                        "seven", "eight", "nine", "ten",   "eleven", "twelve"};
+    return n >= 0 && n <= 12 ? words[n] : std::to_string(n);
+}
+
+// D1,D2,...,Dn
+std::string drawNames(int n)
+{
+    std::string out;
+    for (int i = 1; i <= n; ++i)
+        out += (i == 1 ? "D" : ",D") + std::to_string(i);
+    return out;
+}
+
+std::string usage()
+{
+    std::vector<std::string> counts;
+    for (const Exercise& exercise : exercises())
+        counts.push_back(countWord(drawCountOf(exercise)) + " for " + std::string(exercise.name));
+    const int first = drawCountOf(exercises().front());
+    const bool sameCount = std::all_of(exercises().begin(), exercises().end(),
+                                       [&](const Exercise& e) { return drawCountOf(e) == first; });
+    const std::string draws =
+        sameCount ? "the " + countWord(first) + " draws" : "the draws (" + joined(counts) + ")";
+    return "usage: casesheet PROGRAM [--case N | --draws " +
+           (sameCount ? drawNames(first) : std::string("D1,D2,...")) +
+           "]\n"
+           "\n"
+           "Prints a whole case of PROGRAM (" +
+           joinedNames() +
+           ") as plain text: the opening,\n"
+           "then every worked answer and every next question, in the order a student sees them.\n"
+           "\n"
+           "  --case N       the case that the window's caption names as case N (0 to 999999)\n"
+           "  --draws D,...  " +
+           draws +
+           ", each a decimal or C hexadecimal floating constant\n"
+           "                 (such as 0.25 or 0x1.fffffep-1), taken as the nearest single and\n"
+           "                 lying from 0 up to, not including, 1\n"
+           "  --help         show this text\n"
+           "\n"
+           "With neither --case nor --draws, a fresh case is drawn from the clock, as the\n"
+           "programs do.\n";
 }
 
 std::uint32_t parseCaseNumber(const std::string& value)
@@ -126,7 +159,7 @@ float parseDraw(const std::string& token, std::size_t index)
     return draw == 0.0f ? 0.0f : draw; // no negative zero
 }
 
-std::vector<float> parseDraws(const std::string& value)
+std::vector<float> parseDraws(const std::string& value, int drawCount)
 {
     std::vector<std::string> tokens;
     if (!value.empty()) {
@@ -136,8 +169,8 @@ std::vector<float> parseDraws(const std::string& value)
             tokens.push_back(value.substr(start, comma - start));
         tokens.push_back(value.substr(start));
     }
-    if (tokens.size() != drawsPerCase)
-        throw UsageError("--draws takes " + std::to_string(drawsPerCase) +
+    if (tokens.size() != static_cast<std::size_t>(drawCount))
+        throw UsageError("--draws takes " + std::to_string(drawCount) +
                          " draws separated by commas, got " + std::to_string(tokens.size()));
     std::vector<float> draws;
     for (std::size_t i = 0; i < tokens.size(); ++i)
@@ -146,7 +179,7 @@ std::vector<float> parseDraws(const std::string& value)
 }
 
 struct Request {
-    std::string program;
+    const Exercise* exercise = nullptr;
     std::unique_ptr<DrawSource> source;
 };
 
@@ -154,30 +187,33 @@ Request parseArguments(const std::vector<std::string>& args)
 {
     if (args.empty())
         throw UsageError("no PROGRAM given; expected " + joinedNames());
-    Request request;
-    request.program = args[0];
-    if (!request.program.empty() && request.program[0] == '-')
-        throw UsageError("unknown option '" + request.program + "' before PROGRAM; expected " +
+    const std::string& program = args[0];
+    if (!program.empty() && program[0] == '-')
+        throw UsageError("unknown option '" + program + "' before PROGRAM; expected " +
                          joinedNames() + " first");
-    const std::vector<std::string> names = exerciseNames();
-    if (std::find(names.begin(), names.end(), request.program) == names.end())
-        throw UsageError("unknown program '" + request.program + "'; expected " + joinedNames());
+    Request request;
+    request.exercise = findExercise(program);
+    if (!request.exercise)
+        throw UsageError("unknown program '" + program + "'; expected " + joinedNames());
+    const int drawCount = drawCountOf(*request.exercise);
 
     for (std::size_t i = 1; i < args.size(); i += 2) {
         const std::string& option = args[i];
         if (option != "--case" && option != "--draws")
-            throw UsageError("unexpected argument '" + option +
-                             "'; expected --case N or --draws D1,D2,D3,D4,D5,D6");
+            throw UsageError("unexpected argument '" + option + "'; expected --case N or --draws " +
+                             drawNames(drawCount));
         if (request.source)
             throw UsageError("give one --case or one --draws, not both or twice");
         if (i + 1 == args.size())
             throw UsageError(option == "--case" ? "--case needs a case number from 0 to 999999"
-                                                : "--draws needs six draws separated by commas");
+                                                : "--draws needs " + countWord(drawCount) +
+                                                      " draws separated by commas");
         const std::string& value = args[i + 1];
         if (option == "--case")
             request.source = std::make_unique<CaseNumberSource>(parseCaseNumber(value));
         else
-            request.source = std::make_unique<FixedDraws>(parseDraws(value), "draws " + value);
+            request.source =
+                std::make_unique<FixedDraws>(parseDraws(value, drawCount), "draws " + value);
     }
     if (!request.source)
         request.source = std::make_unique<CaseNumberSource>();
@@ -185,21 +221,6 @@ Request parseArguments(const std::vector<std::string>& args)
 }
 
 } // namespace
-
-std::vector<std::string> exerciseNames()
-{
-    return {"slimming", "cachexia"};
-}
-
-std::unique_ptr<ExerciseScript> makeExerciseScript(const std::string& name,
-                                                   std::unique_ptr<DrawSource> source)
-{
-    if (name == "slimming")
-        return std::make_unique<SlimmingScript>(std::move(source));
-    if (name == "cachexia")
-        return std::make_unique<CachexiaScript>(std::move(source));
-    return nullptr;
-}
 
 std::string caseSheet(const std::string& program, const ExerciseScript& script)
 {
@@ -210,7 +231,7 @@ int runCaseSheet(const std::vector<std::string>& args, std::ostream& out, std::o
 {
     for (const std::string& arg : args) {
         if (arg == "--help") {
-            out << usage;
+            out << usage();
             return 0;
         }
     }
@@ -218,10 +239,10 @@ int runCaseSheet(const std::vector<std::string>& args, std::ostream& out, std::o
     std::string program;
     try {
         Request request = parseArguments(args);
-        program = request.program;
-        auto script = makeExerciseScript(request.program, std::move(request.source));
+        program = request.exercise->name;
+        auto script = request.exercise->makeScript(std::move(request.source));
         script->drawCase();
-        sheet = caseSheet(request.program, *script);
+        sheet = caseSheet(program, *script);
     } catch (const UsageError& e) {
         err << "casesheet: " << e.what() << " (try casesheet --help)\n";
         return 2;

@@ -3,15 +3,8 @@
 #include "exercisescript.h"
 
 #include <iosfwd>
-#include <memory>
 #include <string>
 #include <vector>
-
-// The exercises a case sheet can print, by program name.
-std::vector<std::string> exerciseNames();
-// nullptr when no exercise has that name.
-std::unique_ptr<ExerciseScript> makeExerciseScript(const std::string& name,
-                                                   std::unique_ptr<DrawSource> source);
 
 // Every step of a drawn case as the student meets it, one print list a line.
 std::string caseSheet(const std::string& program, const ExerciseScript& script);

@@ -37,3 +37,19 @@ SlimmingCase drawSlimmingCase(DrawSource& source)
     c.joggingloss = std::floor((c.joggingweek / 30.45) * 100) / 100;
     return c;
 }
+
+SlimmingWeekFigures weekFigures(const SlimmingCase& c)
+{
+    SlimmingWeekFigures f;
+    f.starvedweek = c.tee * 7;
+    f.dietdeficit = c.tee - c.intake;
+    f.dietweek = 7 * f.dietdeficit;
+    f.lagerdeficit = c.joggingextra - 0.69;
+    f.lagerweek = 7 * f.lagerdeficit;
+    // The floor sits right at a step for some cases (1.56 gives p just above 20), and any other
+    // order or class of these operations moves it.
+    const double q = f.lagerweek / 30.45;
+    const double p = q * 100;
+    f.lagerloss = std::floor(p) / 100;
+    return f;
+}

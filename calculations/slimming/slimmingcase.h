@@ -25,3 +25,16 @@ inline const SubjectParameters<float> slimmingSubjectParameters{40, 25, 10, 30};
 
 // Takes exactly six draws: the four of the subject, then pal, then par.
 SlimmingCase drawSlimmingCase(DrawSource& source);
+
+// The values that answers 3, 4 and 8 show beyond the record, worked out when those answers are
+// built. Each is a double, made one operation at a time.
+struct SlimmingWeekFigures {
+    double starvedweek = 0;  // tee x 7: MJ a week of complete starvation
+    double dietdeficit = 0;  // tee - intake: MJ a day on the reduced intake
+    double dietweek = 0;     // 7 x dietdeficit
+    double lagerdeficit = 0; // joggingextra - 0.69: MJ a day left after the pint of lager
+    double lagerweek = 0;    // 7 x lagerdeficit
+    double lagerloss = 0;    // kg lost in a week from lagerweek, truncated to two decimals
+};
+
+SlimmingWeekFigures weekFigures(const SlimmingCase& c);

@@ -1,15 +1,22 @@
 #include "slimmingscript.h"
 
 #include <array>
-#include <cmath>
-#include <stdexcept>
-#include <string>
 #include <utility>
 
 namespace
 {
 
-using StepLines = PrintLines (*)(const SlimmingCase&);
+PrintLines opening(const SlimmingCase& c)
+{
+    const Subject<float>& s = c.subject;
+    return {
+        {columnStop(5), text(s.words.title), text(" XL is a"), number(s.age), text("year old "),
+         text(s.words.noun), text(" who weighs"), number(s.weight), text(" kg and is"),
+         number(s.height), text(" cm tall.")},
+        {},
+        {text("1)"), columnStop(5), text("What is "), text(s.words.his), text(" body mass index?")},
+    };
+}
 
 PrintLines answer1(const SlimmingCase& c)
 {
@@ -74,12 +81,12 @@ PrintLines nextQuestion2(const SlimmingCase& c)
 
 PrintLines answer3(const SlimmingCase& c)
 {
-    const double week = c.tee * 7;
+    const SlimmingWeekFigures f = weekFigures(c);
     return {
-        {columnStop(5), text("Energy deficit = "), number(c.tee), text(" x 7 = "), number(week),
-         text(" = MJ /week")},
-        {columnStop(5), text("Adipose tissue yields 30.45 MJ /kg, so weight loss = "), number(week),
-         text(" / 30.45 = "), number(c.starvedloss), text(" kg in a week")},
+        {columnStop(5), text("Energy deficit = "), number(c.tee), text(" x 7 = "),
+         number(f.starvedweek), text(" = MJ /week")},
+        {columnStop(5), text("Adipose tissue yields 30.45 MJ /kg, so weight loss = "),
+         number(f.starvedweek), text(" / 30.45 = "), number(c.starvedloss), text(" kg in a week")},
     };
 }
 
@@ -96,13 +103,13 @@ PrintLines nextQuestion3(const SlimmingCase& c)
 
 PrintLines answer4(const SlimmingCase& c)
 {
-    const double deficit = c.tee - c.intake;
-    const double week = 7 * deficit;
+    const SlimmingWeekFigures f = weekFigures(c);
     return {
         {columnStop(5), text("Energy deficit = "), number(c.tee), text(" - "), number(c.intake),
-         text(" = "), number(deficit), text(" MJ per day = "), number(week), text(" MJ / week.")},
-        {columnStop(5), text("Adipose tissue yields 30.45 MJ /kg, so weight loss = "), number(week),
-         text(" / 30.45 = "), number(c.dietloss), text(" kg in a week")},
+         text(" = "), number(f.dietdeficit), text(" MJ per day = "), number(f.dietweek),
+         text(" MJ / week.")},
+        {columnStop(5), text("Adipose tissue yields 30.45 MJ /kg, so weight loss = "),
+         number(f.dietweek), text(" / 30.45 = "), number(c.dietloss), text(" kg in a week")},
     };
 }
 
@@ -190,76 +197,36 @@ PrintLines nextQuestion7(const SlimmingCase& c)
 
 PrintLines answer8(const SlimmingCase& c)
 {
-    // One double operation at a time: the floor of lagerloss sits right at a step for some
-    // cases (1.56 gives p just above 20), and any other order or class moves it.
-    const double d = c.joggingextra - 0.69;
-    const double w = 7 * d;
-    const double q = w / 30.45;
-    const double p = q * 100;
-    const double lagerloss = std::floor(p) / 100;
+    const SlimmingWeekFigures f = weekFigures(c);
     return {
         {columnStop(5), text("Energy deficit from jogging = "), number(c.joggingextra),
          text(" MJ /day, but energy gain from lager = 0.69 MJ")},
         {columnStop(5), text("so, nett energy deficit = "), number(c.joggingextra),
-         text(" - 0.69 = "), number(d), text(" MJ /day = "), number(w), text(" MJ /week")},
+         text(" - 0.69 = "), number(f.lagerdeficit), text(" MJ /day = "), number(f.lagerweek),
+         text(" MJ /week")},
         {},
-        {columnStop(5), text("Weight loss = energy deficit / 30.45 = "), number(w),
-         text(" / 30.45 = "), number(lagerloss), text(" kg in a week")},
+        {columnStop(5), text("Weight loss = energy deficit / 30.45 = "), number(f.lagerweek),
+         text(" / 30.45 = "), number(f.lagerloss), text(" kg in a week")},
     };
 }
 
-constexpr std::array<StepLines, 8> answers{answer1, answer2, answer3, answer4,
-                                           answer5, answer6, answer7, answer8};
-constexpr std::array<StepLines, 7> nextQuestions{nextQuestion1, nextQuestion2, nextQuestion3,
-                                                 nextQuestion4, nextQuestion5, nextQuestion6,
-                                                 nextQuestion7};
+constexpr std::array<Step<SlimmingCase>, 8> steps{{
+    {answer1, nextQuestion1},
+    {answer2, nextQuestion2},
+    {answer3, nextQuestion3},
+    {answer4, nextQuestion4},
+    {answer5, nextQuestion5},
+    {answer6, nextQuestion6},
+    {answer7, nextQuestion7},
+    {answer8, nullptr},
+}};
 
-// The last step has an answer but no next question.
-static_assert(nextQuestions.size() == answers.size() - 1);
-
-template <std::size_t N>
-PrintLines linesOfStep(const std::array<StepLines, N>& steps, int k, const SlimmingCase& c)
-{
-    if (k < 1 || static_cast<std::size_t>(k) > N)
-        throw std::out_of_range("no such step: " + std::to_string(k));
-    return steps[static_cast<std::size_t>(k - 1)](c);
-}
+// Four draws for the subject, then pal and par.
+constexpr ExerciseDescription<SlimmingCase> slimming{6, drawSlimmingCase, opening, steps};
 
 } // namespace
 
 SlimmingScript::SlimmingScript(std::unique_ptr<DrawSource> source)
-    : ExerciseScript(std::move(source))
+    : StepScript(slimming, std::move(source))
 {
-}
-
-void SlimmingScript::makeCase(DrawSource& source)
-{
-    case_ = drawSlimmingCase(source);
-}
-
-int SlimmingScript::stepCount() const
-{
-    return static_cast<int>(answers.size());
-}
-
-PrintLines SlimmingScript::openingLines() const
-{
-    const Subject<float>& s = case_.subject;
-    return {
-        {columnStop(5), text(s.words.title), text(" XL is a"), number(s.age), text("year old "),
-         text(s.words.noun), text(" who weighs"), number(s.weight), text(" kg and is"),
-         number(s.height), text(" cm tall.")},
-        {},
-        {text("1)"), columnStop(5), text("What is "), text(s.words.his), text(" body mass index?")},
-    };
-}
-
-PrintLines SlimmingScript::answerLines(int k) const
-{
-    return linesOfStep(answers, k, case_);
-}
-
-PrintLines SlimmingScript::nextQuestionLines(int k) const
-{
-    return linesOfStep(nextQuestions, k, case_);
 }

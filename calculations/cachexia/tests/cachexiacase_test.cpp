@@ -1,26 +1,16 @@
 #include "cachexiacase.h"
+#include "testkit.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <stdexcept>
 #include <vector>
 
 namespace
 {
 
-// Rows show their name, not their bytes, in test listings.
-template <typename Row>
-requires requires(const Row& row)
-{
-    row.name;
-}
-void PrintTo(const Row& row, std::ostream* os)
-{
-    *os << row.name;
-}
-
-constexpr float highest = 1 - 0x1p-24f;
+using testkit::highest;
+using testkit::PrintTo;
 
 struct CachexiaCaseRow {
     const char* name;
@@ -129,6 +119,6 @@ INSTANTIATE_TEST_SUITE_P(
                         287,
                         28,
                         560}),
-    [](const testing::TestParamInfo<CachexiaCaseRow>& info) { return info.param.name; });
+    testkit::rowName);
 
 } // namespace

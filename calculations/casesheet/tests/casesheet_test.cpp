@@ -1,15 +1,18 @@
 #include "casesheet.h"
+#include "exercises.h"
 #include "scopedlocale.h"
+#include "testkit.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-#include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
+
+using testkit::PrintTo;
 
 struct Outcome {
     int status;
@@ -25,66 +28,57 @@ Outcome run(const std::vector<std::string>& args)
     return {status, out.str(), err.str()};
 }
 
-// The exercises keep the worked transcripts of their all-draws cases; a sheet is one of them
-// under its header line.
-std::string golden(const std::string& name)
+// draw, repeated for every draw the exercise's case takes, parted by commas.
+std::string sameDraws(const std::string& program, const std::string& draw)
 {
-    std::ifstream file(std::string(TRANSCRIPTS_DIR) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(file) << "missing transcript " << name;
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    const int count = drawCountOf(*findExercise(program));
+    std::string draws = draw;
+    for (int i = 1; i < count; ++i)
+        draws += "," + draw;
+    return draws;
 }
 
-const std::string highest = "0x1.fffffep-1";
-const std::string allHighest =
-    highest + "," + highest + "," + highest + "," + highest + "," + highest + "," + highest;
-
 struct GoldenCase {
-    const char* name;
-    std::vector<std::string> args;
+    std::string name;
+    std::string program;
+    const char* draw; // as typed, every draw the same
     const char* file;
 };
 
-// Names the row in test listings instead of dumping its bytes.
-void PrintTo(const GoldenCase& row, std::ostream* os)
+// Every registered exercise, with each of its worked transcripts.
+std::vector<GoldenCase> goldenCases()
 {
-    *os << row.name;
+    std::vector<GoldenCase> cases;
+    for (const std::string& program : exerciseNames()) {
+        cases.push_back({program + "Zero", program, "0", "alldrawszero.txt"});
+        cases.push_back({program + "Highest", program, "0x1.fffffep-1", "alldrawshighest.txt"});
+    }
+    return cases;
 }
 
 class GoldenSheet : public testing::TestWithParam<GoldenCase>
 {
 };
 
+// The exercises keep the worked transcripts of their all-draws cases; a sheet is one of them
+// under its header line, in every locale.
 TEST_P(GoldenSheet, PrintsTheWholeCaseByteForByteInEveryLocale)
 {
-    const std::string header = "# " + GetParam().args[0] + " draws " + GetParam().args[2] + "\n";
-    const std::string expected = header + golden(GetParam().file);
+    const GoldenCase& c = GetParam();
+    const std::string draws = sameDraws(c.program, c.draw);
+    const std::string golden = testkit::goldenTranscript(c.program, c.file);
+    ASSERT_FALSE(golden.empty()) << "missing transcript " << c.file;
     for (const char* name : numberLocales) {
         const ScopedLocale locale(name);
         ASSERT_TRUE(locale.ok()) << locale.missing();
-        const Outcome r = run(GetParam().args);
+        const Outcome r = run({c.program, "--draws", draws});
         EXPECT_EQ(r.status, 0) << "under " << name;
         EXPECT_EQ(r.err, "") << "under " << name;
-        EXPECT_EQ(r.out, expected) << "under " << name;
+        EXPECT_EQ(r.out, "# " + c.program + " draws " + draws + "\n" + golden) << "under " << name;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllDraws, GoldenSheet,
-    testing::Values(GoldenCase{"slimmingZero",
-                               {"slimming", "--draws", "0,0,0,0,0,0"},
-                               "slimming/tests/transcripts/alldrawszero.txt"},
-                    GoldenCase{"slimmingHighest",
-                               {"slimming", "--draws", allHighest},
-                               "slimming/tests/transcripts/alldrawshighest.txt"},
-                    GoldenCase{"cachexiaZero",
-                               {"cachexia", "--draws", "0,0,0,0,0,0"},
-                               "cachexia/tests/transcripts/alldrawszero.txt"},
-                    GoldenCase{"cachexiaHighest",
-                               {"cachexia", "--draws", allHighest},
-                               "cachexia/tests/transcripts/alldrawshighest.txt"}),
-    [](const testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(AllDraws, GoldenSheet, testing::ValuesIn(goldenCases()), testkit::rowName);
 
 TEST(CaseSheet, DecimalAndHexadecimalDrawsNameTheSameCaseInEveryLocale)
 {
@@ -123,7 +117,7 @@ TEST(CaseSheet, EverySpellingOfADrawReadsAsItsPlainDecimal)
 
 TEST(CaseSheet, CaseNumberGivesItsOwnDrawsEveryTime)
 {
-    for (const std::string program : {"slimming", "cachexia"}) {
+    for (const std::string& program : exerciseNames()) {
         const Outcome first = run({program, "--case", "48213"});
         ASSERT_EQ(first.status, 0) << first.err;
         EXPECT_EQ(first.out.substr(0, first.out.find('\n')), "# " + program + " case 48213");
@@ -151,17 +145,18 @@ TEST(CaseSheet, HelpPrintsUsage)
     EXPECT_EQ(r.err, "");
 }
 
+TEST(CaseSheet, HelpNamesEveryExercise)
+{
+    const Outcome r = run({"--help"});
+    for (const std::string& program : exerciseNames())
+        EXPECT_NE(r.out.find(program), std::string::npos) << program;
+}
+
 struct BadInput {
     const char* name;
     std::vector<std::string> args;
     const char* saying; // part of the one-line complaint
 };
-
-// Names the row in test listings instead of dumping its bytes.
-void PrintTo(const BadInput& row, std::ostream* os)
-{
-    *os << row.name;
-}
 
 class BadArguments : public testing::TestWithParam<BadInput>
 {
@@ -221,6 +216,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{
             "hexSignAfterPrefix", {"slimming", "--draws", "0x-1,0,0,0,0,0"}, "is not a number"},
         BadInput{"hexInfinity", {"slimming", "--draws", "0xinf,0,0,0,0,0"}, "is not a number"}),
-    [](const testing::TestParamInfo<BadInput>& info) { return info.param.name; });
+    testkit::rowName);
 
 } // namespace

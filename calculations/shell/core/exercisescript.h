@@ -16,6 +16,8 @@ public:
     ExerciseScript(const ExerciseScript&) = delete;
     ExerciseScript& operator=(const ExerciseScript&) = delete;
 
+    // How many draws a case takes: every one is taken by drawCase, none later.
+    virtual int drawCount() const = 0;
     virtual int stepCount() const = 0;
     // Seeds the draw source and makes the whole case; called once, before any lines.
     void drawCase();

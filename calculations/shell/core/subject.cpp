@@ -4,17 +4,13 @@
 
 #include <cmath>
 
-namespace
+HeightInMetres heightInMetres(float height)
 {
-
-// Height in metres as a single, and each factor of its square worked out on its own: the bmi is
-// divided by exactly these singles, and the first answer prints them.
-float metres(float height)
-{
-    return height / 100;
+    HeightInMetres h;
+    h.metres = height / 100;
+    h.squared = h.metres * h.metres;
+    return h;
 }
-
-} // namespace
 
 PronounSet pronounSet(float sex)
 {
@@ -38,7 +34,7 @@ Subject<Bmi> drawSubject(const SubjectParameters<Bmi>& parameters, DrawSource& s
     s.bmitarget = static_cast<Bmi>(static_cast<double>(source.draw()) * parameters.bmispan +
                                    parameters.bmimin);
 
-    const float squared = metres(s.height) * metres(s.height);
+    const float squared = heightInMetres(s.height).squared;
     s.weight = std::floor(s.bmitarget * squared);
     s.bmi = std::floor(10 * (s.weight / squared)) / 10;
 
@@ -52,14 +48,13 @@ template Subject<double> drawSubject(const SubjectParameters<double>&, DrawSourc
 
 template <typename Bmi> PrintList bmiWorking(const Subject<Bmi>& s)
 {
-    const float m = metres(s.height);
-    const float squared = m * m;
-    return {columnStop(5),    text("Body mass index (BMI) = weight (kg) / height (m) squared = "),
-            number(s.weight), text(" / ( "),
-            number(m),        text(" x "),
-            number(m),        text(") = "),
-            number(s.weight), text(" / "),
-            number(squared),  text(" = "),
+    const HeightInMetres h = heightInMetres(s.height);
+    return {columnStop(5),     text("Body mass index (BMI) = weight (kg) / height (m) squared = "),
+            number(s.weight),  text(" / ( "),
+            number(h.metres),  text(" x "),
+            number(h.metres),  text(") = "),
+            number(s.weight),  text(" / "),
+            number(h.squared), text(" = "),
             number(s.bmi)};
 }
 

@@ -36,6 +36,15 @@ template <typename Bmi> struct Subject {
     double bmr = 0; // predicted basal metabolic rate, MJ/day, truncated to two decimals
 };
 
+// The height in metres and its square, each a single: the bmi is divided by exactly this square,
+// and the first answer of both exercises prints the two.
+struct HeightInMetres {
+    float metres = 0;
+    float squared = 0;
+};
+
+HeightInMetres heightInMetres(float height);
+
 // Takes exactly four draws: sex, age, height, bmitarget.
 template <typename Bmi>
 Subject<Bmi> drawSubject(const SubjectParameters<Bmi>& parameters, DrawSource& source);

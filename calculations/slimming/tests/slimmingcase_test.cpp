@@ -1,4 +1,5 @@
 #include "slimmingcase.h"
+#include "testkit.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,8 @@
 namespace
 {
 
-constexpr float highest = 1 - 0x1p-24f;
+using testkit::highest;
+using testkit::PrintTo;
 
 struct SubjectRow {
     float sex, age, height, bmitarget, weight, bmi;
@@ -113,6 +115,88 @@ INSTANTIATE_TEST_SUITE_P(
                 {highest, 0, highest, highest, 0, highest},
                 {1, 25, 169, 40, 114, 39.9f, 8.63},
                 {1.1f, 9.4, 17.97, 2.1, 7, 0.5, 4.9f, 3.8000001907348633f, 2.73, 19.11, 0.62}}),
-    [](const testing::TestParamInfo<CaseRow>& info) { return info.param.name; });
+    testkit::rowName);
+
+struct FiguresRow {
+    const char* name;
+    std::vector<float> draws; // sex, age, height, bmitarget, pal, par
+    double starvedweek, dietdeficit, dietweek, lagerdeficit, lagerweek, lagerloss;
+};
+
+class SlimmingWeekFiguresOfCase : public testing::TestWithParam<FiguresRow>
+{
+};
+
+TEST_P(SlimmingWeekFiguresOfCase, AreWorkedInDoubleOneOperationAtATime)
+{
+    const FiguresRow& r = GetParam();
+    FixedDraws source(r.draws);
+    const SlimmingWeekFigures f = weekFigures(drawSlimmingCase(source));
+    EXPECT_EQ(f.starvedweek, r.starvedweek);
+    EXPECT_EQ(f.dietdeficit, r.dietdeficit);
+    EXPECT_EQ(f.dietweek, r.dietweek);
+    EXPECT_EQ(f.lagerdeficit, r.lagerdeficit);
+    EXPECT_EQ(f.lagerweek, r.lagerweek);
+    EXPECT_EQ(f.lagerloss, r.lagerloss);
+}
+
+// Columns: tee x 7, tee - intake, 7 x (tee - intake), joggingextra - 0.69, 7 x that, lagerloss.
+INSTANTIATE_TEST_SUITE_P(
+    Table, SlimmingWeekFiguresOfCase,
+    testing::Values(
+        FiguresRow{"allDrawsZero", {0, 0, 0, 0, 0, 0}, 42, 2, 14, 0.6400000000000001, 4.48, 0.14},
+        FiguresRow{"allDrawsHighest",
+                   {highest, highest, highest, highest, highest, highest},
+                   103.60000000000001,
+                   3.8000000000000007,
+                   26.600000000000005,
+                   1.26,
+                   8.82,
+                   0.28},
+        // tee 9.7 and intake 7 lie a little off their decimals; the products still print as 67.9,
+        // 2.7 and 18.9.
+        FiguresRow{"teeNinePointSevenIntakeSeven",
+                   {0, 0, 0, 0.2f, 0.7f, 0},
+                   67.89999999999999,
+                   2.6999999999999993,
+                   18.899999999999995,
+                   0.40000000000000013,
+                   2.8000000000000007,
+                   0.09},
+        // p is the double next above 20 (and next above 40 below): a single evaluation, or
+        // another order, floors one step lower.
+        FiguresRow{"lagerLossFloorJustAboveTwenty",
+                   {0, 0, 0, 0, 0, 0.55f},
+                   42,
+                   2,
+                   14,
+                   0.8700000000000001,
+                   6.090000000000001,
+                   0.2},
+        FiguresRow{"lagerLossFloorJustAboveForty",
+                   {0, 0, 0.825f, 0.96f, 0, highest},
+                   58.800000000000004,
+                   2.4000000000000004,
+                   16.800000000000004,
+                   1.7400000000000002,
+                   12.180000000000001,
+                   0.4},
+        FiguresRow{"smallestJoggingExtra",
+                   {0, highest, 0, 0, highest, 0},
+                   62.300000000000004,
+                   1.9000000000000004,
+                   13.300000000000002,
+                   0.13,
+                   0.91,
+                   0.02},
+        FiguresRow{"largestJoggingExtra",
+                   {highest, 0, highest, highest, 0, highest},
+                   65.8,
+                   2.4000000000000004,
+                   16.800000000000004,
+                   2.04,
+                   14.280000000000001,
+                   0.46}),
+    testkit::rowName);
 
 } // namespace

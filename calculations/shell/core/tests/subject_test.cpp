@@ -1,15 +1,16 @@
 #include "subject.h"
+#include "testkit.h"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
 
 #include <vector>
 
 namespace
 {
 
-constexpr float highest = 1 - 0x1p-24f;
+using testkit::highest;
+using testkit::PrintTo;
+
 const SubjectParameters<float> slimming{40, 25, 10, 30};
 const SubjectParameters<double> cachexia{20, 60, 2.5, 16};
 
@@ -19,12 +20,6 @@ struct SlimmingSubjectCase {
     float sex, age, height, bmitarget, weight, bmi;
     double bmr;
 };
-
-// Names the row in test listings instead of dumping its bytes.
-void PrintTo(const SlimmingSubjectCase& row, std::ostream* os)
-{
-    *os << row.name;
-}
 
 class SlimmingSubject : public testing::TestWithParam<SlimmingSubjectCase>
 {
@@ -103,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         // r is 6.004999999999999 in double: truncated to 6.00, not rounded to 6.01.
         SlimmingSubjectCase{
             "bmrTruncated", {0, 0, 0.05f, 0.45f}, 0, 25, 151, 34.5f, 78, 34.2f, 6.00}),
-    [](const testing::TestParamInfo<SlimmingSubjectCase>& info) { return info.param.name; });
+    testkit::rowName);
 
 TEST(CachexiaSubject, HoldsBmiAndWeightInDoublePrecision)
 {

@@ -1,0 +1,209 @@
+#include "exercises.h"
+#include "testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// What every registered exercise owes the window, checked once for all of them. Each exercise's
+// own tests keep only its arithmetic and its edge rows. Whether each line fits its pane needs
+// the window's fonts; the widget tests check that.
+namespace
+{
+
+using namespace testkit;
+using testkit::PrintTo;
+
+const Exercise& exerciseNamed(const std::string& name)
+{
+    const Exercise* exercise = findExercise(name);
+    if (!exercise)
+        throw std::invalid_argument("no exercise " + name);
+    return *exercise;
+}
+
+std::unique_ptr<ExerciseScript> drawn(const std::string& name, std::unique_ptr<DrawSource> source)
+{
+    auto script = exerciseNamed(name).makeScript(std::move(source));
+    script->drawCase();
+    return script;
+}
+
+int drawCountNamed(const std::string& name)
+{
+    return drawCountOf(exerciseNamed(name));
+}
+
+// The cases every check of shape runs on: both extremes of the draws, and cases the clock could
+// name.
+std::vector<std::unique_ptr<ExerciseScript>> drawnCases(const std::string& name)
+{
+    const int draws = drawCountNamed(name);
+    std::vector<std::unique_ptr<ExerciseScript>> scripts;
+    scripts.push_back(drawn(name, std::make_unique<FixedDraws>(sameDraws(draws, 0), "all 0")));
+    scripts.push_back(
+        drawn(name, std::make_unique<FixedDraws>(sameDraws(draws, highest), "all highest")));
+    for (const std::uint32_t n : {0u, 48213u, 999999u})
+        scripts.push_back(drawn(name, std::make_unique<CaseNumberSource>(n)));
+    return scripts;
+}
+
+// A line that opens with a number and ")" is a question: the number alone at column 1, the
+// text from column 5. Returns 0 for any other line.
+int questionNumber(const PrintList& line)
+{
+    static const std::regex numbered("([0-9]+)\\).*");
+    std::smatch match;
+    const std::string plain = plainText(line);
+    if (!std::regex_match(plain, match, numbered))
+        return 0;
+    EXPECT_GE(line.size(), 2u) << plain;
+    if (line.size() >= 2) {
+        EXPECT_EQ(line[0], text(match[1].str() + ")")) << plain;
+        EXPECT_EQ(line[1], columnStop(5)) << plain;
+    }
+    return std::stoi(match[1].str());
+}
+
+class ExerciseContract : public testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(ExerciseContract, OpeningEndsWithQuestionOne)
+{
+    for (const auto& script : drawnCases(GetParam())) {
+        SCOPED_TRACE(script->caseName());
+        const PrintLines opening = script->openingLines();
+        ASSERT_GE(opening.size(), 2u);
+        EXPECT_EQ(questionNumber(opening.back()), 1);
+        EXPECT_TRUE(opening[opening.size() - 2].empty()) << "a blank line above question 1";
+    }
+}
+
+TEST_P(ExerciseContract, QuestionPaneNumbersEveryQuestionInOrderUnderABlankLine)
+{
+    for (const auto& script : drawnCases(GetParam())) {
+        SCOPED_TRACE(script->caseName());
+        PrintLines pane = script->openingLines();
+        for (int k = 1; k < script->stepCount(); ++k) {
+            const PrintLines next = script->nextQuestionLines(k);
+            ASSERT_FALSE(next.empty()) << "next question lines " << k;
+            EXPECT_TRUE(next.front().empty()) << "next question lines " << k << " open blank";
+            pane.insert(pane.end(), next.begin(), next.end());
+        }
+        std::vector<int> questions;
+        for (std::size_t i = 0; i < pane.size(); ++i) {
+            if (const int q = questionNumber(pane[i])) {
+                questions.push_back(q);
+                ASSERT_GT(i, 0u);
+                EXPECT_TRUE(pane[i - 1].empty()) << "no blank line above question " << q;
+            }
+        }
+        std::vector<int> inOrder(static_cast<std::size_t>(script->stepCount()));
+        for (std::size_t i = 0; i < inOrder.size(); ++i)
+            inOrder[i] = static_cast<int>(i) + 1;
+        EXPECT_EQ(questions, inOrder);
+    }
+}
+
+TEST_P(ExerciseContract, NextQuestionLinesOfStepKAskQuestionKPlusOne)
+{
+    const auto script = drawn(GetParam(), std::make_unique<CaseNumberSource>(48213));
+    for (int k = 1; k < script->stepCount(); ++k) {
+        int asked = 0;
+        for (const PrintList& line : script->nextQuestionLines(k))
+            if (const int q = questionNumber(line))
+                asked = q;
+        EXPECT_EQ(asked, k + 1) << "after answer " << k;
+    }
+    for (int k = 1; k <= script->stepCount(); ++k)
+        for (const PrintList& line : script->answerLines(k))
+            EXPECT_EQ(questionNumber(line), 0) << "answer " << k << " asks a question";
+}
+
+// The golden transcripts pin every list's lines for the two extreme cases; no case draws more
+// or fewer lines.
+TEST_P(ExerciseContract, EveryCaseHasTheSameLinesPerList)
+{
+    const auto cases = drawnCases(GetParam());
+    const ExerciseScript& first = *cases.front();
+    for (const auto& script : cases) {
+        SCOPED_TRACE(script->caseName());
+        EXPECT_EQ(script->openingLines().size(), first.openingLines().size());
+        for (int k = 1; k <= script->stepCount(); ++k) {
+            EXPECT_EQ(script->answerLines(k).size(), first.answerLines(k).size()) << k;
+            if (k < script->stepCount()) {
+                EXPECT_EQ(script->nextQuestionLines(k).size(), first.nextQuestionLines(k).size())
+                    << k;
+            }
+        }
+    }
+}
+
+TEST_P(ExerciseContract, RefusesStepsOutsideItsCount)
+{
+    const auto script = drawn(GetParam(), std::make_unique<CaseNumberSource>(0));
+    const int steps = script->stepCount();
+    ASSERT_GE(steps, 1);
+    for (const int k : {-1, 0, steps + 1})
+        EXPECT_THROW(script->answerLines(k), std::out_of_range) << "answer " << k;
+    for (const int k : {-1, 0, steps})
+        EXPECT_THROW(script->nextQuestionLines(k), std::out_of_range) << "next question " << k;
+}
+
+TEST_P(ExerciseContract, CaseTakesExactlyItsDrawCount)
+{
+    const int draws = drawCountNamed(GetParam());
+    auto source = std::make_unique<FixedDraws>(sameDraws(draws, 0));
+    FixedDraws& given = *source; // owned by the script below
+    const auto script = drawn(GetParam(), std::move(source));
+    EXPECT_THROW(given.draw(), std::out_of_range) << "a draw left over";
+
+    EXPECT_THROW(drawn(GetParam(), std::make_unique<FixedDraws>(sameDraws(draws - 1, 0))),
+                 std::out_of_range);
+}
+
+struct GoldenRow {
+    const char* name;
+    float draw;
+    const char* file;
+};
+
+class ExerciseTranscript : public testing::TestWithParam<std::tuple<std::string, GoldenRow>>
+{
+};
+
+TEST_P(ExerciseTranscript, EqualsItsGoldenFile)
+{
+    const auto& [name, row] = GetParam();
+    const std::string expected = goldenTranscript(name, row.file);
+    ASSERT_FALSE(expected.empty()) << "cannot read the " << name << " transcript " << row.file;
+    const auto script =
+        drawn(name, std::make_unique<FixedDraws>(sameDraws(drawCountNamed(name), row.draw)));
+    EXPECT_EQ(transcript(*script), expected);
+    EXPECT_EQ(transcript(*script), expected) << "the lines changed when asked for again";
+}
+
+std::string exerciseName(const testing::TestParamInfo<std::string>& info)
+{
+    return info.param;
+}
+
+INSTANTIATE_TEST_SUITE_P(Registered, ExerciseContract, testing::ValuesIn(exerciseNames()),
+                         exerciseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Registered, ExerciseTranscript,
+    testing::Combine(testing::ValuesIn(exerciseNames()),
+                     testing::Values(GoldenRow{"allDrawsZero", 0, "alldrawszero.txt"},
+                                     GoldenRow{"allDrawsHighest", highest, "alldrawshighest.txt"})),
+    [](const testing::TestParamInfo<std::tuple<std::string, GoldenRow>>& info) {
+        return std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
+    });
+
+} // namespace

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "exercisescript.h"
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// What the tests of the core and of every exercise share.
+namespace testkit
+{
+
+// The highest draw there can be: the largest single below 1.
+inline constexpr float highest = 1 - 0x1p-24f;
+
+// count draws, each of them draw.
+std::vector<float> sameDraws(int count, float draw);
+
+// A script with its case already drawn.
+template <typename Script> std::unique_ptr<Script> drawnScript(std::unique_ptr<DrawSource> source)
+{
+    auto script = std::make_unique<Script>(std::move(source));
+    script->drawCase();
+    return script;
+}
+
+template <typename Script> std::unique_ptr<Script> drawnScript(const std::vector<float>& draws)
+{
+    return drawnScript<Script>(std::make_unique<FixedDraws>(draws));
+}
+
+// The three kinds of list a script gives, so that a table row can name one.
+enum class List { Opening, Answer, NextQuestion };
+
+// k is ignored for the opening.
+PrintLines linesOf(const ExerciseScript& script, List list, int k);
+
+// The numbers of the lines as a pane shows them, without their blanks, each written like a C++
+// literal of its class ("1.63f" a single, "48" a double): ", " between the numbers of a line,
+// "; " between lines, lines without a number left out.
+std::string numbersOf(const PrintLines& lines);
+
+// The worked transcript file of the exercise (calculations/<exercise>/tests/transcripts/<file>),
+// byte for byte; empty when it cannot be read.
+std::string goldenTranscript(std::string_view exercise, std::string_view file);
+
+// Table rows show their name, not their bytes, in test listings. GoogleTest finds this by
+// argument-dependent lookup, so a test file brings it into the namespace of its rows with
+// `using testkit::PrintTo;`.
+template <typename Row>
+requires requires(const Row& row)
+{
+    row.name;
+}
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+// Names each instance of a parameterised test after its row.
+inline constexpr auto rowName = [](const auto& info) { return std::string(info.param.name); };
+
+} // namespace testkit
