@@ -1,6 +1,8 @@
 #include "exercisewindow.h"
+#include "contrast.h"
 #include "textpane.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QIcon>
 #include <QImageReader>
@@ -66,6 +68,8 @@ ExerciseWindow::ExerciseWindow(std::unique_ptr<ExerciseScript> script, const Win
     box->setSizeConstraint(QLayout::SetNoConstraint);
     box->addWidget(scrollArea);
     resize(layout.restoredClientWidth / twipsPerPixel, layout.restoredClientHeight / twipsPerPixel);
+
+    followTextColour();
 
     script_->drawCase();
     for (const PrintList& line : script_->openingLines())
@@ -165,6 +169,25 @@ QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
     }
     canvas->setFixedSize(extent.right() + 1, extent.bottom() + 1);
     return canvas;
+}
+
+void ExerciseWindow::changeEvent(QEvent* event)
+{
+    // The theme's text colour comes in through the window's palette, at start and whenever the
+    // desktop changes its theme.
+    if (event->type() == QEvent::PaletteChange)
+        followTextColour();
+    QWidget::changeEvent(event);
+}
+
+void ExerciseWindow::followTextColour()
+{
+    if (!questions_)
+        return;
+    QPalette palette = questions_->palette();
+    palette.setColor(QPalette::WindowText,
+                     readableOnWhite(this->palette().color(QPalette::WindowText)));
+    questions_->setPalette(palette);
 }
 
 void ExerciseWindow::seeAnswer(int k)

@@ -25,10 +25,14 @@ public:
                    QWidget* parent = nullptr);
     ~ExerciseWindow() override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QWidget* buildCanvas(const WindowLayout& layout);
     void seeAnswer(int k);
     void hideAnswer(int k);
+    void followTextColour();
 
     std::unique_ptr<ExerciseScript> script_;
     int stepCount_;

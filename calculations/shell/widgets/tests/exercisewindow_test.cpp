@@ -1,4 +1,5 @@
 #include "cachexiascript.h"
+#include "contrast.h"
 #include "exercisewindow.h"
 #include "fakescript.h"
 #include "fontsubstitutes.h"
@@ -267,6 +268,9 @@ private slots:
     void tabOrder();
     void everyStepPrintsTheScriptsLines_data() { programs_data(); }
     void everyStepPrintsTheScriptsLines();
+
+    void questionTextReadsOnWhite_data();
+    void questionTextReadsOnWhite();
 };
 
 void ExerciseWindowTest::loadsBeforeFirstShow()
@@ -595,6 +599,100 @@ void ExerciseWindowTest::everyStepPrintsTheScriptsLines()
     }
     QCOMPARE(run.visibleButtons(), QStringList{"end"});
     QVERIFY(run.pane("Picture3")->isVisible());
+}
+
+namespace
+{
+
+// A dark desktop theme as Qt's GTK 3 platform theme hands it out for Adwaita:dark: light text on
+// dark grey.
+QPalette darkPalette(const QColor& windowText)
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, windowText);
+    dark.setColor(QPalette::Base, QColor(45, 45, 45));
+    dark.setColor(QPalette::Text, windowText);
+    dark.setColor(QPalette::Button, QColor(60, 60, 60));
+    dark.setColor(QPalette::ButtonText, windowText);
+    dark.setColor(QPalette::Highlight, QColor(21, 83, 158));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    return dark;
+}
+
+// Puts the application's palette back, whatever the test does to it.
+struct ApplicationPalette {
+    QPalette saved = QApplication::palette();
+    ~ApplicationPalette() { QApplication::setPalette(saved); }
+};
+
+int pixelsOf(const QImage& image, const QColor& colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == colour.rgb();
+    return n;
+}
+
+} // namespace
+
+void ExerciseWindowTest::questionTextReadsOnWhite_data()
+{
+    QTest::addColumn<QColor>("windowText");
+    QTest::addColumn<bool>("afterStart");
+    QTest::addColumn<QColor>("expected");
+
+    const QColor black(0, 0, 0);
+    QTest::newRow("dark theme") << QColor(240, 240, 240) << false << black;
+    QTest::newRow("dark theme chosen while running") << QColor(240, 240, 240) << true << black;
+    QTest::newRow("blue text chosen while running")
+        << QColor(0, 0, 139) << true << QColor(0, 0, 139);
+    QTest::newRow("pale grey text") << QColor(160, 160, 160) << false << black;
+    QTest::newRow("dark blue text is kept") << QColor(0, 0, 139) << false << QColor(0, 0, 139);
+    QTest::newRow("light theme's dark grey is kept")
+        << QColor(49, 54, 59) << false << QColor(49, 54, 59);
+}
+
+void ExerciseWindowTest::questionTextReadsOnWhite()
+{
+    QFETCH(QColor, windowText);
+    QFETCH(bool, afterStart);
+    QFETCH(QColor, expected);
+
+    ApplicationPalette restore;
+    const QPalette theme = darkPalette(windowText);
+    if (!afterStart)
+        QApplication::setPalette(theme);
+    Run run(QStringLiteral("fake"));
+    QVERIFY(run.show());
+    if (afterStart)
+        QApplication::setPalette(theme);
+    run.click(QStringLiteral("seeanswer1"));
+
+    // Drawn on white in the expected colour, which reads there.
+    TextPane* questions = run.pane("Picture1");
+    QCOMPARE(questions->palette().color(QPalette::WindowText), expected);
+    QVERIFY(contrastRatio(expected, Qt::white) >= 4.5);
+    const QImage drawn = picture(questions);
+    QCOMPARE(drawn.pixel(drawn.width() - 2, drawn.height() - 2), qRgb(255, 255, 255));
+    QVERIFY(pixelsOf(drawn, expected) > 50);
+    QColor darkest = Qt::white;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (qGray(drawn.pixel(x, y)) < qGray(darkest.rgb()))
+                darkest = QColor(drawn.pixel(x, y));
+    QVERIFY(contrastRatio(darkest, Qt::white) >= 4.5);
+
+    // The answer stays red on white, and the buttons keep the theme's colours.
+    TextPane* answer = run.pane("Picture3");
+    QCOMPARE(answer->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QVERIFY(pixelsOf(picture(answer), QColor(255, 0, 0)) > 50);
+    for (const char* name : {"hideanswer1", "end"}) {
+        const QPalette button = run.control(QLatin1String(name))->palette();
+        QCOMPARE(button.color(QPalette::Button), theme.color(QPalette::Button));
+        QCOMPARE(button.color(QPalette::ButtonText), theme.color(QPalette::ButtonText));
+    }
 }
 
 QTEST_MAIN(ExerciseWindowTest)
