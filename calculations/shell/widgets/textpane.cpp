@@ -1,4 +1,5 @@
 #include "textpane.h"
+#include "focusframe.h"
 #include "textpaneaccessible.h"
 
 #include <QAccessible>
@@ -38,6 +39,8 @@ void TextPane::clear()
 void TextPane::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (hasFocus())
+        paintFocusFrame(painter, *this);
     painter.setPen(palette().color(QPalette::WindowText));
     const int ascent = fontMetrics().ascent();
     for (const TextRun& run : head_.runs())
