@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Drives a real exercise program on a private X desktop as a student would: works through the
-# whole case with the mouse, then ends it with "end" and from the window frame.
+# whole case with the mouse, then with Space and Return alone, and ends it with "end" and from
+# the window frame.
 #
 # Usage: exercisewindow_e2e.sh slimming|cachexia PROGRAM
 set -euo pipefail
@@ -81,6 +82,46 @@ done
 ew_click "$window" end
 xd_expect_exit "$XD_LAUNCHED" 0
 echo "  \"end\" after the last step: exit status 0"
+
+echo "$name: a whole case with Space and Return alone"
+open_window
+# Keys as a person types them: to the window that has the input focus, through XTEST.
+xdotool windowactivate --sync "$window"
+presses=0
+press()
+{
+    local key=space
+    ((presses % 2 == 0)) || key=Return
+    xdotool key "$key"
+    presses=$((presses + 1))
+}
+for ((k = 1; k <= EW_STEPS; k++)); do
+    press
+    if ((k < EW_STEPS)); then
+        ew_wait_state "$window" "$shot" "buttons: hide$k end; question: black; answer: red"
+        cp "$shot" "$XD_TMP/answer.png"
+        press
+        ew_wait_state "$window" "$shot" "buttons: see$((k + 1)) end; question: black; answer: blank"
+        check_question_grew "$XD_TMP/answer.png" "$shot" "key press $presses"
+    else
+        ew_wait_state "$window" "$shot" "buttons: end; question: black; answer: red"
+    fi
+done
+((presses == 2 * EW_STEPS - 1)) || xd_fail "the case took $presses presses"
+echo "  every answer and question in $presses presses"
+cp "$shot" "$XD_TMP/last.png"
+for ((i = 0; i < 3; i++)); do
+    press
+    # A press that did anything would show within this time, as every step above did.
+    sleep 0.5
+    xd_is_gone "$XD_LAUNCHED" && xd_fail "key press $presses after the last answer ended the program"
+    xd_shot "$window" "$shot"
+    differs=$(ew_differing_pixels "$XD_TMP/last.png" "$shot")
+    ((differs == 0)) || xd_fail "key press $presses after the last answer changed $differs pixels"
+done
+echo "  three more presses: still running, nothing changed"
+ew_click "$window" end
+xd_expect_exit "$XD_LAUNCHED" 0
 
 echo "$name: \"end\" before the first answer"
 open_window

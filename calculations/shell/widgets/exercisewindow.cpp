@@ -1,14 +1,18 @@
 #include "exercisewindow.h"
+#include "contrast.h"
+#include "picturebox.h"
+#include "steadyscrollarea.h"
 #include "textpane.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFont>
 #include <QIcon>
 #include <QImageReader>
-#include <QLabel>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -56,7 +60,7 @@ ExerciseWindow::ExerciseWindow(std::unique_ptr<ExerciseScript> script, const Win
 
     // The controls keep their places whatever the window's size; a window smaller than they
     // need shows scroll bars instead of squeezing them.
-    auto* scrollArea = new QScrollArea;
+    auto* scrollArea = new SteadyScrollArea;
     scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setFocusPolicy(Qt::NoFocus);
     scrollArea->setWidget(buildCanvas(layout));
@@ -66,6 +70,10 @@ ExerciseWindow::ExerciseWindow(std::unique_ptr<ExerciseScript> script, const Win
     box->setSizeConstraint(QLayout::SetNoConstraint);
     box->addWidget(scrollArea);
     resize(layout.restoredClientWidth / twipsPerPixel, layout.restoredClientHeight / twipsPerPixel);
+
+    followTextColour();
+    // Where a student starts; the window takes it up when it is first activated.
+    seeButtons_.front()->setFocus();
 
     script_->drawCase();
     for (const PrintList& line : script_->openingLines())
@@ -89,11 +97,12 @@ QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
         control->setGeometry(rect.pixels());
         stack.push_back(control);
     };
-    // A click leaves the focus where it was. Were the clicked button to take it, hiding the
-    // button would pass the focus on, and the scroll area would scroll to wherever it went.
-    auto pushButton = [](const QString& caption) {
+    // A click gives the button the focus, as on any desktop, and the step handlers pass it on
+    // to the button that takes the clicked one's place; so the mouse and the keyboard can take
+    // turns. Return and Enter are turned into Space by the window's event filter.
+    auto pushButton = [this](const QString& caption) {
         auto* button = new QPushButton(caption);
-        button->setFocusPolicy(Qt::TabFocus);
+        button->installEventFilter(this);
         return button;
     };
     auto stepButton = [&](const QString& role, const QString& caption, int k,
@@ -120,7 +129,7 @@ QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
     shape1->setAutoFillBackground(true);
     place(shape1, QStringLiteral("shape1"), layout.shape1);
 
-    auto* picture2 = new QLabel;
+    auto* picture2 = new PictureBox;
     picture2->setPixmap(png(QStringLiteral(":/pictures/picture2.png")));
     picture2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture2->setFocusPolicy(Qt::TabFocus);
@@ -167,13 +176,75 @@ QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
     return canvas;
 }
 
+void ExerciseWindow::showEvent(QShowEvent* event)
+{
+    // Styles mark the focus only once the keyboard has moved it, and showing a window forgets
+    // that it has; the start's focus would go unseen, and a student who never presses Tab could
+    // not tell where Space would land.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    QWidget::showEvent(event);
+}
+
+void ExerciseWindow::changeEvent(QEvent* event)
+{
+    // The theme's text colour comes in through the window's palette, at start and whenever the
+    // desktop changes its theme.
+    if (event->type() == QEvent::PaletteChange)
+        followTextColour();
+    QWidget::changeEvent(event);
+}
+
+bool ExerciseWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Return and Enter press a button as Space does: down on the press, clicked on the release.
+    // Held down, they repeat no more than Space does, so a key held too long skips no answer.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            QKeyEvent space(key->type(), Qt::Key_Space, key->modifiers() & ~Qt::KeypadModifier,
+                            QStringLiteral(" "), key->isAutoRepeat());
+            QCoreApplication::sendEvent(watched, &space);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ExerciseWindow::followTextColour()
+{
+    if (!questions_)
+        return;
+    QPalette palette = questions_->palette();
+    palette.setColor(QPalette::WindowText,
+                     readableOnWhite(this->palette().color(QPalette::WindowText)));
+    questions_->setPalette(palette);
+}
+
+// Hiding a focused control would let Qt pass the focus on down the tab order, to whatever comes
+// next: after "See answer 1" the answer pane, which the scroll area would then scroll into view.
+// The focus goes instead to the control that takes the hidden one's place, before it is hidden.
+void ExerciseWindow::passFocus(QWidget* from, QWidget* to)
+{
+    // The window's focus widget, not hasFocus(): it is the same while the window is inactive.
+    if (focusWidget() == from)
+        to->setFocus(Qt::OtherFocusReason);
+}
+
 void ExerciseWindow::seeAnswer(int k)
 {
+    QPushButton* see = seeButtons_[k - 1];
     answer_->clear();
     answer_->show();
-    seeButtons_[k - 1]->hide();
-    if (k < stepCount_)
+    if (k < stepCount_) {
         hideButtons_[k - 1]->show();
+        passFocus(see, hideButtons_[k - 1]);
+    } else {
+        // Nothing follows the last answer: the focus rests on the pane that holds it, where a
+        // screen reader reads it and further presses of Space or Return do nothing, rather
+        // than on "end", which they would press.
+        passFocus(see, answer_);
+    }
+    see->hide();
     for (const PrintList& line : script_->answerLines(k))
         answer_->printLine(line);
 }
@@ -181,10 +252,13 @@ void ExerciseWindow::seeAnswer(int k)
 void ExerciseWindow::hideAnswer(int k)
 {
     answer_->clear();
-    hideButtons_[k - 1]->hide();
-    if (k == stepCount_)
+    if (k == stepCount_) {
+        hideButtons_[k - 1]->hide();
         return;
+    }
     seeButtons_[k]->show();
+    passFocus(hideButtons_[k - 1], seeButtons_[k]);
+    hideButtons_[k - 1]->hide();
     for (const PrintList& line : script_->nextQuestionLines(k))
         questions_->printLine(line);
 }

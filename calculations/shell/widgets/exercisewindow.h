@@ -25,10 +25,17 @@ public:
                    QWidget* parent = nullptr);
     ~ExerciseWindow() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* buildCanvas(const WindowLayout& layout);
     void seeAnswer(int k);
     void hideAnswer(int k);
+    void passFocus(QWidget* from, QWidget* to);
+    void followTextColour();
 
     std::unique_ptr<ExerciseScript> script_;
     int stepCount_;

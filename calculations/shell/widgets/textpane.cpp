@@ -1,5 +1,6 @@
 #include "textpane.h"
 #include "announcement.h"
+#include "focusframe.h"
 #include "textpaneaccessible.h"
 
 #include <QAccessible>
@@ -115,6 +116,8 @@ std::vector<int> TextPane::characterEdges(const PrintedLine& line) const
 void TextPane::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (hasFocus())
+        paintFocusFrame(painter, *this);
     painter.setPen(palette().color(QPalette::WindowText));
     const int ascent = fontMetrics().ascent();
     for (const TextRun& run : head_.runs())

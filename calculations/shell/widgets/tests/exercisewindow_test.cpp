@@ -1,4 +1,5 @@
 #include "cachexiascript.h"
+#include "contrast.h"
 #include "exercisewindow.h"
 #include "fakescript.h"
 #include "fontsubstitutes.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
@@ -73,6 +75,34 @@ struct Run {
         // The scroll area settles its bars on a posted layout request.
         QCoreApplication::sendPostedEvents();
         return true;
+    }
+
+    // At a given size, and active, so that keys reach it. A maximised window under a title bar is
+    // 1024 x 740 or so: a few pixels short of the layout, so that the view can scroll.
+    bool showActive(QSize size = {1024, 740})
+    {
+        window->resize(size);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return false;
+        QApplication::setActiveWindow(window.get());
+        if (!QTest::qWaitForWindowActive(window.get()))
+            return false;
+        QCoreApplication::sendPostedEvents();
+        return true;
+    }
+
+    QAbstractScrollArea* scrollArea() const { return window->findChild<QAbstractScrollArea*>(); }
+    bool scrolled() const
+    {
+        return scrollArea()->verticalScrollBar()->value() != 0 ||
+               scrollArea()->horizontalScrollBar()->value() != 0;
+    }
+
+    static QString focusName()
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? focus->objectName() : QStringLiteral("(none)");
     }
 
     QWidget* control(const QString& name) const { return window->findChild<QWidget*>(name); }
@@ -291,6 +321,21 @@ private slots:
     void tabOrder();
     void everyStepPrintsTheScriptsLines_data() { programs_data(); }
     void everyStepPrintsTheScriptsLines();
+
+    void questionTextReadsOnWhite_data();
+    void questionTextReadsOnWhite();
+
+    void keysAloneWorkThroughTheCase_data();
+    void keysAloneWorkThroughTheCase();
+    void focusFollowsTheSteps_data();
+    void focusFollowsTheSteps();
+    void heldKeyTakesOneStep_data();
+    void heldKeyTakesOneStep();
+    void keysOnEndCloseTheWindow_data();
+    void keysOnEndCloseTheWindow();
+    void focusKeepsTheViewStill();
+    void focusBringsAControlOutOfSightIntoView();
+    void everyFocusedControlShowsIt();
 };
 
 void ExerciseWindowTest::loadsBeforeFirstShow()
@@ -619,6 +664,343 @@ void ExerciseWindowTest::everyStepPrintsTheScriptsLines()
     }
     QCOMPARE(run.visibleButtons(), QStringList{"end"});
     QVERIFY(run.pane("Picture3")->isVisible());
+}
+
+namespace
+{
+
+// A dark desktop theme as Qt's GTK 3 platform theme hands it out for Adwaita:dark: light text on
+// dark grey.
+QPalette darkPalette(const QColor& windowText)
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, windowText);
+    dark.setColor(QPalette::Base, QColor(45, 45, 45));
+    dark.setColor(QPalette::Text, windowText);
+    dark.setColor(QPalette::Button, QColor(60, 60, 60));
+    dark.setColor(QPalette::ButtonText, windowText);
+    dark.setColor(QPalette::Highlight, QColor(21, 83, 158));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    return dark;
+}
+
+// Puts the application's palette back, whatever the test does to it.
+struct ApplicationPalette {
+    QPalette saved = QApplication::palette();
+    ~ApplicationPalette() { QApplication::setPalette(saved); }
+};
+
+int pixelsOf(const QImage& image, const QColor& colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == colour.rgb();
+    return n;
+}
+
+} // namespace
+
+void ExerciseWindowTest::questionTextReadsOnWhite_data()
+{
+    QTest::addColumn<QColor>("windowText");
+    QTest::addColumn<bool>("afterStart");
+    QTest::addColumn<QColor>("expected");
+
+    const QColor black(0, 0, 0);
+    QTest::newRow("dark theme") << QColor(240, 240, 240) << false << black;
+    QTest::newRow("dark theme chosen while running") << QColor(240, 240, 240) << true << black;
+    QTest::newRow("blue text chosen while running")
+        << QColor(0, 0, 139) << true << QColor(0, 0, 139);
+    QTest::newRow("pale grey text") << QColor(160, 160, 160) << false << black;
+    QTest::newRow("dark blue text is kept") << QColor(0, 0, 139) << false << QColor(0, 0, 139);
+    QTest::newRow("light theme's dark grey is kept")
+        << QColor(49, 54, 59) << false << QColor(49, 54, 59);
+}
+
+void ExerciseWindowTest::questionTextReadsOnWhite()
+{
+    QFETCH(QColor, windowText);
+    QFETCH(bool, afterStart);
+    QFETCH(QColor, expected);
+
+    ApplicationPalette restore;
+    const QPalette theme = darkPalette(windowText);
+    if (!afterStart)
+        QApplication::setPalette(theme);
+    Run run(QStringLiteral("fake"));
+    QVERIFY(run.show());
+    if (afterStart)
+        QApplication::setPalette(theme);
+    run.click(QStringLiteral("seeanswer1"));
+
+    // Drawn on white in the expected colour, which reads there.
+    TextPane* questions = run.pane("Picture1");
+    QCOMPARE(questions->palette().color(QPalette::WindowText), expected);
+    QVERIFY(contrastRatio(expected, Qt::white) >= 4.5);
+    const QImage drawn = picture(questions);
+    QCOMPARE(drawn.pixel(drawn.width() - 2, drawn.height() - 2), qRgb(255, 255, 255));
+    QVERIFY(pixelsOf(drawn, expected) > 50);
+    QColor darkest = Qt::white;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (qGray(drawn.pixel(x, y)) < qGray(darkest.rgb()))
+                darkest = QColor(drawn.pixel(x, y));
+    QVERIFY(contrastRatio(darkest, Qt::white) >= 4.5);
+
+    // The answer stays red on white, and the buttons keep the theme's colours.
+    TextPane* answer = run.pane("Picture3");
+    QCOMPARE(answer->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QVERIFY(pixelsOf(picture(answer), QColor(255, 0, 0)) > 50);
+    for (const char* name : {"hideanswer1", "end"}) {
+        const QPalette button = run.control(QLatin1String(name))->palette();
+        QCOMPARE(button.color(QPalette::Button), theme.color(QPalette::Button));
+        QCOMPARE(button.color(QPalette::ButtonText), theme.color(QPalette::ButtonText));
+    }
+}
+
+void ExerciseWindowTest::keysAloneWorkThroughTheCase_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<Qt::Key>("firstKey");
+    QTest::newRow("slimming, Space first") << QStringLiteral("slimming") << 8 << Qt::Key_Space;
+    QTest::newRow("slimming, Return first") << QStringLiteral("slimming") << 8 << Qt::Key_Return;
+    QTest::newRow("cachexia, Space first") << QStringLiteral("cachexia") << 6 << Qt::Key_Space;
+    QTest::newRow("cachexia, Return first") << QStringLiteral("cachexia") << 6 << Qt::Key_Return;
+}
+
+// A student with only a keyboard presses Space or Return, 2N - 1 times, and reads every answer
+// and every question; more presses change nothing and do not end the program.
+void ExerciseWindowTest::keysAloneWorkThroughTheCase()
+{
+    QFETCH(QString, name);
+    QFETCH(int, steps);
+    QFETCH(Qt::Key, firstKey);
+
+    Run run(name);
+    QVERIFY(run.showActive());
+    QTRY_VERIFY(run.scrollArea()->verticalScrollBar()->isVisible());
+    QCOMPARE(Run::focusName(), QStringLiteral("seeanswer1"));
+
+    const Qt::Key otherKey = firstKey == Qt::Key_Space ? Qt::Key_Return : Qt::Key_Space;
+    int presses = 0;
+    auto press = [&] {
+        QTest::keyClick(QApplication::focusWidget(), presses % 2 == 0 ? firstKey : otherKey);
+        ++presses;
+    };
+    for (int k = 1; k <= steps; ++k) {
+        const QString see = QStringLiteral("seeanswer%1").arg(k);
+        const QString hide = QStringLiteral("hideanswer%1").arg(k);
+        press();
+        QCOMPARE(shownLines(*run.pane("Picture3")), run.answer(k));
+        QCOMPARE(shownLines(*run.pane("Picture1")), run.questionsUpTo(k));
+        QCOMPARE(run.visibleButtons(), k < steps ? QStringList({"end", hide}) : QStringList{"end"});
+        QCOMPARE(Run::focusName(), k < steps ? hide : QStringLiteral("Picture3"));
+        QVERIFY(!run.scrolled());
+        if (k == steps)
+            break;
+        press();
+        QVERIFY(shownLines(*run.pane("Picture3")).isEmpty());
+        QCOMPARE(shownLines(*run.pane("Picture1")), run.questionsUpTo(k + 1));
+        const QString next = QStringLiteral("seeanswer%1").arg(k + 1);
+        QCOMPARE(run.visibleButtons(), QStringList({"end", next}));
+        QCOMPARE(Run::focusName(), next);
+        QVERIFY(!run.scrolled());
+    }
+    QCOMPARE(presses, 2 * steps - 1);
+
+    const QImage last = picture(run.window.get());
+    for (int i = 0; i < 3; ++i) {
+        press();
+        QVERIFY(run.window->isVisible());
+        QCOMPARE(Run::focusName(), QStringLiteral("Picture3"));
+        QCOMPARE(run.visibleButtons(), QStringList{"end"});
+        QCOMPARE(shownLines(*run.pane("Picture3")), run.answer(steps));
+        QCOMPARE(shownLines(*run.pane("Picture1")), run.questionsUpTo(steps));
+        QVERIFY(!run.scrolled());
+    }
+    QCOMPARE(picture(run.window.get()), last);
+}
+
+void ExerciseWindowTest::focusFollowsTheSteps_data()
+{
+    // One letter a step: k for a Space on the focused control, m for a click on the step's
+    // button; the fake script has three steps, five clicks in all.
+    QTest::addColumn<QString>("focusFirst");
+    QTest::addColumn<QString>("inputs");
+
+    QTest::newRow("keys from the start") << QString() << QStringLiteral("kkkkk");
+    QTest::newRow("mouse from the start") << QString() << QStringLiteral("mmmmm");
+    QTest::newRow("mouse and keys by turns") << QString() << QStringLiteral("mkmkm");
+    // A click on a step button takes the focus from wherever it was, as on any desktop, and the
+    // keyboard carries on from there.
+    QTest::newRow("mouse with the focus on the questions")
+        << QStringLiteral("Picture1") << QStringLiteral("mkkkk");
+    QTest::newRow("mouse with the focus on the picture")
+        << QStringLiteral("Picture2") << QStringLiteral("mkkkk");
+    QTest::newRow("mouse with the focus on end")
+        << QStringLiteral("end") << QStringLiteral("mkkkk");
+}
+
+void ExerciseWindowTest::focusFollowsTheSteps()
+{
+    QFETCH(QString, focusFirst);
+    QFETCH(QString, inputs);
+
+    Run run(QStringLiteral("fake"));
+    QVERIFY(run.showActive());
+    QCOMPARE(Run::focusName(), QStringLiteral("seeanswer1"));
+    if (!focusFirst.isEmpty()) {
+        run.control(focusFirst)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(Run::focusName(), focusFirst);
+    }
+
+    const QStringList steps{"seeanswer1", "hideanswer1", "seeanswer2", "hideanswer2", "seeanswer3"};
+    const QStringList focusAfter{"hideanswer1", "seeanswer2", "hideanswer2", "seeanswer3",
+                                 "Picture3"};
+    for (int i = 0; i < steps.size(); ++i) {
+        if (inputs[i] == QLatin1Char('m'))
+            run.click(steps[i]);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(run.visibleButtons(),
+                 i + 1 < steps.size() ? QStringList({"end", focusAfter[i]}) : QStringList{"end"});
+        QCOMPARE(Run::focusName(), focusAfter[i]);
+        QVERIFY(!run.scrolled());
+    }
+}
+
+void ExerciseWindowTest::heldKeyTakesOneStep_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Space") << Qt::Key_Space;
+    QTest::newRow("Return") << Qt::Key_Return;
+    QTest::newRow("Enter") << Qt::Key_Enter;
+}
+
+// A key held down repeats, as the press and release pairs that X sends, marked as repeats. A
+// student who holds Return a moment too long must not skip answers.
+void ExerciseWindowTest::heldKeyTakesOneStep()
+{
+    QFETCH(Qt::Key, key);
+
+    Run run(QStringLiteral("fake"));
+    QVERIFY(run.showActive());
+    auto send = [&](QEvent::Type type, bool repeat) {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(QApplication::focusWidget(), &event);
+    };
+    send(QEvent::KeyPress, false);
+    for (int i = 0; i < 5; ++i) {
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+    }
+    send(QEvent::KeyRelease, false);
+
+    QCOMPARE(run.visibleButtons(), QStringList({"end", "hideanswer1"}));
+    QCOMPARE(shownLines(*run.pane("Picture3")), run.answer(1));
+    QCOMPARE(Run::focusName(), QStringLiteral("hideanswer1"));
+}
+
+void ExerciseWindowTest::keysOnEndCloseTheWindow_data()
+{
+    heldKeyTakesOneStep_data();
+}
+
+void ExerciseWindowTest::keysOnEndCloseTheWindow()
+{
+    QFETCH(Qt::Key, key);
+
+    Run run(QStringLiteral("fake"));
+    QVERIFY(run.showActive());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QWidget* end = run.control(QStringLiteral("end"));
+    end->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(end, key);
+    QVERIFY(!run.window->isVisible());
+}
+
+// Tabbing round every control, the answer pane and end included, moves no text out of sight in a
+// window a few pixels short of the layout.
+void ExerciseWindowTest::focusKeepsTheViewStill()
+{
+    Run run(QStringLiteral("fake"));
+    QVERIFY(run.showActive());
+    QTRY_VERIFY(run.scrollArea()->verticalScrollBar()->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+
+    QStringList visited;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << Run::focusName();
+        QVERIFY2(!run.scrolled(), qPrintable(visited.last()));
+    }
+    QCOMPARE(visited,
+             (QStringList{"Picture2", "Picture1", "Picture3", "end", "hideanswer1", "Picture2"}));
+}
+
+// In a window restored to its small size, though, a control wholly out of sight is scrolled into
+// view when the keyboard reaches it.
+void ExerciseWindowTest::focusBringsAControlOutOfSightIntoView()
+{
+    Run run(QStringLiteral("fake"));
+    QVERIFY(run.showActive({312, 206}));
+    QTRY_VERIFY(run.scrollArea()->horizontalScrollBar()->isVisible());
+    run.control(QStringLiteral("Picture1"))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(Run::focusName(), QStringLiteral("seeanswer1"));
+
+    QWidget* viewport = run.scrollArea()->viewport();
+    QWidget* see = run.control(QStringLiteral("seeanswer1"));
+    const QRect inView(see->mapTo(viewport, QPoint(0, 0)), see->size());
+    QVERIFY(viewport->rect().contains(inView));
+}
+
+// Each control that can take the focus looks different with it: the buttons as the style draws
+// them, the panes and the picture with a line on their outermost pixels, in a colour that reads
+// on white, leaving the text inside untouched.
+void ExerciseWindowTest::everyFocusedControlShowsIt()
+{
+    Run run(QStringLiteral("fake"));
+    QVERIFY(run.showActive({1024, 768}));
+
+    auto check = [&](const QString& name, const QString& elsewhere) {
+        QWidget* control = run.control(name);
+        run.control(elsewhere)->setFocus(Qt::TabFocusReason);
+        const QImage plain = picture(control);
+        control->setFocus(Qt::TabFocusReason);
+        const QImage focused = picture(control);
+        QVERIFY2(focused != plain, qPrintable(name));
+        if (qobject_cast<QPushButton*>(control))
+            return;
+        const bool pane = qobject_cast<TextPane*>(control);
+        const QRect inside = plain.rect().adjusted(1, 1, -1, -1);
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x) {
+                const QString where = QStringLiteral("%1 at %2,%3").arg(name).arg(x).arg(y);
+                const QRgb before = plain.pixel(x, y);
+                const QRgb after = focused.pixel(x, y);
+                if (inside.contains(x, y)) {
+                    QVERIFY2(after == before, qPrintable(where));
+                } else if (!pane || before == qRgb(255, 255, 255)) {
+                    QVERIFY2(contrastRatio(QColor(after), Qt::white) >= 3, qPrintable(where));
+                }
+            }
+    };
+
+    // The start's focus shows before any key is pressed.
+    const QImage started = picture(run.control(QStringLiteral("seeanswer1")));
+    run.control(QStringLiteral("end"))->setFocus(Qt::TabFocusReason);
+    QVERIFY(picture(run.control(QStringLiteral("seeanswer1"))) != started);
+
+    for (const char* name : {"Picture2", "Picture1", "seeanswer1"})
+        check(QLatin1String(name), QStringLiteral("end"));
+    check(QStringLiteral("end"), QStringLiteral("Picture1"));
+    run.click(QStringLiteral("seeanswer1"));
+    for (const char* name : {"Picture3", "hideanswer1"})
+        check(QLatin1String(name), QStringLiteral("end"));
 }
 
 QTEST_MAIN(ExerciseWindowTest)

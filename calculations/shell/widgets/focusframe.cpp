@@ -1,0 +1,15 @@
+#include "focusframe.h"
+#include "contrast.h"
+
+#include <QPainter>
+#include <QWidget>
+
+void paintFocusFrame(QPainter& painter, const QWidget& widget)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(readableOnWhite(widget.palette().color(QPalette::Highlight), 3), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(widget.rect().adjusted(0, 0, -1, -1));
+    painter.restore();
+}
