@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QResource>
 #include <QStringList>
 
@@ -18,4 +19,12 @@ void installFontSubstitutes()
     QFont::insertSubstitutions(
         QStringLiteral("MS Sans Serif"),
         {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans")});
+
+    // Every text the windows show is ASCII, which the face holds whole, so Qt need not ask
+    // fontconfig for faces to borrow missing characters from: that sorts every installed font,
+    // a few million instructions at start here and more on a desktop with many fonts. A font
+    // takes its style strategy from the application's unless it sets its own.
+    QFont font = QGuiApplication::font();
+    font.setStyleStrategy(QFont::NoFontMerging);
+    QGuiApplication::setFont(font);
 }
