@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Start-up cost of the programs against a bare maximised Qt window, on a private 1024x768
-# desktop with openbox.
+# Start-up cost of the programs against a bare Qt window (one maximised window with one push
+# button), on a private 1024x768 desktop with openbox.
 #
 # Usage: tools/benchmark.sh BUILD_DIR [RUNS]
 #
-# For each program, RUNS times (15 by default, after one unmeasured warm-up), interleaved:
+# instructions  executed from launch to the end of the first paint, counted by callgrind: one
+#         run each, under valgrind. The count stays the same on a busy machine, where times do
+#         not; it is the measure to compare. The first paint ends where the first
+#         QBackingStore::flush returns: callgrind dumps its counts there (--dump-after), and
+#         the window is closed once the dump is written, so nothing in the program or the
+#         shipped code has to know that it is being measured.
+# Then RUNS times each (15 by default, after one unmeasured warm-up; 0 skips them), interleaved:
 #   map     time from launch to the window manager mapping the window's frame, read from the
 #           root window's MapNotify event as it arrives (xev); microsecond clock, so the
 #           resolution is the event's delivery, well under a millisecond;
@@ -12,12 +18,10 @@
 #           that follows the map (the window is closed half a second after it appears), to the
 #           millisecond (bash's time);
 #   rss     peak resident memory (VmHWM) as the window is closed: start-up and first paint.
-# Nothing stands between launch and program: a wrapper such as GNU time would add its own start
-# to every map time, and prints CPU seconds to two decimals only, about a tenth of a run.
-# Medians are printed with their ratios to the bare window. A second reference, textwindow (the
-# bare window showing one line of text), is measured alongside for context: drawing any text
-# makes Qt load fontconfig, which the bare window never does, so the programs' ratios to it
-# show what they cost beyond that.
+# Nothing stands between launch and program in the timed runs: a wrapper such as GNU time would
+# add its own start to every map time, and prints CPU seconds to two decimals only, about a
+# tenth of a run. Times move with whatever else the machine is doing; read their ratios as
+# rough. Medians are printed with their ratios to the bare window.
 set -euo pipefail
 
 if (($# < 1 || $# > 2)); then
@@ -30,7 +34,8 @@ runs=${2:-15}
 # shellcheck source=tools/xdesktop.sh
 source "$(dirname "${BASH_SOURCE[0]}")/xdesktop.sh"
 
-programs=("$build/tools/benchmark/barewindow" "$build/tools/benchmark/textwindow")
+command -v valgrind >/dev/null || xd_fail "valgrind is missing (tools/setup --benchmark installs it)"
+programs=("$build/tools/benchmark/barewindow")
 for name in slimming cachexia; do
     if [[ -x $build/calculations/$name/$name ]]; then
         programs+=("$build/calculations/$name/$name")
@@ -51,7 +56,27 @@ micros()
     echo "${1/./}"
 }
 
-# One run: prints "map_ms cpu_s rss_kb".
+# Instructions from launch to the end of the first paint.
+count_instructions()
+{
+    local program=$1 name out pid window
+    name=$(basename "$program")
+    out=$XD_TMP/$name.callgrind
+    QT_QPA_PLATFORM=xcb valgrind --tool=callgrind --callgrind-out-file="$out" \
+        '--dump-after=QBackingStore::flush*' "$program" 2>"$XD_TMP/$name.valgrind" &
+    pid=$!
+    XD_PIDS+=("$pid")
+    window=$(xd_find_window --class "^$name\$")
+    xd_until 120 "$name under callgrind did not paint" test -s "$out.1"
+    wmctrl -i -c "$window"
+    xd_until 60 "$name under callgrind did not end" xd_is_gone "$pid"
+    wait "$pid" || xd_fail "$name under callgrind failed: $(tail -n 5 "$XD_TMP/$name.valgrind")"
+    xd_forget "$pid"
+    awk '/^totals:/ { print $2; found = 1 } END { exit !found }' "$out.1" ||
+        xd_fail "no totals in $out.1"
+}
+
+# One timed run: prints "map_ms cpu_s rss_kb".
 measure()
 {
     local program=$1 line start mapped pid child window cpu rss
@@ -91,40 +116,48 @@ median()
     sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-# The medians of a program's runs: "map_ms cpu_s rss_kb".
+# The medians of a program's timed runs: "map_ms cpu_s rss_kb", or dashes without runs.
 medians()
 {
     local column
+    if ((runs == 0)); then
+        echo "- - -"
+        return
+    fi
     for column in 1 2 3; do
         cut -d' ' -f"$column" "$XD_TMP/$1.runs" | median
     done | paste -sd' '
 }
 
 for program in "${programs[@]}"; do
-    measure "$program" >/dev/null
+    count_instructions "$program" >"$XD_TMP/$(basename "$program").instructions"
 done
-for ((i = 1; i <= runs; i++)); do
+if ((runs > 0)); then
     for program in "${programs[@]}"; do
-        measure "$program" >>"$XD_TMP/$(basename "$program").runs"
+        measure "$program" >/dev/null
     done
-done
+    for ((i = 1; i <= runs; i++)); do
+        for program in "${programs[@]}"; do
+            measure "$program" >>"$XD_TMP/$(basename "$program").runs"
+        done
+    done
+fi
 
-echo "medians of $runs runs; textwindow, the bare window with one line of text, is a reference only"
-printf '%-12s %8s %8s %8s   %-20s %s\n' "" "" "" "" "to barewindow" "to textwindow"
-printf '%-12s %8s %8s %8s   %-20s %s\n' program map_ms cpu_s rss_kb "map  cpu  rss" "map  cpu  rss"
+echo "instructions to the first paint (callgrind, one run); medians of $runs timed runs"
+printf '%-12s %14s %8s %8s %8s   %s\n' "" "" "" "" "" "to barewindow"
+printf '%-12s %14s %8s %8s %8s   %s\n' program instructions map_ms cpu_s rss_kb "instr  map  cpu  rss"
+bare_instructions=$(cat "$XD_TMP/barewindow.instructions")
 read -r bare_map bare_cpu bare_rss <<<"$(medians barewindow)"
-read -r text_map text_cpu text_rss <<<"$(medians textwindow)"
 for program in "${programs[@]}"; do
     name=$(basename "$program")
     read -r map cpu rss <<<"$(medians "$name")"
-    awk -v n="$name" -v m="$map" -v c="$cpu" -v r="$rss" \
-        -v bm="$bare_map" -v bc="$bare_cpu" -v br="$bare_rss" \
-        -v tm="$text_map" -v tc="$text_cpu" -v tr="$text_rss" 'BEGIN {
-            printf "%-12s %8s %8.3f %8s", n, m, c, r
+    awk -v n="$name" -v ir="$(cat "$XD_TMP/$name.instructions")" -v bi="$bare_instructions" \
+        -v m="$map" -v c="$cpu" -v r="$rss" -v bm="$bare_map" -v bc="$bare_cpu" -v br="$bare_rss" '
+        function ratio(a, b) { return (a == "-") ? "   -" : sprintf("%4.2f", a / b) }
+        BEGIN {
+            printf "%-12s %14d %8s %8s %8s", n, ir, m, c, r
             if (n != "barewindow")
-                printf "   %.2f %.2f %.2f      ", m / bm, c / bc, r / br
-            if (n != "barewindow" && n != "textwindow")
-                printf " %.2f %.2f %.2f", m / tm, c / tc, r / tr
+                printf "   %5.3f %s %s %s", ir / bi, ratio(m, bm), ratio(c, bc), ratio(r, br)
             printf "\n"
         }'
 done

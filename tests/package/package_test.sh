@@ -50,12 +50,13 @@ cleanup()
 }
 trap cleanup EXIT
 
-# Files the package must hold, and nothing else: each exercise's program and menu entry, and
-# casesheet.
+# Files the package must hold, and nothing else: each exercise's program and menu entry,
+# casesheet, and the licence of the face the programs carry.
 expected_files()
 {
     local program
     echo usr/bin/casesheet
+    echo usr/share/doc/energybalance/LiberationSans-Bold.copyright
     for program in "${exercises[@]}"; do
         echo "usr/bin/$program"
         echo "usr/share/applications/$id_prefix.$program.desktop"

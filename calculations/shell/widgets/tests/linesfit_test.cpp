@@ -6,8 +6,10 @@
 #include "textpane.h"
 #include "windowlayout.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QSet>
 #include <QTest>
 
 #include <algorithm>
@@ -44,16 +46,20 @@ std::vector<std::unique_ptr<DrawSource>> sources()
     return all;
 }
 
-// How far the fullest case reaches across, and down, a pane.
+// How far the fullest case reaches across, and down, a pane, and every character it prints.
 struct Reach {
     int width = 0;
     int height = 0;
     QString widest;
+    QSet<QChar> characters;
 
     void take(const PrintHead& head, const QFontMetrics& fm, const std::string& caseName)
     {
         for (const TextRun& run : head.runs()) {
-            const int right = run.x + fm.horizontalAdvance(QString::fromStdString(run.text));
+            const QString text = QString::fromStdString(run.text);
+            for (const QChar c : text)
+                characters.insert(c);
+            const int right = run.x + fm.horizontalAdvance(text);
             if (right > width) {
                 width = right;
                 widest = QString::fromStdString(caseName + ": " + run.text);
@@ -70,10 +76,27 @@ class LinesFitTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
+    void initTestCase();
     void widestLinesFitTheirPanes_data();
     void widestLinesFitTheirPanes();
 };
+
+void LinesFitTest::initTestCase()
+{
+    installFontSubstitutes();
+
+    // The run on a machine whose only fonts are DejaVu's (its own fontconfig configuration)
+    // proves something only if the configuration took: DejaVu there, and no Liberation Sans but
+    // the Bold that the programs carry, if they carry it.
+    if (qEnvironmentVariable("ENERGY_TEST_FONTS") == QLatin1String("dejavu-only")) {
+        QVERIFY2(QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")),
+                 "the DejaVu-only font configuration did not load");
+        const QStringList liberation = QFontDatabase::styles(QStringLiteral("Liberation Sans"));
+        QVERIFY2(liberation.isEmpty() || liberation == QStringList{QStringLiteral("Bold")},
+                 qPrintable(QStringLiteral("the system's Liberation Sans is installed here: ") +
+                            liberation.join(QStringLiteral(", "))));
+    }
+}
 
 void LinesFitTest::widestLinesFitTheirPanes_data()
 {
@@ -100,8 +123,8 @@ void LinesFitTest::widestLinesFitTheirPanes()
     QFont font = questions->font();
     if (!family.isEmpty()) {
         font.setFamily(family);
-        if (QFontInfo(font).family() != family)
-            QSKIP("that face is not installed");
+        QVERIFY2(QFontInfo(font).family() == family,
+                 qPrintable(family + QStringLiteral(" is not installed")));
     }
     const QFontMetrics fm(font);
     const PrintMetrics metrics{
@@ -147,6 +170,18 @@ void LinesFitTest::widestLinesFitTheirPanes()
     QVERIFY2(answerReach.width <= answer->width(), qPrintable(report));
     QVERIFY(questionReach.height <= questions->height());
     QVERIFY(answerReach.height <= answer->height());
+
+    // The lines were measured in Liberation Sans Bold (on the DejaVu-only machine, the face the
+    // programs carry), and fonts do not borrow characters from other faces, so it must hold
+    // every character printed.
+    const QFontInfo face(font);
+    QCOMPARE(face.family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(face.weight(), int(QFont::Bold));
+    for (const QChar c : questionReach.characters + answerReach.characters)
+        QVERIFY2(
+            fm.inFont(c),
+            qPrintable(
+                QStringLiteral("the face lacks U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0'))));
 }
 
 QTEST_MAIN(LinesFitTest)
