@@ -85,19 +85,20 @@ xd_start
 tmp=$XD_TMP
 
 # Every window made on the desktop is logged by xev as it is created and mapped. A property set on
-# the root window afterwards marks where a run's events end, so nothing waits on a guess.
+# the root window afterwards marks where a run's events end, so nothing waits on a guess. It is
+# set again until xev logs it, as xev may not be watching yet when it is first set.
 xev -root -event substructure -event property >"$tmp/xev.log" 2>&1 &
 XD_PIDS+=($!)
 marks=0
 mark()
 {
     marks=$((marks + 1))
-    xprop -root -f CASENUMBER_E2E_MARK 32c -set CASENUMBER_E2E_MARK "$marks"
-    xd_until 10 "xev did not see mark $marks" saw_mark
+    xd_until 10 "xev did not see mark $marks" set_and_see_mark
     logged=$(wc -l <"$tmp/xev.log")
 }
-saw_mark()
+set_and_see_mark()
 {
+    xprop -root -f CASENUMBER_E2E_MARK 32c -set CASENUMBER_E2E_MARK "$marks"
     tail -n +"$((logged + 1))" "$tmp/xev.log" | grep -q "(CASENUMBER_E2E_MARK)"
 }
 logged=0
