@@ -196,8 +196,7 @@ void ProgramArgumentsTest::helpAndVersion()
     QVERIFY2(request.output.startsWith(outputStart), qPrintable(request.output));
     if (outputStart.startsWith(QLatin1String("Usage"))) {
         QVERIFY2(request.output.contains(QLatin1String("--case <N>")), qPrintable(request.output));
-        QVERIFY2(request.output.contains(QLatin1String("0 to 999999")),
-                 qPrintable(request.output));
+        QVERIFY2(request.output.contains(QLatin1String("0 to 999999")), qPrintable(request.output));
         QVERIFY2(!request.output.contains(QLatin1String("--help-all")), qPrintable(request.output));
     }
 }
