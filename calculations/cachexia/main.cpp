@@ -1,17 +1,9 @@
 #include "cachexiascript.h"
-#include "desktopapplication.h"
-#include "exercisewindow.h"
-#include "fontsubstitutes.h"
+#include "exerciseprogram.h"
 #include "windowlayout.h"
-
-#include <memory>
 
 int main(int argc, char* argv[])
 {
-    const auto app = makeDesktopApplication(argc, argv);
-    installFontSubstitutes();
-    ExerciseWindow window(std::make_unique<CachexiaScript>(std::make_unique<CaseNumberSource>()),
-                          WindowLayout::cachexia());
-    window.showMaximized();
-    return app->exec();
+    return runExerciseProgram(argc, argv, QStringLiteral("cachexia"), makeScript<CachexiaScript>,
+                              WindowLayout::cachexia());
 }

@@ -1,0 +1,238 @@
+#include "exerciseprogram.h"
+
+#include "desktopapplication.h"
+#include "exercisewindow.h"
+#include "fontsubstitutes.h"
+
+#include <QByteArray>
+#include <QChar>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+
+const QString version = QStringLiteral(ENERGY_VERSION);
+const QString expectedCase = QStringLiteral("expected --case N with N from 0 to 999999");
+constexpr qsizetype quotedLength = 60;
+
+// The parser names an unknown option without its dashes, and splits "-case" into c, a, s and e;
+// the message quotes what was typed instead.
+QString optionAsGiven(const QString& name, const QStringList& arguments)
+{
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument == QLatin1String("--"))
+            break;
+        if (argument.section(QLatin1Char('='), 0, 0) == QLatin1String("--") + name)
+            return QLatin1String("--") + name;
+        if (name.size() == 1 && argument.size() > 1 && argument.startsWith(QLatin1Char('-')) &&
+            !argument.startsWith(QLatin1String("--")) && argument.contains(name))
+            return argument;
+    }
+    return QLatin1String("--") + name;
+}
+
+// The help and version options take no value; "--help=x" is the parser's one other complaint
+// besides an unknown option and --case with nothing after it.
+QString flagGivenAValue(const QStringList& arguments)
+{
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument == QLatin1String("--"))
+            break;
+        for (const char* flag : {"--help=", "--version="}) {
+            if (argument.startsWith(QLatin1String(flag)))
+                return argument.section(QLatin1Char('='), 0, 0);
+        }
+    }
+    return {};
+}
+
+bool isPrintable(char32_t c)
+{
+    // Line and paragraph separators count as printable to Qt, but break the message's one line.
+    return QChar::isPrint(c) && QChar::category(c) != QChar::Separator_Line &&
+           QChar::category(c) != QChar::Separator_Paragraph;
+}
+
+QString escapedBytes(const QByteArray& bytes)
+{
+    QString out;
+    for (const char byte : bytes)
+        out +=
+            QStringLiteral("\\x") +
+            QString::number(static_cast<unsigned char>(byte), 16).toUpper().rightJustified(2, u'0');
+    return out;
+}
+
+} // namespace
+
+std::unique_ptr<DrawSource> ProgramArguments::drawSource() const
+{
+    if (caseNumber)
+        return std::make_unique<CaseNumberSource>(*caseNumber);
+    return std::make_unique<CaseNumberSource>();
+}
+
+ProgramArguments parseProgramArguments(const QString& program, const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Works through a random case, question by question, with worked answers."));
+    // Qt's own help option would offer --help-all and the Qt options it lists, which the window
+    // is never asked to read: the command line is answered before the application exists.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays help on commandline options."));
+    parser.addOption(help);
+    const QCommandLineOption versionOption = parser.addVersionOption();
+    const QCommandLineOption caseOption(
+        QStringLiteral("case"),
+        QStringLiteral("Opens case N (0 to 999999), the case that \"casesheet %1 --case N\" "
+                       "prints. Without it, a fresh case is drawn from the clock.")
+            .arg(program),
+        QStringLiteral("N"));
+    parser.addOption(caseOption);
+
+    ProgramArguments request;
+    auto fail = [&](const QString& what, const QString& expected) {
+        request.exitStatus = 2;
+        request.error = QStringLiteral("%1: %2; %3 (see %1 --help)\n").arg(program, what, expected);
+        return request;
+    };
+
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty())
+            return fail(QStringLiteral("unknown option ") +
+                            quoted(optionAsGiven(unknown.first(), arguments)),
+                        QStringLiteral("expected --case N, --help or --version"));
+        const QString flag = flagGivenAValue(arguments);
+        if (!flag.isEmpty())
+            return fail(flag + QStringLiteral(" takes no value"),
+                        QStringLiteral("expected %1 on its own").arg(flag));
+        return fail(QStringLiteral("--case needs a case number"), expectedCase);
+    }
+    if (parser.isSet(versionOption)) {
+        request.exitStatus = 0;
+        request.output = program + QLatin1Char(' ') + version + QLatin1Char('\n');
+        return request;
+    }
+    if (parser.isSet(help)) {
+        // Without an application object the parser cannot know the program's name.
+        QString text = parser.helpText();
+        text.replace(0, text.indexOf(QLatin1Char('\n')),
+                     QStringLiteral("Usage: %1 [options]").arg(program));
+        request.exitStatus = 0;
+        request.output = text;
+        return request;
+    }
+
+    const QStringList positional = parser.positionalArguments();
+    if (!positional.isEmpty())
+        return fail(QStringLiteral("unexpected argument ") + quoted(positional.first()),
+                    expectedCase);
+    const QStringList values = parser.values(caseOption);
+    if (values.size() > 1)
+        return fail(QStringLiteral("--case is given more than once"),
+                    QStringLiteral("expected one --case N with N from 0 to 999999"));
+    if (values.isEmpty())
+        return request;
+
+    const QString& value = values.first();
+    const bool digitsOnly =
+        !value.isEmpty() && std::all_of(value.begin(), value.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
+    if (!digitsOnly)
+        return fail(QStringLiteral("case number %1 is not a whole number").arg(quoted(value)),
+                    expectedCase);
+    // Leading zeros name the same case, as they do to casesheet.
+    qsizetype lead = 0;
+    while (lead + 1 < value.size() && value[lead] == QLatin1Char('0'))
+        ++lead;
+    if (value.size() - lead > 6)
+        return fail(QStringLiteral("case number %1 is out of range").arg(quoted(value)),
+                    expectedCase);
+    request.caseNumber = value.mid(lead).toUInt();
+    return request;
+}
+
+QString argumentText(const char* argument)
+{
+    const QByteArray bytes(argument);
+    QString text;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const qsizetype length = lead < 0x80                    ? 1
+                                 : lead >= 0xC2 && lead <= 0xDF ? 2
+                                 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                 : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                : 0;
+        const QByteArray sequence = bytes.mid(i, length);
+        const QString decoded = QString::fromUtf8(sequence);
+        // Qt turns what it cannot decode into U+FFFD, so a sequence that encodes back to the
+        // same bytes was valid.
+        if (length > 0 && sequence.size() == length && decoded.toUtf8() == sequence) {
+            text += decoded;
+            i += length;
+        } else {
+            text += QChar(0xDC00 + lead);
+            ++i;
+        }
+    }
+    return text;
+}
+
+QString quoted(const QString& text)
+{
+    QString out = QStringLiteral("'");
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (characters++ == quotedLength) {
+            out += QStringLiteral("…");
+            break;
+        }
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(c, text[i + 1]);
+            const QString pair = text.mid(i++, 2);
+            out += isPrintable(code) ? pair : escapedBytes(pair.toUtf8());
+        } else if (c.isSurrogate()) {
+            // A byte of the command line that was not UTF-8 (see argumentText).
+            out += c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF
+                       ? escapedBytes(QByteArray(1, static_cast<char>(c.unicode() - 0xDC00)))
+                       : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        } else if (c == QLatin1Char('\\')) {
+            out += QStringLiteral("\\\\");
+        } else {
+            out += isPrintable(c.unicode()) ? QString(c) : escapedBytes(QString(c).toUtf8());
+        }
+    }
+    return out + QLatin1Char('\'');
+}
+
+int runExerciseProgram(int& argc, char** argv, const QString& program, const ScriptFactory& script,
+                       const WindowLayout& layout)
+{
+    QCoreApplication::setApplicationName(program);
+    QCoreApplication::setApplicationVersion(version);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << argumentText(argv[i]);
+    const ProgramArguments request = parseProgramArguments(program, arguments);
+    if (request.exitStatus) {
+        std::fputs(request.output.toUtf8().constData(), stdout);
+        std::fputs(request.error.toUtf8().constData(), stderr);
+        // Help piped into a closed reader is not help given.
+        return std::fflush(stdout) == 0 ? *request.exitStatus : 1;
+    }
+
+    const auto app = makeDesktopApplication(argc, argv);
+    installFontSubstitutes();
+    ExerciseWindow window(script(request.drawSource()), layout);
+    window.showMaximized();
+    return app->exec();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "draws.h"
+#include "exercisescript.h"
+#include "windowlayout.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// An exercise's script, drawing its case from the given source.
+using ScriptFactory = std::function<std::unique_ptr<ExerciseScript>(std::unique_ptr<DrawSource>)>;
+
+template <class Script>
+std::unique_ptr<ExerciseScript> makeScript(std::unique_ptr<DrawSource> source)
+{
+    return std::make_unique<Script>(std::move(source));
+}
+
+// What a program's command line asks for: a window on a fresh or a numbered case, or an answer
+// on standard output or standard error and an exit status with no window at all.
+struct ProgramArguments {
+    // Without a number the case is drawn from the clock, as on a start with no arguments.
+    std::optional<std::uint32_t> caseNumber;
+    // Set when the program ends at once; then output (for standard output) or error (one line
+    // for standard error) says why.
+    std::optional<int> exitStatus;
+    QString output;
+    QString error;
+
+    std::unique_ptr<DrawSource> drawSource() const;
+};
+
+// arguments as main() gets them, the program's own path first. Needs no application object and
+// no display, so a mistyped command line is answered before Qt looks for a desktop.
+ProgramArguments parseProgramArguments(const QString& program, const QStringList& arguments);
+
+// A program argument's bytes as text, losslessly: a byte that is not part of valid UTF-8 is kept
+// as the lone surrogate U+DC80 + byte, so that an error message can show it as it was.
+QString argumentText(const char* argument);
+
+// User text inside a one-line message, between single quotes: whatever a terminal would act on
+// or could not show is escaped (\x1B, \n, \xFF), and anything past 60 characters is cut to "…".
+QString quoted(const QString& text);
+
+// The whole of an exercise program: its command line, its application and font substitutes,
+// its window on the case asked for, shown maximised, and the event loop. Returns the exit status.
+int runExerciseProgram(int& argc, char** argv, const QString& program, const ScriptFactory& script,
+                       const WindowLayout& layout);
