@@ -1,6 +1,8 @@
 #include "casesheet.h"
 
+#include "caserange.h"
 #include "exercises.h"
+#include "quoting.h"
 
 #include <algorithm>
 #include <cctype>
@@ -49,7 +51,7 @@ std::string drawNames(int n)
     return out;
 }
 
-std::string usage()
+std::string usage(bool pdfSupported)
 {
     std::vector<std::string> counts;
     for (const Exercise& exercise : exercises())
@@ -59,9 +61,9 @@ std::string usage()
                                        [&](const Exercise& e) { return drawCountOf(e) == first; });
     const std::string draws =
         sameCount ? "the " + countWord(first) + " draws" : "the draws (" + joined(counts) + ")";
-    return "usage: casesheet PROGRAM [--case N | --draws " +
+    return "usage: casesheet PROGRAM [--case N | --case A-B | --draws " +
            (sameCount ? drawNames(first) : std::string("D1,D2,...")) +
-           "]\n"
+           "] [--pdf FILE]\n"
            "\n"
            "Prints a whole case of PROGRAM (" +
            joinedNames() +
@@ -69,29 +71,24 @@ std::string usage()
            "then every worked answer and every next question, in the order a student sees them.\n"
            "\n"
            "  --case N       the case that the window's caption names as case N (0 to 999999)\n"
+           "  --case A-B     cases A to B, one sheet after another, each under its own # line:\n"
+           "                 a class set (A <= B, at most " +
+           std::to_string(mostCasesInRange) +
+           " cases)\n"
            "  --draws D,...  " +
            draws +
            ", each a decimal or C hexadecimal floating constant\n"
            "                 (such as 0.25 or 0x1.fffffep-1), taken as the nearest single and\n"
            "                 lying from 0 up to, not including, 1\n"
+           "  --pdf FILE     write the sheets to FILE as a PDF instead: each case from a new\n"
+           "                 page under the window's caption, every answer in red under its\n"
+           "                 own heading" +
+           (pdfSupported ? "" : " (not in this casesheet, built without PDF support)") +
+           "\n"
            "  --help         show this text\n"
            "\n"
            "With neither --case nor --draws, a fresh case is drawn from the clock, as the\n"
            "programs do.\n";
-}
-
-std::uint32_t parseCaseNumber(const std::string& value)
-{
-    const std::string expected = "; expected a whole number from 0 to 999999";
-    if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos)
-        throw UsageError("case number '" + value + "' is not a whole number" + expected);
-    const std::size_t firstDigit = std::min(value.find_first_not_of('0'), value.size() - 1);
-    const std::string digits = value.substr(firstDigit);
-    if (digits.size() > 6)
-        throw UsageError("case number " + value + " is out of range" + expected);
-    std::uint32_t number = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    return number;
 }
 
 // from_chars says only that a number lies beyond float's range, not at which end; strtof, which
@@ -125,7 +122,7 @@ bool belowOne(std::string_view number, bool hex)
 
 float parseDraw(const std::string& token, std::size_t index)
 {
-    const std::string which = "draw " + std::to_string(index) + " '" + token + "'";
+    const std::string which = "draw " + std::to_string(index) + " " + quotedArgument(token);
     const std::string expected =
         "; expected a decimal or hexadecimal number from 0 up to, not including, 1";
     const auto notANumber = [&] { return UsageError(which + " is not a number" + expected); };
@@ -178,46 +175,112 @@ std::vector<float> parseDraws(const std::string& value, int drawCount)
     return draws;
 }
 
-struct Request {
-    const Exercise* exercise = nullptr;
-    std::unique_ptr<DrawSource> source;
+// An argument that this build cannot serve, however it is spelled.
+struct Unsupported : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
-Request parseArguments(const std::vector<std::string>& args)
+// The window's caption before its case name. Goes once each exercise's window layout, caption
+// prefix included, is in the registry.
+std::string captionPrefix(const Exercise& exercise)
+{
+    if (exercise.name == "slimming")
+        return "Slimming calculation: ";
+    if (exercise.name == "cachexia")
+        return "Cancer cachexia calculation: ";
+    return std::string(exercise.name) + " calculation: ";
+}
+
+bool isOption(std::string_view argument)
+{
+    return argument == "--case" || argument == "--draws" || argument == "--pdf";
+}
+
+std::string valueNeeded(const std::string& option, int drawCount)
+{
+    if (option == "--case")
+        return "--case needs a case number N or a range A-B, whole numbers from 0 to " +
+               std::to_string(largestCaseNumber);
+    if (option == "--draws")
+        return "--draws needs " + countWord(drawCount) + " draws separated by commas";
+    return "--pdf needs the name of the FILE to write the sheets to";
+}
+
+struct Request {
+    const Exercise* exercise = nullptr;
+    std::optional<CaseRange> cases;
+    std::optional<std::vector<float>> draws;
+    std::string drawsText; // as given, to name the case by
+    std::optional<std::string> pdf;
+};
+
+Request parseArguments(const std::vector<std::string>& args, bool pdfSupported)
 {
     if (args.empty())
         throw UsageError("no PROGRAM given; expected " + joinedNames());
     const std::string& program = args[0];
     if (!program.empty() && program[0] == '-')
-        throw UsageError("unknown option '" + program + "' before PROGRAM; expected " +
-                         joinedNames() + " first");
+        throw UsageError("unknown option " + quotedArgument(program) +
+                         " before PROGRAM; expected " + joinedNames() + " first");
     Request request;
     request.exercise = findExercise(program);
     if (!request.exercise)
-        throw UsageError("unknown program '" + program + "'; expected " + joinedNames());
+        throw UsageError("unknown program " + quotedArgument(program) + "; expected " +
+                         joinedNames());
     const int drawCount = drawCountOf(*request.exercise);
 
-    for (std::size_t i = 1; i < args.size(); i += 2) {
+    for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& option = args[i];
-        if (option != "--case" && option != "--draws")
-            throw UsageError("unexpected argument '" + option + "'; expected --case N or --draws " +
-                             drawNames(drawCount));
-        if (request.source)
-            throw UsageError("give one --case or one --draws, not both or twice");
-        if (i + 1 == args.size())
-            throw UsageError(option == "--case" ? "--case needs a case number from 0 to 999999"
-                                                : "--draws needs " + countWord(drawCount) +
-                                                      " draws separated by commas");
-        const std::string& value = args[i + 1];
-        if (option == "--case")
-            request.source = std::make_unique<CaseNumberSource>(parseCaseNumber(value));
-        else
-            request.source =
-                std::make_unique<FixedDraws>(parseDraws(value, drawCount), "draws " + value);
+        if (!isOption(option))
+            throw UsageError("unexpected argument " + quotedArgument(option) +
+                             "; expected --case N, --case A-B, --draws " + drawNames(drawCount) +
+                             " or --pdf FILE");
+        if (option == "--pdf" && !pdfSupported)
+            throw Unsupported("this casesheet was built without PDF support; --pdf cannot be used");
+        if ((option == "--case" && request.cases) || (option == "--draws" && request.draws) ||
+            (option == "--pdf" && request.pdf))
+            throw UsageError(option + " given twice; give it once");
+        if ((option == "--case" && request.draws) || (option == "--draws" && request.cases))
+            throw UsageError("--case and --draws cannot be used together; give one");
+        // An option where the value should be is a value left out, not a strange value.
+        if (i + 1 == args.size() || isOption(args[i + 1]) ||
+            (option == "--pdf" && args[i + 1].empty()))
+            throw UsageError(valueNeeded(option, drawCount));
+        const std::string& value = args[++i];
+        if (option == "--case") {
+            try {
+                request.cases = parseCaseRange(value);
+            } catch (const std::invalid_argument& e) {
+                throw UsageError(e.what());
+            }
+        } else if (option == "--draws") {
+            request.draws = parseDraws(value, drawCount);
+            request.drawsText = value;
+        } else {
+            request.pdf = value;
+        }
     }
-    if (!request.source)
-        request.source = std::make_unique<CaseNumberSource>();
     return request;
+}
+
+// The scripts of every case asked for, drawn, in order.
+std::vector<std::unique_ptr<ExerciseScript>> drawnScripts(const Request& request)
+{
+    std::vector<std::unique_ptr<DrawSource>> sources;
+    if (request.draws)
+        sources.push_back(
+            std::make_unique<FixedDraws>(*request.draws, "draws " + request.drawsText));
+    else if (request.cases)
+        for (std::uint32_t n = request.cases->first; n <= request.cases->last; ++n)
+            sources.push_back(std::make_unique<CaseNumberSource>(n));
+    else
+        sources.push_back(std::make_unique<CaseNumberSource>());
+    std::vector<std::unique_ptr<ExerciseScript>> scripts;
+    for (auto& source : sources) {
+        scripts.push_back(request.exercise->makeScript(std::move(source)));
+        scripts.back()->drawCase();
+    }
+    return scripts;
 }
 
 } // namespace
@@ -227,29 +290,51 @@ std::string caseSheet(const std::string& program, const ExerciseScript& script)
     return "# " + program + " " + script.caseName() + "\n" + transcript(script);
 }
 
-int runCaseSheet(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runCaseSheet(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 const CaseSheetPdfWriter& writePdf)
 {
+    const bool pdfSupported = static_cast<bool>(writePdf);
     for (const std::string& arg : args) {
         if (arg == "--help") {
-            out << usage();
+            out << usage(pdfSupported);
             return 0;
         }
     }
-    std::string sheet;
-    std::string program;
+    Request request;
     try {
-        Request request = parseArguments(args);
-        program = request.exercise->name;
-        auto script = request.exercise->makeScript(std::move(request.source));
-        script->drawCase();
-        sheet = caseSheet(program, *script);
+        request = parseArguments(args, pdfSupported);
     } catch (const UsageError& e) {
         err << "casesheet: " << e.what() << " (try casesheet --help)\n";
         return 2;
+    } catch (const Unsupported& e) {
+        err << "casesheet: " << e.what() << "\n";
+        return 2;
     }
-    out << sheet << std::flush;
+    const Exercise& exercise = *request.exercise;
+    std::vector<std::unique_ptr<ExerciseScript>> scripts = drawnScripts(request);
+
+    if (request.pdf) {
+        std::vector<CaptionedCase> cases;
+        for (auto& script : scripts) {
+            std::string caption = captionPrefix(exercise) + script->caseName();
+            cases.push_back({std::move(caption), std::move(script)});
+        }
+        std::string reason;
+        if (!writePdf(cases, *request.pdf, reason)) {
+            err << "casesheet: could not write " << quotedArgument(*request.pdf) << ": " << reason
+                << "\n";
+            return 1;
+        }
+        return 0;
+    }
+
+    const std::string program(exercise.name);
+    for (const auto& script : scripts)
+        out << caseSheet(program, *script);
+    out << std::flush;
     if (!out) {
-        err << "casesheet: could not write the " << program << " case sheet\n";
+        err << "casesheet: could not write the " << program << " case sheet"
+            << (scripts.size() > 1 ? "s" : "") << "\n";
         return 1;
     }
     return 0;

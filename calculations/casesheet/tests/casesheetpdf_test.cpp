@@ -1,5 +1,6 @@
 #include "cachexiascript.h"
 #include "casesheetpdf.h"
+#include "quoting.h"
 #include "slimmingscript.h"
 
 #include <gtest/gtest.h>
@@ -466,50 +467,78 @@ TEST_P(FailedPdfWrite, LeavesEverythingAsItWasAndSaysWhy)
                                                "was left beside the target";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FailedPdfWrite,
-    testing::Values(FailedWrite{"targetIsAFolder",
-                                [](const QString& folder) {
-                                    QDir(folder).mkdir("sheets.pdf");
-                                    writeFile(folder + "/sheets.pdf/notes.txt", "kept");
-                                    return folder + "/sheets.pdf";
-                                },
-                                {},
-                                "it is a folder"},
-                    FailedWrite{
-                        "folderMissing",
-                        [](const QString& folder) { return folder + "/missing/sheets.pdf"; },
-                        {},
-                        "No such file or directory"},
-                    FailedWrite{"readOnlyFolder",
-                                [](const QString& folder) {
-                                    const QString readOnly = folder + "/readonly";
-                                    QDir(folder).mkdir("readonly");
-                                    writeFile(readOnly + "/sheets.pdf", earlierSheets);
-                                    writeFile(readOnly + "/other.pdf", earlierSheets);
-                                    QFile::setPermissions(readOnly + "/other.pdf",
-                                                          QFile::ReadOwner | QFile::WriteOwner);
-                                    QFile::setPermissions(readOnly,
-                                                          QFile::ReadOwner | QFile::ExeOwner);
-                                    return readOnly + "/other.pdf";
-                                },
-                                filePermissionsBind, "Permission denied"},
-                    FailedWrite{"fullDisk",
-                                [](const QString& folder) {
-                                    writeFile(folder + "/sheets.pdf", earlierSheets);
-                                    return folder + "/sheets.pdf";
-                                },
-                                smallLargestFile, "the disk is full or the file too large"},
-                    // One sheet is smaller than the file's write buffer: only its last flush fails.
-                    FailedWrite{"fullDiskOneSheet",
-                                [](const QString& folder) {
-                                    writeFile(folder + "/sheets.pdf", earlierSheets);
-                                    return folder + "/sheets.pdf";
-                                },
-                                smallLargestFile,
-                                "the disk is full or the file too large",
-                                {"100"}}),
-    [](const testing::TestParamInfo<FailedWrite>& info) { return info.param.name; });
+const std::vector<FailedWrite> failedWrites{
+    FailedWrite{"targetIsAFolder",
+                [](const QString& folder) {
+                    QDir(folder).mkdir("sheets.pdf");
+                    writeFile(folder + "/sheets.pdf/notes.txt", "kept");
+                    return folder + "/sheets.pdf";
+                },
+                {},
+                "it is a folder"},
+    FailedWrite{"folderMissing",
+                [](const QString& folder) { return folder + "/missing/sheets.pdf"; },
+                {},
+                "No such file or directory"},
+    FailedWrite{"readOnlyFolder",
+                [](const QString& folder) {
+                    const QString readOnly = folder + "/readonly";
+                    QDir(folder).mkdir("readonly");
+                    writeFile(readOnly + "/sheets.pdf", earlierSheets);
+                    writeFile(readOnly + "/other.pdf", earlierSheets);
+                    QFile::setPermissions(readOnly + "/other.pdf",
+                                          QFile::ReadOwner | QFile::WriteOwner);
+                    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
+                    return readOnly + "/other.pdf";
+                },
+                filePermissionsBind, "Permission denied"},
+    FailedWrite{"fullDisk",
+                [](const QString& folder) {
+                    writeFile(folder + "/sheets.pdf", earlierSheets);
+                    return folder + "/sheets.pdf";
+                },
+                smallLargestFile, "the disk is full or the file too large"},
+    // One sheet is smaller than the file's write buffer: only its last flush fails.
+    FailedWrite{"fullDiskOneSheet",
+                [](const QString& folder) {
+                    writeFile(folder + "/sheets.pdf", earlierSheets);
+                    return folder + "/sheets.pdf";
+                },
+                smallLargestFile,
+                "the disk is full or the file too large",
+                {"100"}}};
+
+const auto failedWriteName = [](const testing::TestParamInfo<FailedWrite>& info) {
+    return std::string(info.param.name);
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, FailedPdfWrite, testing::ValuesIn(failedWrites), failedWriteName);
+
+using FailedCaseSheetPdf = FailedPdfWrite;
+
+// The same failures through the command itself, its cases given as a range.
+TEST_P(FailedCaseSheetPdf, LeavesEverythingAsItWasAndSaysWhyOnOneLine)
+{
+    ASSERT_TRUE(dir.isValid());
+    const QString target = GetParam().target(dir.path());
+    const std::map<QString, QByteArray> before = snapshot(dir.path());
+    const QStringList& cases = GetParam().cases;
+
+    const ToolRun casesheet =
+        run(CASESHEET, {"slimming", "--case", cases.front() + "-" + cases.back(), "--pdf", target},
+            GetParam().limits);
+
+    EXPECT_EQ(casesheet.status, 1)
+        << "125 means the test could not set casesheet's limits; " << casesheet.err;
+    EXPECT_EQ(casesheet.out, "");
+    EXPECT_EQ(casesheet.err, "casesheet: could not write " + quotedArgument(target.toStdString()) +
+                                 ": " + GetParam().reason + "\n");
+    EXPECT_EQ(snapshot(dir.path()), before) << "a file changed, or a partial or temporary file "
+                                               "was left beside the target";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FailedCaseSheetPdf, testing::ValuesIn(failedWrites),
+                         failedWriteName);
 
 TEST_F(PdfFile, ASuccessfulWriteReplacesTheEarlierFileAndLeavesNothingBeside)
 {
@@ -523,6 +552,45 @@ TEST_F(PdfFile, ASuccessfulWriteReplacesTheEarlierFileAndLeavesNothingBeside)
     EXPECT_TRUE(after.begin()->second.startsWith("%PDF-"));
     EXPECT_TRUE(after.begin()->second.trimmed().endsWith("%%EOF"));
     EXPECT_EQ(pageCount(target), 2);
+}
+
+// What a teacher runs for a class set: one case after another, each from its own page, and
+// nothing on standard output.
+TEST_F(PdfFile, CaseSheetWritesAClassSetWithEachCaseFromItsOwnPage)
+{
+    const QString target = dir.filePath("class.pdf");
+    writeFile(target, earlierSheets);
+    const ToolRun casesheet = run(CASESHEET, {"slimming", "--case", "100-102", "--pdf", target});
+    ASSERT_EQ(casesheet.status, 0) << casesheet.err;
+    EXPECT_EQ(casesheet.out, "");
+    EXPECT_EQ(casesheet.err, "");
+
+    const std::vector<PdfSheet> sheets{slimming(100), slimming(101), slimming(102)};
+    const int pages = pageCount(target);
+    std::vector<std::string> extracted;
+    std::vector<std::string> pageCaptions;
+    for (int page = 1; page <= pages; ++page) {
+        const std::vector<std::string> lines = pageText(target, page);
+        ASSERT_FALSE(lines.empty()) << "page " << page;
+        pageCaptions.push_back(lines.front());
+        extracted.insert(extracted.end(), lines.begin(), lines.end());
+    }
+    // Every page belongs to one case, and every case begins a page of its own.
+    std::vector<std::string> firstPages;
+    for (const std::string& caption : pageCaptions) {
+        if (caption.find("(continued)") == std::string::npos)
+            firstPages.push_back(caption);
+        else
+            EXPECT_EQ(caption, firstPages.back() + " (continued)");
+    }
+    EXPECT_EQ(firstPages, (std::vector<std::string>{"Slimming calculation: case 100",
+                                                    "Slimming calculation: case 101",
+                                                    "Slimming calculation: case 102"}));
+    std::vector<SeenLine> expected;
+    for (const PdfSheet& sheet : sheets)
+        for (const SeenLine& line : seenLines(sheet))
+            expected.push_back(line);
+    expectLinesInOrder(extracted, expected);
 }
 
 } // namespace
