@@ -21,9 +21,9 @@
 namespace
 {
 
-// Both pictures are PNGs, which Qt reads itself. Left to guess from the name, the reader would
-// first load every image-format plugin (JPEG's library with it) to ask whether one of them would
-// rather read the file.
+// The picture and the icon are PNGs, which Qt reads itself. Left to guess from the name, the reader
+// would first load every image-format plugin (JPEG's library with it) to ask whether one of them
+// would rather read the file.
 QPixmap png(const QString& path)
 {
     QImageReader reader(path, "png");
@@ -47,7 +47,8 @@ ExerciseWindow::ExerciseWindow(std::unique_ptr<ExerciseScript> script, const Win
     setColour(this, QPalette::Window, windowlook::paper());
     setColour(this, QPalette::Base, windowlook::paper());
     setFont(windowlook::font());
-    setWindowIcon(QIcon(png(QStringLiteral(":/pictures/windowicon.png"))));
+    // The program's own icon, which its CMakeLists adds (add_window_icon).
+    setWindowIcon(QIcon(png(QStringLiteral(":/program/windowicon.png"))));
 
     // The controls keep their places whatever the window's size; a window smaller than they
     // need shows scroll bars instead of squeezing them.

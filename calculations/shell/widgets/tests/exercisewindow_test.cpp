@@ -438,6 +438,12 @@ void ExerciseWindowTest::whiteWindowWithItsFontAndPictures()
         QCOMPARE(run.control(QLatin1String(name))->font(), font);
 
     QVERIFY(run.window->windowIcon().availableSizes().contains(QSize(32, 32)));
+    const QImage icon(QStringLiteral(":/program/windowicon.png"));
+    QCOMPARE(icon.size(), QSize(32, 32));
+    // A pixmap keeps its colours premultiplied by their alpha; so must the comparison.
+    QCOMPARE(run.window->windowIcon().pixmap(32, 32).toImage().convertToFormat(
+                 QImage::Format_ARGB32_Premultiplied),
+             icon.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 
     const QImage stored(QStringLiteral(":/pictures/picture2.png"));
     QCOMPARE(stored.size(), QSize(165, 100));
