@@ -31,12 +31,15 @@ fi
 build=$1
 runs=${2:-15}
 
-# shellcheck source=tools/xdesktop.sh
-source "$(dirname "${BASH_SOURCE[0]}")/xdesktop.sh"
+here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=tests/e2e/xdesktop.bash
+source "$here/../tests/e2e/xdesktop.bash"
 
 command -v valgrind >/dev/null || xd_fail "valgrind is missing (tools/setup --benchmark installs it)"
 programs=("$build/tools/benchmark/barewindow")
-for name in slimming cachexia; do
+# Every exercise of ENERGY_EXERCISES, the list in the top CMakeLists.txt, that is built.
+read -r -a exercises <<<"$(sed -n 's/^set(ENERGY_EXERCISES \(.*\))$/\1/p' "$here/../CMakeLists.txt")"
+for name in "${exercises[@]}"; do
     if [[ -x $build/calculations/$name/$name ]]; then
         programs+=("$build/calculations/$name/$name")
     fi

@@ -3,7 +3,8 @@
 # to its third answer, on a private 1024x768 desktop.
 #
 # Usage: tools/screenshot.sh PROGRAM OUTPUT.png
-#   PROGRAM is a built slimming or cachexia binary; it is run, never built, here.
+#   PROGRAM is a built exercise program, BUILD_DIR/calculations/NAME/NAME; it is run, never built,
+#   here. Its layout comes from BUILD_DIR/tests/e2e/exerciselayout, built with the tests.
 set -euo pipefail
 
 if (($# != 2)); then
@@ -13,8 +14,9 @@ fi
 program=$1
 output=$2
 
-# shellcheck source=tools/exercisewindow.sh
-source "$(dirname "${BASH_SOURCE[0]}")/exercisewindow.sh"
+# shellcheck source=tests/e2e/exercisewindow.bash
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/exercisewindow.bash"
+EW_LAYOUT_TOOL=$(dirname "$program")/../../tests/e2e/exerciselayout
 ew_layout "$(basename "$program")"
 [[ -x $program ]] || xd_fail "$program is not an executable"
 xd_start

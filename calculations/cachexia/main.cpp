@@ -1,9 +1,7 @@
-#include "cachexiascript.h"
+#include "cachexiaexercise.h"
 #include "exerciseprogram.h"
-#include "windowlayout.h"
 
 int main(int argc, char* argv[])
 {
-    return runExerciseProgram(argc, argv, QStringLiteral("cachexia"), makeScript<CachexiaScript>,
-                              WindowLayout::cachexia());
+    return runExerciseProgram(argc, argv, cachexiaExercise());
 }

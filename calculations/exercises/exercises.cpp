@@ -1,36 +1,25 @@
 #include "exercises.h"
 
-#include "cachexiascript.h"
-#include "slimmingscript.h"
+#include "cachexiaexercise.h"
+#include "slimmingexercise.h"
 
 #include <algorithm>
 #include <array>
-#include <utility>
-
-namespace
-{
-
-template <typename Script> std::unique_ptr<ExerciseScript> make(std::unique_ptr<DrawSource> source)
-{
-    return std::make_unique<Script>(std::move(source));
-}
-
-constexpr std::array all{
-    Exercise{"slimming", make<SlimmingScript>},
-    Exercise{"cachexia", make<CachexiaScript>},
-};
-
-} // namespace
 
 std::span<const Exercise> exercises()
 {
+    // Built on first use, so that no other static's initialisation can find it empty.
+    static const std::array all{
+        slimmingExercise(),
+        cachexiaExercise(),
+    };
     return all;
 }
 
 std::vector<std::string> exerciseNames()
 {
     std::vector<std::string> names;
-    for (const Exercise& e : all)
+    for (const Exercise& e : exercises())
         names.emplace_back(e.name);
     return names;
 }
@@ -43,6 +32,7 @@ int drawCountOf(const Exercise& exercise)
 
 const Exercise* findExercise(std::string_view name)
 {
+    const std::span<const Exercise> all = exercises();
     const auto found =
         std::find_if(all.begin(), all.end(), [&](const Exercise& e) { return e.name == name; });
     return found == all.end() ? nullptr : &*found;

@@ -1,9 +1,7 @@
 #include "exerciseprogram.h"
-#include "slimmingscript.h"
-#include "windowlayout.h"
+#include "slimmingexercise.h"
 
 int main(int argc, char* argv[])
 {
-    return runExerciseProgram(argc, argv, QStringLiteral("slimming"), makeScript<SlimmingScript>,
-                              WindowLayout::slimming());
+    return runExerciseProgram(argc, argv, slimmingExercise());
 }

@@ -3,19 +3,19 @@
 # status 2 and no window, with or without a display; --help and --version need no display; and
 # --case N opens the window on the case that casesheet names case N.
 #
-# Usage: casenumber_e2e.sh slimming|cachexia PROGRAM CASESHEET
+# Usage: casenumber_e2e.sh EXERCISE PROGRAM CASESHEET
 set -euo pipefail
 
 if (($# != 3)); then
-    echo "usage: $0 slimming|cachexia PROGRAM CASESHEET" >&2
+    echo "usage: $0 EXERCISE PROGRAM CASESHEET" >&2
     exit 2
 fi
 name=$1
 program=$2
 casesheet=$3
 
-# shellcheck source=tools/exercisewindow.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../tools/exercisewindow.sh"
+# shellcheck source=tests/e2e/exercisewindow.bash
+source "$(dirname "${BASH_SOURCE[0]}")/exercisewindow.bash"
 ew_layout "$name"
 [[ -x $program ]] || xd_fail "$program is not an executable"
 [[ -x $casesheet ]] || xd_fail "$casesheet is not an executable"

@@ -3,18 +3,18 @@
 # whole case with the mouse, then with Space and Return alone, and ends it with "end" and from
 # the window frame.
 #
-# Usage: exercisewindow_e2e.sh slimming|cachexia PROGRAM
+# Usage: exercisewindow_e2e.sh EXERCISE PROGRAM
 set -euo pipefail
 
 if (($# != 2)); then
-    echo "usage: $0 slimming|cachexia PROGRAM" >&2
+    echo "usage: $0 EXERCISE PROGRAM" >&2
     exit 2
 fi
 name=$1
 program=$2
 
-# shellcheck source=tools/exercisewindow.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../tools/exercisewindow.sh"
+# shellcheck source=tests/e2e/exercisewindow.bash
+source "$(dirname "${BASH_SOURCE[0]}")/exercisewindow.bash"
 ew_layout "$name"
 [[ -x $program ]] || xd_fail "$program is not an executable"
 xd_start

@@ -2,11 +2,11 @@
 # Starts a real exercise program where there is no desktop, as from a text console or over ssh
 # without X forwarding: it must say so on one line and exit with status 1, not abort.
 #
-# Usage: nodisplay_e2e.sh slimming|cachexia PROGRAM
+# Usage: nodisplay_e2e.sh EXERCISE PROGRAM
 set -euo pipefail
 
 if (($# != 2)); then
-    echo "usage: $0 slimming|cachexia PROGRAM" >&2
+    echo "usage: $0 EXERCISE PROGRAM" >&2
     exit 2
 fi
 name=$1

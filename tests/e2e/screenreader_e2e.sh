@@ -5,11 +5,11 @@
 # is written to a file by a speech server of the test's own (orca/e2espeech.py); what it ought to
 # say comes from casesheet, for the case number that the window's caption names.
 #
-# Usage: screenreader_e2e.sh slimming|cachexia PROGRAM CASESHEET
+# Usage: screenreader_e2e.sh EXERCISE PROGRAM CASESHEET
 set -euo pipefail
 
 if (($# != 3)); then
-    echo "usage: $0 slimming|cachexia PROGRAM CASESHEET" >&2
+    echo "usage: $0 EXERCISE PROGRAM CASESHEET" >&2
     exit 2
 fi
 name=$1
@@ -27,8 +27,8 @@ if [[ -z ${SR_PRIVATE_SESSION:-} ]]; then
     SR_PRIVATE_SESSION=1 exec dbus-run-session -- "$0" "$@"
 fi
 
-# shellcheck source=tools/exercisewindow.sh
-source "$here/../../tools/exercisewindow.sh"
+# shellcheck source=tests/e2e/exercisewindow.bash
+source "$here/exercisewindow.bash"
 ew_layout "$name"
 [[ -x $program ]] || xd_fail "$program is not an executable"
 [[ -x $casesheet ]] || xd_fail "$casesheet is not an executable"

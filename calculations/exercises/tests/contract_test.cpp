@@ -8,6 +8,7 @@
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What every registered exercise owes the window, checked once for all of them. Each exercise's
@@ -166,6 +167,41 @@ TEST_P(ExerciseContract, CaseTakesExactlyItsDrawCount)
 
     EXPECT_THROW(drawn(GetParam(), std::make_unique<FixedDraws>(sameDraws(draws - 1, 0))),
                  std::out_of_range);
+}
+
+// The window places its controls in whole pixels, and the step column reads See 1, Hide 1, See 2,
+// Hide 2 and so on, with end below the last Hide button; all of it on the white backdrop.
+TEST_P(ExerciseContract, LayoutHoldsEveryStepsButtonsInOrderOnWholePixels)
+{
+    const WindowLayout& layout = exerciseNamed(GetParam()).layout;
+    const int steps = drawn(GetParam(), std::make_unique<CaseNumberSource>(0))->stepCount();
+    EXPECT_FALSE(layout.captionPrefix.empty());
+
+    std::vector<std::pair<std::string, TwipRect>> controls{{"questionPane", layout.questionPane},
+                                                           {"answerPane", layout.answerPane},
+                                                           {"picture", layout.picture},
+                                                           {"backdrop", layout.backdrop},
+                                                           {"end", layout.end}};
+    for (int k = 1; k <= steps; ++k) {
+        controls.emplace_back("see " + std::to_string(k), layout.seeAnswer(k));
+        controls.emplace_back("hide " + std::to_string(k), layout.hideAnswer(k));
+    }
+    const TwipRect& backdrop = layout.backdrop;
+    for (const auto& [name, r] : controls) {
+        for (const int length : {r.left, r.top, r.width, r.height})
+            EXPECT_EQ(length % twipsPerPixel, 0) << name << " is not on whole pixels";
+        EXPECT_GT(r.width, 0) << name;
+        EXPECT_GT(r.height, 0) << name;
+        EXPECT_GE(r.left, backdrop.left) << name;
+        EXPECT_GE(r.top, backdrop.top) << name;
+        EXPECT_LE(r.left + r.width, backdrop.left + backdrop.width) << name;
+        EXPECT_LE(r.top + r.height, backdrop.top + backdrop.height) << name;
+    }
+    for (int k = 1; k <= steps; ++k) {
+        const TwipRect below = k < steps ? layout.seeAnswer(k + 1) : layout.end;
+        EXPECT_LT(layout.seeAnswer(k).top, layout.hideAnswer(k).top) << k;
+        EXPECT_LT(layout.hideAnswer(k).top, below.top) << k;
+    }
 }
 
 struct GoldenRow {

@@ -29,7 +29,7 @@ TEST(ExerciseRegistry, NamesTheExercisesOfTheCMakeListInItsOrder)
         << "ENERGY_EXERCISES in CMakeLists.txt and the list in exercises.cpp differ";
 }
 
-// An exercise folder is one that holds its script header, calculations/<name>/<name>script.h.
+// An exercise folder is one that defines its entry, calculations/<name>/<name>exercise.h.
 TEST(ExerciseRegistry, ListsEveryExerciseFolderAndNoOther)
 {
     namespace fs = std::filesystem;
@@ -37,7 +37,7 @@ TEST(ExerciseRegistry, ListsEveryExerciseFolderAndNoOther)
     std::set<std::string> folders;
     for (const fs::directory_entry& entry : fs::directory_iterator(calculations)) {
         const std::string name = entry.path().filename().string();
-        if (entry.is_directory() && fs::exists(entry.path() / (name + "script.h")))
+        if (entry.is_directory() && fs::exists(entry.path() / (name + "exercise.h")))
             folders.insert(name);
     }
     const std::vector<std::string> names = exerciseNames();

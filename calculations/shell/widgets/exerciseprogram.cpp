@@ -214,9 +214,9 @@ QString quoted(const QString& text)
     return out + QLatin1Char('\'');
 }
 
-int runExerciseProgram(int& argc, char** argv, const QString& program, const ScriptFactory& script,
-                       const WindowLayout& layout)
+int runExerciseProgram(int& argc, char** argv, const Exercise& exercise)
 {
+    const QString program = QString::fromUtf8(exercise.name.data(), exercise.name.size());
     QCoreApplication::setApplicationName(program);
     QCoreApplication::setApplicationVersion(version);
     QStringList arguments;
@@ -232,7 +232,7 @@ int runExerciseProgram(int& argc, char** argv, const QString& program, const Scr
 
     const auto app = makeDesktopApplication(argc, argv);
     installFontSubstitutes();
-    ExerciseWindow window(script(request.drawSource()), layout);
+    ExerciseWindow window(exercise.makeScript(request.drawSource()), exercise.layout);
     window.showMaximized();
     return app->exec();
 }

@@ -1,25 +1,14 @@
 #pragma once
 
 #include "draws.h"
-#include "exercisescript.h"
-#include "windowlayout.h"
+#include "exercise.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
-
-// An exercise's script, drawing its case from the given source.
-using ScriptFactory = std::function<std::unique_ptr<ExerciseScript>(std::unique_ptr<DrawSource>)>;
-
-template <class Script>
-std::unique_ptr<ExerciseScript> makeScript(std::unique_ptr<DrawSource> source)
-{
-    return std::make_unique<Script>(std::move(source));
-}
 
 // What a program's command line asks for: a window on a fresh or a numbered case, or an answer
 // on standard output or standard error and an exit status with no window at all.
@@ -49,5 +38,4 @@ QString quoted(const QString& text);
 
 // The whole of an exercise program: its command line, its application and font substitutes,
 // its window on the case asked for, shown maximised, and the event loop. Returns the exit status.
-int runExerciseProgram(int& argc, char** argv, const QString& program, const ScriptFactory& script,
-                       const WindowLayout& layout);
+int runExerciseProgram(int& argc, char** argv, const Exercise& exercise);

@@ -1,8 +1,9 @@
 #include "exercisewindow.h"
-#include "contrast.h"
 #include "picturebox.h"
 #include "steadyscrollarea.h"
 #include "textpane.h"
+#include "twippixels.h"
+#include "windowlook.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -20,19 +21,9 @@
 namespace
 {
 
-// "MS Sans Serif" at 9.75 point, bold: 13 pixels at 96 dots per inch. Given in pixels so that
-// high-DPI scaling, not the screen's dots per inch, decides how large it is drawn.
-QFont windowFont()
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(13);
-    font.setWeight(QFont::Bold);
-    return font;
-}
-
-// Both pictures are PNGs, which Qt reads itself. Left to guess from the name, the reader would
-// first load every image-format plugin (JPEG's library with it) to ask whether one of them would
-// rather read the file.
+// The picture and the icon are PNGs, which Qt reads itself. Left to guess from the name, the reader
+// would first load every image-format plugin (JPEG's library with it) to ask whether one of them
+// would rather read the file.
 QPixmap png(const QString& path)
 {
     QImageReader reader(path, "png");
@@ -53,10 +44,11 @@ ExerciseWindow::ExerciseWindow(std::unique_ptr<ExerciseScript> script, const Win
                                QWidget* parent)
     : QWidget(parent), script_(std::move(script)), stepCount_(script_->stepCount())
 {
-    setColour(this, QPalette::Window, Qt::white);
-    setColour(this, QPalette::Base, Qt::white);
-    setFont(windowFont());
-    setWindowIcon(QIcon(png(QStringLiteral(":/pictures/windowicon.png"))));
+    setColour(this, QPalette::Window, windowlook::paper());
+    setColour(this, QPalette::Base, windowlook::paper());
+    setFont(windowlook::font());
+    // The program's own icon, which its CMakeLists adds (add_window_icon).
+    setWindowIcon(QIcon(png(QStringLiteral(":/program/windowicon.png"))));
 
     // The controls keep their places whatever the window's size; a window smaller than they
     // need shows scroll bars instead of squeezing them.
@@ -78,7 +70,7 @@ ExerciseWindow::ExerciseWindow(std::unique_ptr<ExerciseScript> script, const Win
     script_->drawCase();
     for (const PrintList& line : script_->openingLines())
         questions_->printLine(line);
-    setWindowTitle(layout.captionPrefix + QString::fromStdString(script_->caseName()));
+    setWindowTitle(QString::fromStdString(layout.captionPrefix + script_->caseName()));
 }
 
 ExerciseWindow::~ExerciseWindow() = default;
@@ -94,7 +86,7 @@ QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
     auto place = [&](QWidget* control, const QString& name, const TwipRect& rect) {
         control->setParent(canvas);
         control->setObjectName(name);
-        control->setGeometry(rect.pixels());
+        control->setGeometry(pixels(rect));
         stack.push_back(control);
     };
     // A click gives the button the focus, as on any desktop, and the step handlers pass it on
@@ -127,19 +119,19 @@ QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
 
     auto* shape1 = new QWidget;
     shape1->setAutoFillBackground(true);
-    place(shape1, QStringLiteral("shape1"), layout.shape1);
+    place(shape1, QStringLiteral("shape1"), layout.backdrop);
 
     auto* picture2 = new PictureBox;
     picture2->setPixmap(png(QStringLiteral(":/pictures/picture2.png")));
     picture2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture2->setFocusPolicy(Qt::TabFocus);
     picture2->setAccessibleName(QStringLiteral("Picture"));
-    place(picture2, QStringLiteral("Picture2"), layout.picture2);
+    place(picture2, QStringLiteral("Picture2"), layout.picture);
 
     questions_ = new TextPane;
     questions_->setFocusPolicy(Qt::TabFocus);
     questions_->setAccessibleDescription(QStringLiteral("Questions"));
-    place(questions_, QStringLiteral("Picture1"), layout.picture1);
+    place(questions_, QStringLiteral("Picture1"), layout.questionPane);
 
     seeButton(1);
     seeButtons_.front()->show();
@@ -147,8 +139,8 @@ QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
     answer_ = new TextPane;
     answer_->setFocusPolicy(Qt::TabFocus);
     answer_->setAccessibleDescription(QStringLiteral("Answer"));
-    setColour(answer_, QPalette::WindowText, QColor(255, 0, 0));
-    place(answer_, QStringLiteral("Picture3"), layout.picture3);
+    setColour(answer_, QPalette::WindowText, windowlook::answerInk());
+    place(answer_, QStringLiteral("Picture3"), layout.answerPane);
     answer_->hide();
 
     QPushButton* end = pushButton(QStringLiteral("end"));
@@ -216,7 +208,7 @@ void ExerciseWindow::followTextColour()
         return;
     QPalette palette = questions_->palette();
     palette.setColor(QPalette::WindowText,
-                     readableOnWhite(this->palette().color(QPalette::WindowText)));
+                     windowlook::questionInk(this->palette().color(QPalette::WindowText)));
     questions_->setPalette(palette);
 }
 

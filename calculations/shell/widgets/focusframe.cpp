@@ -1,5 +1,5 @@
 #include "focusframe.h"
-#include "contrast.h"
+#include "windowlook.h"
 
 #include <QPainter>
 #include <QWidget>
@@ -8,7 +8,7 @@ void paintFocusFrame(QPainter& painter, const QWidget& widget)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(readableOnWhite(widget.palette().color(QPalette::Highlight), 3), 1));
+    painter.setPen(QPen(windowlook::focusFrameInk(widget.palette().color(QPalette::Highlight)), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(widget.rect().adjusted(0, 0, -1, -1));
     painter.restore();

@@ -2,6 +2,7 @@
 #include "announcement.h"
 #include "focusframe.h"
 #include "textpaneaccessible.h"
+#include "windowlook.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -13,7 +14,7 @@ TextPane::TextPane(QWidget* parent) : QWidget(parent), announcement_(new Announc
 {
     TextPaneAccessible::installFactory();
     QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Window, windowlook::paper());
     setPalette(white);
     setAutoFillBackground(true);
 }

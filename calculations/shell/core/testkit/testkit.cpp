@@ -54,3 +54,9 @@ std::string goldenTranscript(std::string_view exercise, std::string_view file)
 }
 
 } // namespace testkit
+
+void PrintTo(const TwipRect& rect, std::ostream* os)
+{
+    *os << "{" << rect.left << ", " << rect.top << ", " << rect.width << " x " << rect.height
+        << "}";
+}

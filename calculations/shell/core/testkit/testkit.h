@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exercisescript.h"
+#include "windowlayout.h"
 
 #include <memory>
 #include <ostream>
@@ -64,3 +65,7 @@ void PrintTo(const Row& row, std::ostream* os)
 inline constexpr auto rowName = [](const auto& info) { return std::string(info.param.name); };
 
 } // namespace testkit
+
+// A rectangle of a layout as its four lengths, in GoogleTest's messages; found by
+// argument-dependent lookup, so it lives beside TwipRect's namespace.
+void PrintTo(const TwipRect& rect, std::ostream* os);

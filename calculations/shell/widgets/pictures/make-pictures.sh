@@ -1,6 +1,7 @@
 #!/bin/sh
-# Redraws the window's decorative picture and icon with ImageMagick. Both are committed, so a
-# build never needs ImageMagick; run this only after changing a drawing.
+# Redraws the window's decorative picture with ImageMagick. It is committed, so a build never
+# needs ImageMagick; run this only after changing the drawing. Each program's icon is its
+# exercise's own (packaging/make-icons.sh).
 set -eu
 cd "$(dirname "$0")"
 
@@ -25,11 +26,3 @@ convert -size 165x100 xc:white \
     -draw 'line 155,86 155,91' \
     -colors 256 -strip PNG8:picture2.png
 
-# 32 x 32: the apple alone.
-convert -size 32x32 xc:none \
-    -fill '#d42a1e' -stroke '#8a1a12' -strokewidth 1 -draw 'circle 19,19 19,6' \
-    -fill '#d42a1e' -stroke none -draw 'circle 12,18 12,7' \
-    -fill '#f07a6a' -draw 'ellipse 11,13 2,4 0,360' \
-    -stroke '#6b4a1e' -strokewidth 2 -draw 'line 17,7 19,1' \
-    -fill '#3f9a2f' -stroke '#2a6a1e' -strokewidth 1 -draw 'ellipse 25,4 5,2 0,360' \
-    -colors 256 -strip PNG8:windowicon.png

@@ -1,11 +1,9 @@
 #include "announcement.h"
-#include "cachexiascript.h"
 #include "draws.h"
+#include "exercises.h"
 #include "exercisewindow.h"
 #include "fontsubstitutes.h"
-#include "slimmingscript.h"
 #include "textpane.h"
-#include "windowlayout.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -68,12 +66,9 @@ const PrintLines step{{},
 const QString stepText = QStringLiteral("\n    weighs 80.5  kg\n2)  What is it?");
 
 // The same case each time it is asked for, so that the window's lines can be foretold.
-std::unique_ptr<ExerciseScript> script(const QString& program)
+std::unique_ptr<ExerciseScript> script(const Exercise& exercise)
 {
-    auto caseNumber = std::make_unique<CaseNumberSource>(48213);
-    if (program == QLatin1String("slimming"))
-        return std::make_unique<SlimmingScript>(std::move(caseNumber));
-    return std::make_unique<CachexiaScript>(std::move(caseNumber));
+    return exercise.makeScript(std::make_unique<CaseNumberSource>(48213));
 }
 
 // A pane alone in a window that is shown and active, as the panes are while a student works.
@@ -207,18 +202,20 @@ void AnnouncementTest::notificationIsAChildOfThePaneThatTakesNoFocus()
 void AnnouncementTest::everyStepOfAProgramIsAnnounced_data()
 {
     QTest::addColumn<QString>("program");
-    QTest::newRow("slimming") << QStringLiteral("slimming");
-    QTest::newRow("cachexia") << QStringLiteral("cachexia");
+    for (const Exercise& exercise : exercises()) {
+        const QString name = QString::fromUtf8(exercise.name.data(), exercise.name.size());
+        QTest::newRow(qPrintable(name)) << name;
+    }
 }
 
 void AnnouncementTest::everyStepOfAProgramIsAnnounced()
 {
     QFETCH(QString, program);
-    const std::unique_ptr<ExerciseScript> expected = script(program);
+    const Exercise* exercise = findExercise(program.toStdString());
+    QVERIFY(exercise);
+    const std::unique_ptr<ExerciseScript> expected = script(*exercise);
     expected->drawCase();
-    ExerciseWindow window(script(program), program == QLatin1String("slimming")
-                                               ? WindowLayout::slimming()
-                                               : WindowLayout::cachexia());
+    ExerciseWindow window(script(*exercise), exercise->layout);
     QCOMPARE(announced(), QStringList{});
 
     window.showMaximized();

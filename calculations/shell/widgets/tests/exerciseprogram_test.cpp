@@ -1,10 +1,8 @@
-#include "cachexiascript.h"
 #include "exerciseprogram.h"
+#include "exercises.h"
 #include "exercisewindow.h"
 #include "fontsubstitutes.h"
-#include "slimmingscript.h"
 #include "textpane.h"
-#include "windowlayout.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -12,9 +10,6 @@
 #include <QTest>
 
 #include <memory>
-
-Q_DECLARE_METATYPE(ScriptFactory)
-Q_DECLARE_METATYPE(WindowLayout)
 
 namespace
 {
@@ -266,32 +261,30 @@ private slots:
 void NumberedCaseWindowTest::showsTheNumberedCase_data()
 {
     QTest::addColumn<QString>("program");
-    QTest::addColumn<ScriptFactory>("script");
-    QTest::addColumn<WindowLayout>("layout");
     QTest::addColumn<QString>("caseNumber");
 
     for (const char* number : {"48213", "7"}) {
-        QTest::addRow("slimming %s", number)
-            << QStringLiteral("slimming") << ScriptFactory(makeScript<SlimmingScript>)
-            << WindowLayout::slimming() << QString(number);
-        QTest::addRow("cachexia %s", number)
-            << QStringLiteral("cachexia") << ScriptFactory(makeScript<CachexiaScript>)
-            << WindowLayout::cachexia() << QString(number);
+        for (const Exercise& exercise : exercises()) {
+            const QString name = QString::fromUtf8(exercise.name.data(), exercise.name.size());
+            QTest::addRow("%s %s", qPrintable(name), number) << name << QString(number);
+        }
     }
 }
 
 void NumberedCaseWindowTest::showsTheNumberedCase()
 {
     QFETCH(QString, program);
-    QFETCH(ScriptFactory, script);
-    QFETCH(WindowLayout, layout);
     QFETCH(QString, caseNumber);
+    const Exercise* exercise = findExercise(program.toStdString());
+    QVERIFY(exercise);
+    const WindowLayout& layout = exercise->layout;
 
     const ProgramArguments request =
         parseProgramArguments(program, {program, QStringLiteral("--case"), caseNumber});
     QVERIFY2(!request.exitStatus, qPrintable(request.error));
-    ExerciseWindow window(script(request.drawSource()), layout);
-    QCOMPARE(window.windowTitle(), layout.captionPrefix + QStringLiteral("case ") + caseNumber);
+    ExerciseWindow window(exercise->makeScript(request.drawSource()), layout);
+    QCOMPARE(window.windowTitle(),
+             QString::fromStdString(layout.captionPrefix) + QStringLiteral("case ") + caseNumber);
 
     window.showMaximized();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -320,7 +313,7 @@ void NumberedCaseWindowTest::showsTheNumberedCase()
     }
 
     const std::unique_ptr<ExerciseScript> sheet =
-        script(std::make_unique<CaseNumberSource>(caseNumber.toUInt()));
+        exercise->makeScript(std::make_unique<CaseNumberSource>(caseNumber.toUInt()));
     sheet->drawCase();
     QCOMPARE(shown, QString::fromStdString(transcript(*sheet)));
 }

@@ -1,12 +1,12 @@
-#include "cachexiascript.h"
 #include "contrast.h"
+#include "exercises.h"
 #include "exercisewindow.h"
 #include "fakescript.h"
 #include "fontsubstitutes.h"
 #include "scopedlocale.h"
-#include "slimmingscript.h"
 #include "textpane.h"
-#include "windowlayout.h"
+#include "twippixels.h"
+#include "windowlook.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -36,23 +36,23 @@ struct Program {
     WindowLayout layout;
 };
 
+// The window the fake script runs in: the first exercise's layout, whose column has room for its
+// three steps.
+const WindowLayout& fakeLayout()
+{
+    return exercises().front().layout;
+}
+
 // Each program is built twice from the same case number: once for the window, once to say what
-// the window ought to show.
+// the window ought to show. Any name that no exercise has gets the fake script.
 Program program(const QString& name)
 {
-    if (name == QLatin1String("slimming"))
-        return {[] {
-                    return std::make_unique<SlimmingScript>(
-                        std::make_unique<CaseNumberSource>(48213));
-                },
-                WindowLayout::slimming()};
-    if (name == QLatin1String("cachexia"))
-        return {[] {
-                    return std::make_unique<CachexiaScript>(
-                        std::make_unique<CaseNumberSource>(48213));
-                },
-                WindowLayout::cachexia()};
-    return {[] { return std::make_unique<FakeScript>(3); }, WindowLayout::slimming()};
+    if (const Exercise* exercise = findExercise(name.toStdString())) {
+        const auto make = exercise->makeScript;
+        return {[make] { return make(std::make_unique<CaseNumberSource>(48213)); },
+                exercise->layout};
+    }
+    return {[] { return std::make_unique<FakeScript>(3); }, fakeLayout()};
 }
 
 struct Run {
@@ -216,80 +216,39 @@ QImage picture(QWidget* widget)
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The layout as written in twips, one entry per program.
-struct LayoutTable {
-    QString captionPrefix;
-    int steps = 0;
-    QRect picture1, picture3, picture2, shape1, end;
-    int buttonLeft = 0, buttonWidth = 0, buttonHeight = 0;
-    QList<int> seeTops, hideTops;
-
-    QMap<QString, QRect> pixelRects() const
-    {
-        auto px = [](const QRect& t) {
-            return QRect(t.x() / 15, t.y() / 15, t.width() / 15, t.height() / 15);
-        };
-        QMap<QString, QRect> rects{{"Picture1", px(picture1)},
-                                   {"Picture3", px(picture3)},
-                                   {"Picture2", px(picture2)},
-                                   {"shape1", px(shape1)},
-                                   {"end", px(end)}};
-        for (int k = 1; k <= steps; ++k) {
-            rects[QStringLiteral("seeanswer%1").arg(k)] =
-                px({buttonLeft, seeTops[k - 1], buttonWidth, buttonHeight});
-            rects[QStringLiteral("hideanswer%1").arg(k)] =
-                px({buttonLeft, hideTops[k - 1], buttonWidth, buttonHeight});
-        }
-        return rects;
+// Where each control of a window with this layout and number of steps must sit, in pixels.
+QMap<QString, QRect> pixelRects(const WindowLayout& layout, int steps)
+{
+    QMap<QString, QRect> rects{{"Picture1", pixels(layout.questionPane)},
+                               {"Picture3", pixels(layout.answerPane)},
+                               {"Picture2", pixels(layout.picture)},
+                               {"shape1", pixels(layout.backdrop)},
+                               {"end", pixels(layout.end)}};
+    for (int k = 1; k <= steps; ++k) {
+        rects[QStringLiteral("seeanswer%1").arg(k)] = pixels(layout.seeAnswer(k));
+        rects[QStringLiteral("hideanswer%1").arg(k)] = pixels(layout.hideAnswer(k));
     }
+    return rects;
+}
 
-    // Bottom first.
-    QStringList stacking() const
-    {
-        QStringList order{"shape1",   "Picture2", "Picture1",   "seeanswer1",
-                          "Picture3", "end",      "hideanswer1"};
-        for (int k = 2; k <= steps; ++k)
-            order << QStringLiteral("seeanswer%1").arg(k) << QStringLiteral("hideanswer%1").arg(k);
-        return order;
-    }
+// Bottom first.
+QStringList stackingOf(int steps)
+{
+    QStringList order{"shape1",   "Picture2", "Picture1",   "seeanswer1",
+                      "Picture3", "end",      "hideanswer1"};
+    for (int k = 2; k <= steps; ++k)
+        order << QStringLiteral("seeanswer%1").arg(k) << QStringLiteral("hideanswer%1").arg(k);
+    return order;
+}
 
-    QStringList tabOrder() const
-    {
-        QStringList order = stacking();
-        order.removeFirst();
-        return order;
-    }
-};
-
-const LayoutTable slimmingTable{"Slimming calculation: ",
-                                8,
-                                {0, 0, 12375, 8895},
-                                {120, 8880, 12375, 2415},
-                                {12720, 120, 2415, 1455},
-                                {0, -120, 15360, 11520},
-                                {12960, 10200, 1815, 495},
-                                12960,
-                                1815,
-                                375,
-                                {1560, 2520, 3480, 4440, 5400, 6360, 7320, 8280},
-                                {2040, 3000, 3960, 4920, 5880, 6840, 7800, 8760}};
-
-const LayoutTable cachexiaTable{"Cancer cachexia calculation: ",
-                                6,
-                                {120, 120, 12375, 8895},
-                                {120, 9000, 12375, 2415},
-                                {12720, 120, 2415, 1455},
-                                {0, 0, 15360, 11520},
-                                {13080, 10440, 1815, 495},
-                                13080,
-                                1815,
-                                495,
-                                {1800, 3000, 4200, 5400, 6600, 7800},
-                                {2400, 3600, 4800, 6000, 7200, 8400}};
+QStringList tabOrderOf(int steps)
+{
+    QStringList order = stackingOf(steps);
+    order.removeFirst();
+    return order;
+}
 
 } // namespace
-
-Q_DECLARE_METATYPE(LayoutTable)
 
 class ExerciseWindowTest : public QObject
 {
@@ -342,7 +301,8 @@ void ExerciseWindowTest::loadsBeforeFirstShow()
 {
     Run run(QStringLiteral("fake"));
     QVERIFY(!run.window->isVisible());
-    QCOMPARE(run.window->windowTitle(), QStringLiteral("Slimming calculation: fake case 7"));
+    QCOMPARE(run.window->windowTitle(),
+             QString::fromStdString(fakeLayout().captionPrefix) + QStringLiteral("fake case 7"));
     QCOMPARE(shownLines(*run.pane("Picture1")), run.questionsUpTo(1));
 }
 
@@ -470,6 +430,7 @@ void ExerciseWindowTest::whiteWindowWithItsFontAndPictures()
     QVERIFY(run.show());
 
     const QFont font = run.window->font();
+    QCOMPARE(font, windowlook::font());
     QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(font.pixelSize(), 13);
     QCOMPARE(font.weight(), QFont::Bold);
@@ -477,6 +438,12 @@ void ExerciseWindowTest::whiteWindowWithItsFontAndPictures()
         QCOMPARE(run.control(QLatin1String(name))->font(), font);
 
     QVERIFY(run.window->windowIcon().availableSizes().contains(QSize(32, 32)));
+    const QImage icon(QStringLiteral(":/program/windowicon.png"));
+    QCOMPARE(icon.size(), QSize(32, 32));
+    // A pixmap keeps its colours premultiplied by their alpha; so must the comparison.
+    QCOMPARE(run.window->windowIcon().pixmap(32, 32).toImage().convertToFormat(
+                 QImage::Format_ARGB32_Premultiplied),
+             icon.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 
     const QImage stored(QStringLiteral(":/pictures/picture2.png"));
     QCOMPARE(stored.size(), QSize(165, 100));
@@ -537,36 +504,38 @@ void ExerciseWindowTest::clicksLeaveTheViewWhereItWas()
 void ExerciseWindowTest::programs_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<LayoutTable>("table");
-    QTest::newRow("slimming") << QStringLiteral("slimming") << slimmingTable;
-    QTest::newRow("cachexia") << QStringLiteral("cachexia") << cachexiaTable;
+    for (const Exercise& exercise : exercises()) {
+        const QString name = QString::fromUtf8(exercise.name.data(), exercise.name.size());
+        QTest::newRow(qPrintable(name)) << name;
+    }
 }
 
 void ExerciseWindowTest::controlsSitWhereTheLayoutPutsThem()
 {
     QFETCH(QString, name);
-    QFETCH(LayoutTable, table);
 
     Run run(name);
     QVERIFY(run.show());
-    QCOMPARE(run.expected->stepCount(), table.steps);
-    QCOMPARE(run.window->windowTitle(), table.captionPrefix + QStringLiteral("case 48213"));
+    const WindowLayout& layout = findExercise(name.toStdString())->layout;
+    const int steps = run.expected->stepCount();
+    QCOMPARE(run.window->windowTitle(),
+             QString::fromStdString(layout.captionPrefix) + QStringLiteral("case 48213"));
 
-    const QMap<QString, QRect> rects = table.pixelRects();
+    const QMap<QString, QRect> rects = pixelRects(layout, steps);
     for (auto it = rects.begin(); it != rects.end(); ++it) {
         QWidget* control = run.control(it.key());
         QVERIFY2(control, qPrintable(it.key()));
         const QRect inWindow(control->mapTo(run.window.get(), QPoint(0, 0)), control->size());
         QVERIFY2(inWindow == it.value(), qPrintable(it.key()));
     }
-    QVERIFY(!run.control(QStringLiteral("seeanswer%1").arg(table.steps + 1)));
-    QVERIFY(!run.control(QStringLiteral("hideanswer%1").arg(table.steps + 1)));
+    QVERIFY(!run.control(QStringLiteral("seeanswer%1").arg(steps + 1)));
+    QVERIFY(!run.control(QStringLiteral("hideanswer%1").arg(steps + 1)));
 
     QStringList captions;
     QStringList expected{"end"};
     for (QPushButton* button : run.window->findChildren<QPushButton*>())
         captions << button->text();
-    for (int k = 1; k <= table.steps; ++k)
+    for (int k = 1; k <= steps; ++k)
         expected << QStringLiteral("See answer %1").arg(k)
                  << QStringLiteral("Hide answer %1").arg(k);
     captions.sort();
@@ -577,10 +546,10 @@ void ExerciseWindowTest::controlsSitWhereTheLayoutPutsThem()
 void ExerciseWindowTest::stackingOrder()
 {
     QFETCH(QString, name);
-    QFETCH(LayoutTable, table);
 
     Run run(name);
-    const QStringList order = table.stacking();
+    const int steps = run.expected->stepCount();
+    const QStringList order = stackingOf(steps);
     QWidget* canvas = run.control(QStringLiteral("Picture1"))->parentWidget();
     QStringList siblings;
     for (QObject* child : canvas->children())
@@ -592,7 +561,7 @@ void ExerciseWindowTest::stackingOrder()
     // included.
     for (QWidget* child : canvas->findChildren<QWidget*>())
         child->show();
-    const QMap<QString, QRect> rects = table.pixelRects();
+    const QMap<QString, QRect> rects = pixelRects(findExercise(name.toStdString())->layout, steps);
     for (auto a = rects.begin(); a != rects.end(); ++a)
         for (auto b = std::next(a); b != rects.end(); ++b) {
             const QRect overlap = a.value().intersected(b.value()).intersected(canvas->rect());
@@ -617,10 +586,9 @@ void ExerciseWindowTest::stackingOrder()
 void ExerciseWindowTest::tabOrder()
 {
     QFETCH(QString, name);
-    QFETCH(LayoutTable, table);
 
     Run run(name);
-    const QStringList order = table.tabOrder();
+    const QStringList order = tabOrderOf(run.expected->stepCount());
     QStringList chain;
     QWidget* start = run.control(order.first());
     QWidget* w = start;
@@ -647,16 +615,16 @@ void ExerciseWindowTest::tabOrder()
 void ExerciseWindowTest::everyStepPrintsTheScriptsLines()
 {
     QFETCH(QString, name);
-    QFETCH(LayoutTable, table);
 
     Run run(name);
     QVERIFY(run.show());
+    const int steps = run.expected->stepCount();
     QCOMPARE(shownLines(*run.pane("Picture1")), run.questionsUpTo(1));
-    for (int k = 1; k <= table.steps; ++k) {
+    for (int k = 1; k <= steps; ++k) {
         run.click(QStringLiteral("seeanswer%1").arg(k));
         QCOMPARE(shownLines(*run.pane("Picture3")), run.answer(k));
         QCOMPARE(shownLines(*run.pane("Picture1")), run.questionsUpTo(k));
-        if (k == table.steps)
+        if (k == steps)
             break;
         run.click(QStringLiteral("hideanswer%1").arg(k));
         QVERIFY(shownLines(*run.pane("Picture3")).isEmpty());
@@ -763,12 +731,12 @@ void ExerciseWindowTest::questionTextReadsOnWhite()
 void ExerciseWindowTest::keysAloneWorkThroughTheCase_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("steps");
     QTest::addColumn<Qt::Key>("firstKey");
-    QTest::newRow("slimming, Space first") << QStringLiteral("slimming") << 8 << Qt::Key_Space;
-    QTest::newRow("slimming, Return first") << QStringLiteral("slimming") << 8 << Qt::Key_Return;
-    QTest::newRow("cachexia, Space first") << QStringLiteral("cachexia") << 6 << Qt::Key_Space;
-    QTest::newRow("cachexia, Return first") << QStringLiteral("cachexia") << 6 << Qt::Key_Return;
+    for (const Exercise& exercise : exercises()) {
+        const QString name = QString::fromUtf8(exercise.name.data(), exercise.name.size());
+        QTest::addRow("%s, Space first", qPrintable(name)) << name << Qt::Key_Space;
+        QTest::addRow("%s, Return first", qPrintable(name)) << name << Qt::Key_Return;
+    }
 }
 
 // A student with only a keyboard presses Space or Return, 2N - 1 times, and reads every answer
@@ -776,10 +744,10 @@ void ExerciseWindowTest::keysAloneWorkThroughTheCase_data()
 void ExerciseWindowTest::keysAloneWorkThroughTheCase()
 {
     QFETCH(QString, name);
-    QFETCH(int, steps);
     QFETCH(Qt::Key, firstKey);
 
     Run run(name);
+    const int steps = run.expected->stepCount();
     QVERIFY(run.showActive());
     QTRY_VERIFY(run.scrollArea()->verticalScrollBar()->isVisible());
     QCOMPARE(Run::focusName(), QStringLiteral("seeanswer1"));

@@ -1,8 +1,8 @@
+#include "exercises.h"
 #include "exercisewindow.h"
 #include "fontsubstitutes.h"
-#include "slimmingscript.h"
 #include "textpane.h"
-#include "windowlayout.h"
+#include "twippixels.h"
 
 #include <QFont>
 #include <QImage>
@@ -13,7 +13,8 @@
 #include <cmath>
 #include <memory>
 
-// Run on a screen whose device pixel ratio is given by the test's screen file (150 % or 200 %).
+// Run on a screen whose device pixel ratio is given by the test's screen file (150 % or 200 %),
+// with the first exercise's window: the scaling is the window's, the same for every exercise.
 class HighDpiTest : public QObject
 {
     Q_OBJECT
@@ -31,9 +32,9 @@ private:
 void HighDpiTest::initTestCase()
 {
     installFontSubstitutes();
+    const Exercise& exercise = exercises().front();
     window_ = std::make_unique<ExerciseWindow>(
-        std::make_unique<SlimmingScript>(std::make_unique<CaseNumberSource>(48213)),
-        WindowLayout::slimming());
+        exercise.makeScript(std::make_unique<CaseNumberSource>(48213)), exercise.layout);
     window_->showMaximized();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     ratio_ = window_->devicePixelRatio();
@@ -47,8 +48,9 @@ void HighDpiTest::wholeWindowScales()
     const auto* pane = window_->findChild<TextPane*>(QStringLiteral("Picture1"));
     const auto* see = window_->findChild<QPushButton*>(QStringLiteral("seeanswer1"));
     QVERIFY(pane && see);
-    QCOMPARE(pane->geometry(), WindowLayout::slimming().picture1.pixels());
-    QCOMPARE(see->geometry(), WindowLayout::slimming().seeAnswer(1).pixels());
+    const WindowLayout& layout = exercises().front().layout;
+    QCOMPARE(pane->geometry(), pixels(layout.questionPane));
+    QCOMPARE(see->geometry(), pixels(layout.seeAnswer(1)));
     QCOMPARE(pane->fontInfo().pixelSize(), 13);
 
     const QPixmap grabbed = window_->grab();

@@ -1,6 +1,6 @@
+#include "exercises.h"
 #include "exercisewindow.h"
 #include "fakescript.h"
-#include "windowlayout.h"
 
 #include <QFile>
 #include <QImage>
@@ -37,7 +37,7 @@ void ImagePluginsTest::windowLoadsNoImagePlugin()
     if (!QFile::exists(QStringLiteral("/proc/self/maps")))
         QSKIP("needs /proc/self/maps");
 
-    ExerciseWindow window(std::make_unique<FakeScript>(3), WindowLayout::slimming());
+    ExerciseWindow window(std::make_unique<FakeScript>(3), exercises().front().layout);
     window.showMaximized();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(!window.windowIcon().isNull());

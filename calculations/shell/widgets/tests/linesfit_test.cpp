@@ -1,10 +1,9 @@
-#include "cachexiascript.h"
+#include "exercises.h"
 #include "exercisewindow.h"
 #include "fontsubstitutes.h"
 #include "printhead.h"
-#include "slimmingscript.h"
+#include "testkit.h"
 #include "textpane.h"
-#include "windowlayout.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -21,16 +20,9 @@
 namespace
 {
 
-std::unique_ptr<ExerciseScript> script(const QString& name, std::unique_ptr<DrawSource> source)
+QString nameOf(const Exercise& exercise)
 {
-    if (name == QLatin1String("slimming"))
-        return std::make_unique<SlimmingScript>(std::move(source));
-    return std::make_unique<CachexiaScript>(std::move(source));
-}
-
-WindowLayout layout(const QString& name)
-{
-    return name == QLatin1String("slimming") ? WindowLayout::slimming() : WindowLayout::cachexia();
+    return QString::fromUtf8(exercise.name.data(), exercise.name.size());
 }
 
 // Every way of drawing a case that the test tries: the two extremes of the draws, then a few
@@ -39,8 +31,8 @@ std::vector<std::unique_ptr<DrawSource>> sources()
 {
     std::vector<std::unique_ptr<DrawSource>> all;
     all.push_back(std::make_unique<FixedDraws>(std::vector<float>(32, 0.0f), "all draws 0"));
-    all.push_back(
-        std::make_unique<FixedDraws>(std::vector<float>(32, 0x1.fffffep-1f), "all draws highest"));
+    all.push_back(std::make_unique<FixedDraws>(std::vector<float>(32, testkit::highest),
+                                               "all draws highest"));
     for (std::uint32_t n = 0; n <= maxCaseNumber; n += 331)
         all.push_back(std::make_unique<CaseNumberSource>(n));
     return all;
@@ -104,11 +96,13 @@ void LinesFitTest::widestLinesFitTheirPanes_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<bool>("fits");
 
-    QTest::newRow("slimming") << QStringLiteral("slimming") << QString() << true;
-    QTest::newRow("cachexia") << QStringLiteral("cachexia") << QString() << true;
-    // The face that Linux falls back on without the substitution: the measure must catch it.
-    QTest::newRow("slimming in DejaVu Sans")
-        << QStringLiteral("slimming") << QStringLiteral("DejaVu Sans") << false;
+    for (const Exercise& exercise : exercises())
+        QTest::newRow(qPrintable(nameOf(exercise))) << nameOf(exercise) << QString() << true;
+    // The face that Linux falls back on without the substitution: the measure must catch it. The
+    // first exercise's lines are long enough to show it.
+    const QString first = nameOf(exercises().front());
+    QTest::addRow("%s in DejaVu Sans", qPrintable(first))
+        << first << QStringLiteral("DejaVu Sans") << false;
 }
 
 void LinesFitTest::widestLinesFitTheirPanes()
@@ -117,7 +111,10 @@ void LinesFitTest::widestLinesFitTheirPanes()
     QFETCH(QString, family);
     QFETCH(bool, fits);
 
-    ExerciseWindow window(script(program, std::make_unique<CaseNumberSource>(0)), layout(program));
+    const Exercise* exercise = findExercise(program.toStdString());
+    QVERIFY(exercise);
+    ExerciseWindow window(exercise->makeScript(std::make_unique<CaseNumberSource>(0)),
+                          exercise->layout);
     const TextPane* questions = window.findChild<TextPane*>(QStringLiteral("Picture1"));
     const TextPane* answer = window.findChild<TextPane*>(QStringLiteral("Picture3"));
     QFont font = questions->font();
@@ -134,7 +131,7 @@ void LinesFitTest::widestLinesFitTheirPanes()
     Reach questionReach;
     Reach answerReach;
     for (std::unique_ptr<DrawSource>& source : sources()) {
-        const std::unique_ptr<ExerciseScript> s = script(program, std::move(source));
+        const std::unique_ptr<ExerciseScript> s = exercise->makeScript(std::move(source));
         s->drawCase();
         PrintHead q;
         PrintHead a;

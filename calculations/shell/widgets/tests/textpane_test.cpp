@@ -1,6 +1,7 @@
 #include "fontsubstitutes.h"
 #include "runtext.h"
 #include "textpane.h"
+#include "windowlook.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -10,14 +11,6 @@
 
 namespace
 {
-
-QFont windowFont()
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(13);
-    font.setBold(true);
-    return font;
-}
 
 QImage picture(QWidget& widget)
 {
@@ -49,7 +42,7 @@ struct Sheet {
         white.setColor(QPalette::Window, Qt::white);
         parent.setPalette(white);
         parent.setAutoFillBackground(true);
-        parent.setFont(windowFont());
+        parent.setFont(windowlook::font());
         parent.resize(400, 200);
         pane = new TextPane(&parent);
         pane->setGeometry(QRect(QPoint(0, 0), paneSize));

@@ -1,60 +1,27 @@
 # shellcheck shell=bash
-# The exercise window as a person sees it on the private desktop of xdesktop.sh: where each
+# The exercise window as a person sees it on the private desktop of xdesktop.bash: where each
 # program puts its controls, clicks on them, and what the panes and the button column show.
-# Lengths in the layouts are twips, 15 to a pixel, measured from the client area's corner.
 
-# shellcheck source=tools/xdesktop.sh
-source "$(dirname "${BASH_SOURCE[0]}")/xdesktop.sh"
+# shellcheck source=tests/e2e/xdesktop.bash
+source "$(dirname "${BASH_SOURCE[0]}")/xdesktop.bash"
 
-# Sets EW_CAPTION, EW_STEPS and the control rectangles (left top width height, in twips).
-# shellcheck disable=SC2034 # read by the scripts that source this file
+# Sets EW_CAPTION, EW_STEPS and the control rectangles of exercise $1, as the exercise's own
+# layout gives them: EW_LAYOUT_TOOL names the exerciselayout program, which prints them.
 ew_layout()
 {
-    case $1 in
-    slimming)
-        EW_CAPTION="Slimming calculation: "
-        EW_STEPS=8
-        EW_QUESTION=(0 0 12375 8895)
-        EW_ANSWER=(120 8880 12375 2415)
-        EW_BUTTON=(12960 1815 375)
-        EW_SEE_TOP=1560
-        EW_HIDE_TOP=2040
-        EW_STEP_PITCH=960
-        EW_END=(12960 10200 1815 495)
-        ;;
-    cachexia)
-        EW_CAPTION="Cancer cachexia calculation: "
-        EW_STEPS=6
-        EW_QUESTION=(120 120 12375 8895)
-        EW_ANSWER=(120 9000 12375 2415)
-        EW_BUTTON=(13080 1815 495)
-        EW_SEE_TOP=1800
-        EW_HIDE_TOP=2400
-        EW_STEP_PITCH=1200
-        EW_END=(13080 10440 1815 495)
-        ;;
-    *)
-        xd_fail "no layout for a program called '$1'"
-        ;;
-    esac
+    local tool=${EW_LAYOUT_TOOL:-} assignments
+    [[ -x $tool ]] || xd_fail "EW_LAYOUT_TOOL ('$tool') is not the built exerciselayout program"
+    assignments=$("$tool" "$1") || xd_fail "no layout for a program called '$1'"
+    eval "$assignments"
 }
 
-# Rectangle of a control in pixels: "left top width height". Names: question, answer, end,
-# see1 ... seeN, hide1 ... hideN.
+# Rectangle of a control in pixels: "left top width height". Names: question, answer, picture,
+# end, see1 ... seeN, hide1 ... hideN.
 ew_rect()
 {
-    local r
-    case $1 in
-    question) r=("${EW_QUESTION[@]}") ;;
-    answer) r=("${EW_ANSWER[@]}") ;;
-    end) r=("${EW_END[@]}") ;;
-    see[1-9]) r=("${EW_BUTTON[0]}" $((EW_SEE_TOP + EW_STEP_PITCH * (${1#see} - 1)))
-        "${EW_BUTTON[1]}" "${EW_BUTTON[2]}") ;;
-    hide[1-9]) r=("${EW_BUTTON[0]}" $((EW_HIDE_TOP + EW_STEP_PITCH * (${1#hide} - 1)))
-        "${EW_BUTTON[1]}" "${EW_BUTTON[2]}") ;;
-    *) xd_fail "no control called '$1'" ;;
-    esac
-    echo $((r[0] / 15)) $((r[1] / 15)) $((r[2] / 15)) $((r[3] / 15))
+    local var="EW_RECT_$1"
+    [[ $1 =~ ^[a-z0-9]+$ && -n ${!var:-} ]] || xd_fail "no control called '$1'"
+    echo "${!var}"
 }
 
 # The rectangle as an ImageMagick crop geometry, one pixel in from each edge: neighbouring

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QRect>
-#include <QString>
+#include <string>
 
 // A rectangle in twips (1/1440 inch), measured from the top-left corner of the client area.
 struct TwipRect {
@@ -10,8 +9,7 @@ struct TwipRect {
     int width = 0;
     int height = 0;
 
-    // In device-independent pixels; every length of a layout is a whole number of them.
-    QRect pixels() const;
+    bool operator==(const TwipRect&) const = default;
 };
 
 inline constexpr int twipsPerPixel = 15;
@@ -19,11 +17,12 @@ inline constexpr int twipsPerPixel = 15;
 // Where an exercise window puts its controls, and the prefix of its caption. Nothing in it moves
 // or scales with the window.
 struct WindowLayout {
-    QString captionPrefix;
-    TwipRect picture1;
-    TwipRect picture3;
-    TwipRect picture2;
-    TwipRect shape1;
+    std::string captionPrefix;
+    TwipRect questionPane;
+    TwipRect answerPane;
+    TwipRect picture;
+    // White, under everything else.
+    TwipRect backdrop;
     // The step buttons form one column: step k's See button, just below it its Hide button,
     // then step k + 1 one pitch lower.
     int buttonLeft = 0;
@@ -38,7 +37,4 @@ struct WindowLayout {
 
     TwipRect seeAnswer(int k) const;
     TwipRect hideAnswer(int k) const;
-
-    static WindowLayout slimming();
-    static WindowLayout cachexia();
 };

@@ -1,0 +1,40 @@
+#include "windowlook.h"
+#include "contrast.h"
+
+namespace windowlook
+{
+
+QFont font()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(13);
+    font.setWeight(QFont::Bold);
+    // Every text shown is ASCII, which the face holds whole: no need to ask fontconfig for
+    // faces to borrow characters from.
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}
+
+QColor paper()
+{
+    return QColor(255, 255, 255);
+}
+
+QColor answerInk()
+{
+    return QColor(255, 0, 0);
+}
+
+QColor questionInk(const QColor& themeText)
+{
+    // Body text: WCAG 2 asks 4.5 : 1.
+    return readableOnWhite(themeText);
+}
+
+QColor focusFrameInk(const QColor& themeHighlight)
+{
+    // A mark rather than text: WCAG 2 asks 3 : 1.
+    return readableOnWhite(themeHighlight, 3);
+}
+
+} // namespace windowlook

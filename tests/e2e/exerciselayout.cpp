@@ -1,0 +1,63 @@
+// Prints an exercise's window as the end-to-end tests need it, in shell assignments that
+// exercisewindow.bash evaluates: the caption prefix, the number of steps and each control's
+// rectangle in pixels ("left top width height"). The layout is thus written once, in the
+// exercise's folder.
+//
+// Usage: exerciselayout NAME
+
+#include "exercises.h"
+#include "windowlayout.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Between single quotes, where the shell takes every character as it is but the quote itself.
+std::string shellQuoted(const std::string& text)
+{
+    std::string out = "'";
+    for (const char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+void printRect(const std::string& control, const TwipRect& r)
+{
+    std::printf("EW_RECT_%s='%d %d %d %d'\n", control.c_str(), r.left / twipsPerPixel,
+                r.top / twipsPerPixel, r.width / twipsPerPixel, r.height / twipsPerPixel);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const Exercise* exercise = findExercise(argc == 2 ? argv[1] : "");
+    if (!exercise) {
+        std::string names;
+        for (const std::string& name : exerciseNames())
+            names += " " + name;
+        std::fprintf(stderr, "usage: exerciselayout NAME, where NAME is one of:%s\n",
+                     names.c_str());
+        return 2;
+    }
+
+    // Making a script draws nothing, so an empty source will do for its number of steps.
+    const int steps =
+        exercise->makeScript(std::make_unique<FixedDraws>(std::vector<float>{}))->stepCount();
+    const WindowLayout& layout = exercise->layout;
+    std::printf("EW_CAPTION=%s\n", shellQuoted(layout.captionPrefix).c_str());
+    std::printf("EW_STEPS=%d\n", steps);
+    printRect("question", layout.questionPane);
+    printRect("answer", layout.answerPane);
+    printRect("picture", layout.picture);
+    printRect("end", layout.end);
+    for (int k = 1; k <= steps; ++k) {
+        printRect("see" + std::to_string(k), layout.seeAnswer(k));
+        printRect("hide" + std::to_string(k), layout.hideAnswer(k));
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
