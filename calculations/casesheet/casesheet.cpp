@@ -180,17 +180,6 @@ struct Unsupported : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The window's caption before its case name. Goes once each exercise's window layout, caption
-// prefix included, is in the registry.
-std::string captionPrefix(const Exercise& exercise)
-{
-    if (exercise.name == "slimming")
-        return "Slimming calculation: ";
-    if (exercise.name == "cachexia")
-        return "Cancer cachexia calculation: ";
-    return std::string(exercise.name) + " calculation: ";
-}
-
 bool isOption(std::string_view argument)
 {
     return argument == "--case" || argument == "--draws" || argument == "--pdf";
@@ -316,7 +305,7 @@ int runCaseSheet(const std::vector<std::string>& args, std::ostream& out, std::o
     if (request.pdf) {
         std::vector<CaptionedCase> cases;
         for (auto& script : scripts) {
-            std::string caption = captionPrefix(exercise) + script->caseName();
+            std::string caption = exercise.layout.captionPrefix + script->caseName();
             cases.push_back({std::move(caption), std::move(script)});
         }
         std::string reason;

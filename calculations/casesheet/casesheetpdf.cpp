@@ -1,6 +1,8 @@
 #include "casesheetpdf.h"
 
+#include "fontsubstitutes.h"
 #include "printhead.h"
+#include "windowlook.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -34,8 +36,9 @@ constexpr int captionPixelSize = 20;
 constexpr int ruleGap = 8;
 constexpr int headerGap = 10;
 
-const QColor questionInk(0, 0, 0);
-const QColor answerInk(255, 0, 0);
+// Paper is always white, so the questions print black whatever the desktop's theme.
+const QColor questionInk = windowlook::questionInk(Qt::black);
+const QColor answerInk = windowlook::answerInk();
 const QColor ruleInk(160, 160, 160);
 
 enum class Kind { Question, Answer, AnswerHeading, Rule };
@@ -251,15 +254,14 @@ PdfSheet pdfSheet(std::string caption, const ExerciseScript& script)
 
 QFont sheetFont()
 {
-    // Liberation Sans and Arimo share Arial's metrics, which are close to the original face's.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Microsoft Sans Serif"),
-                                QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                QStringLiteral("Arial")});
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(13);
-    font.setBold(true);
-    return font;
+    // The window's face, the one carried inside the programs, so a sheet printed on any machine
+    // sets its lines as the students' windows do. Registered once however many sheets ask.
+    static const bool installed = [] {
+        installFontSubstitutes();
+        return true;
+    }();
+    (void)installed;
+    return windowlook::font();
 }
 
 bool writeCaseSheetPdf(const std::vector<PdfSheet>& sheets, const std::string& path,
