@@ -21,12 +21,12 @@
 namespace
 {
 
-// The picture and the icon are PNGs, which Qt reads itself. Left to guess from the name, the reader
-// would first load every image-format plugin (JPEG's library with it) to ask whether one of them
-// would rather read the file.
-QPixmap png(const QString& path)
+// The picture is a BMP and the icon a PNG, both of which Qt reads itself. Left to guess from the
+// name, the reader would first load every image-format plugin (JPEG's library with it) to ask
+// whether one of them would rather read the file.
+QPixmap picture(const QString& path, const char* format)
 {
-    QImageReader reader(path, "png");
+    QImageReader reader(path, format);
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImage(reader.read());
 }
@@ -48,7 +48,7 @@ ExerciseWindow::ExerciseWindow(std::unique_ptr<ExerciseScript> script, const Win
     setColour(this, QPalette::Base, windowlook::paper());
     setFont(windowlook::font());
     // The program's own icon, which its CMakeLists adds (add_window_icon).
-    setWindowIcon(QIcon(png(QStringLiteral(":/program/windowicon.png"))));
+    setWindowIcon(QIcon(picture(QStringLiteral(":/program/windowicon.png"), "png")));
 
     // The controls keep their places whatever the window's size; a window smaller than they
     // need shows scroll bars instead of squeezing them.
@@ -122,7 +122,7 @@ QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
     place(shape1, QStringLiteral("shape1"), layout.backdrop);
 
     auto* picture2 = new PictureBox;
-    picture2->setPixmap(png(QStringLiteral(":/pictures/picture2.png")));
+    picture2->setPixmap(picture(QStringLiteral(":/pictures/picture2.bmp"), "bmp"));
     picture2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture2->setFocusPolicy(Qt::TabFocus);
     picture2->setAccessibleName(QStringLiteral("Picture"));

@@ -445,7 +445,7 @@ void ExerciseWindowTest::whiteWindowWithItsFontAndPictures()
                  QImage::Format_ARGB32_Premultiplied),
              icon.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 
-    const QImage stored(QStringLiteral(":/pictures/picture2.png"));
+    const QImage stored(QStringLiteral(":/pictures/picture2.bmp"));
     QCOMPARE(stored.size(), QSize(165, 100));
     QCOMPARE(stored.format(), QImage::Format_Indexed8);
     // Shown at its own size from the top-left corner, the rest cut off at the box's edges.

@@ -22,8 +22,8 @@ bool imagePluginLoaded()
 
 } // namespace
 
-// The window's pictures are PNGs, which Qt reads without plugins. Starting a program must not
-// cost loading them all, JPEG's library included, only for each to decline the file.
+// The window's pictures are a PNG and a BMP, which Qt reads without plugins. Starting a program
+// must not cost loading them all, JPEG's library included, only for each to decline the file.
 class ImagePluginsTest : public QObject
 {
     Q_OBJECT
@@ -44,7 +44,7 @@ void ImagePluginsTest::windowLoadsNoImagePlugin()
     QVERIFY(!imagePluginLoaded());
 
     // Read by its name alone, a picture does bring them in: the check above can see them.
-    QVERIFY(!QImage(QStringLiteral(":/pictures/picture2.png")).isNull());
+    QVERIFY(!QImage(QStringLiteral(":/pictures/picture2.bmp")).isNull());
     QVERIFY(imagePluginLoaded());
 }
 
