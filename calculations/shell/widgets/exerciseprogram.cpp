@@ -3,6 +3,7 @@
 #include "desktopapplication.h"
 #include "exercisewindow.h"
 #include "fontsubstitutes.h"
+#include "quoting.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -12,13 +13,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace
 {
 
 const QString version = QStringLiteral(ENERGY_VERSION);
 const QString expectedCase = QStringLiteral("expected --case N with N from 0 to 999999");
-constexpr qsizetype quotedLength = 60;
 
 // The parser names an unknown option without its dashes, and splits "-case" into c, a, s and e;
 // the message quotes what was typed instead.
@@ -49,23 +50,6 @@ QString flagGivenAValue(const QStringList& arguments)
         }
     }
     return {};
-}
-
-bool isPrintable(char32_t c)
-{
-    // Line and paragraph separators count as printable to Qt, but break the message's one line.
-    return QChar::isPrint(c) && QChar::category(c) != QChar::Separator_Line &&
-           QChar::category(c) != QChar::Separator_Paragraph;
-}
-
-QString escapedBytes(const QByteArray& bytes)
-{
-    QString out;
-    for (const char byte : bytes)
-        out +=
-            QStringLiteral("\\x") +
-            QString::number(static_cast<unsigned char>(byte), 16).toUpper().rightJustified(2, u'0');
-    return out;
 }
 
 } // namespace
@@ -188,30 +172,19 @@ QString argumentText(const char* argument)
 
 QString quoted(const QString& text)
 {
-    QString out = QStringLiteral("'");
-    qsizetype characters = 0;
+    // Back to the bytes that were typed, a byte that argumentText kept apart included, so that the
+    // programs show an argument exactly as casesheet shows one.
+    std::string bytes;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (characters++ == quotedLength) {
-            out += QStringLiteral("…");
-            break;
-        }
         const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            const char32_t code = QChar::surrogateToUcs4(c, text[i + 1]);
-            const QString pair = text.mid(i++, 2);
-            out += isPrintable(code) ? pair : escapedBytes(pair.toUtf8());
-        } else if (c.isSurrogate()) {
-            // A byte of the command line that was not UTF-8 (see argumentText).
-            out += c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF
-                       ? escapedBytes(QByteArray(1, static_cast<char>(c.unicode() - 0xDC00)))
-                       : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        } else if (c == QLatin1Char('\\')) {
-            out += QStringLiteral("\\\\");
-        } else {
-            out += isPrintable(c.unicode()) ? QString(c) : escapedBytes(QString(c).toUtf8());
-        }
+        if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF)
+            bytes += static_cast<char>(c.unicode() - 0xDC00);
+        else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            bytes += text.mid(i++, 2).toStdString();
+        else
+            bytes += QString(c).toStdString();
     }
-    return out + QLatin1Char('\'');
+    return QString::fromStdString(quotedArgument(bytes));
 }
 
 int runExerciseProgram(int& argc, char** argv, const Exercise& exercise)

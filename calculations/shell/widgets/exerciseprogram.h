@@ -32,8 +32,8 @@ ProgramArguments parseProgramArguments(const QString& program, const QStringList
 // as the lone surrogate U+DC80 + byte, so that an error message can show it as it was.
 QString argumentText(const char* argument);
 
-// User text inside a one-line message, between single quotes: whatever a terminal would act on
-// or could not show is escaped (\x1B, \n, \xFF), and anything past 60 characters is cut to "…".
+// User text inside a one-line message, between single quotes, by the rules of quotedArgument:
+// whatever a terminal would act on or could not show is escaped, and a long argument is cut.
 QString quoted(const QString& text);
 
 // The whole of an exercise program: its command line, its application and font substitutes,

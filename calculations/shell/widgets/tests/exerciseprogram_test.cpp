@@ -130,7 +130,7 @@ void ProgramArgumentsTest::commandLines_data()
         << badCase(QStringLiteral("'\\x1B]0;owned\\x07\\x1B[2J'"));
     QTest::newRow("a long argument is shortened")
         << slimming << QStringList{"--case", QString(100000, QLatin1Char('7'))} << -2
-        << outOfRange(QLatin1Char('\'') + QString(60, QLatin1Char('7')) + QStringLiteral("…'"));
+        << outOfRange(QLatin1Char('\'') + QString(59, QLatin1Char('7')) + QStringLiteral("…'"));
 }
 
 void ProgramArgumentsTest::commandLines()
@@ -212,10 +212,10 @@ void ProgramArgumentsTest::quotedText_data()
                                     << QStringLiteral("'\\xC2\\x9B31m'");
     QTest::newRow("right-to-left override") << QByteArray("ab\xe2\x80\xae"
                                                           "cd")
-                                            << QStringLiteral("'ab\\xE2\\x80\\xAEcd'");
+                                            << QStringLiteral("'ab\\u202Ecd'");
     QTest::newRow("line separator") << QByteArray("a\xe2\x80\xa8"
                                                   "b")
-                                    << QStringLiteral("'a\\xE2\\x80\\xA8b'");
+                                    << QStringLiteral("'a\\u2028b'");
     QTest::newRow("bytes that are not UTF-8") << QByteArray("\xff"
                                                             "1\xc3(\xed\xa0\x80")
                                               << QStringLiteral("'\\xFF1\\xC3(\\xED\\xA0\\x80'");
@@ -226,11 +226,11 @@ void ProgramArgumentsTest::quotedText_data()
         << QByteArray(60, 'a')
         << QLatin1Char('\'') + QString(60, QLatin1Char('a')) + QLatin1Char('\'');
     QTest::newRow("61 shortened") << QByteArray(61, 'a')
-                                  << QLatin1Char('\'') + QString(60, QLatin1Char('a')) +
+                                  << QLatin1Char('\'') + QString(59, QLatin1Char('a')) +
                                          QStringLiteral("…'");
     QTest::newRow("shortened by characters, not bytes")
         << QByteArray("é").repeated(61)
-        << QLatin1Char('\'') + QStringLiteral("é").repeated(60) + QStringLiteral("…'");
+        << QLatin1Char('\'') + QStringLiteral("é").repeated(59) + QStringLiteral("…'");
 }
 
 void ProgramArgumentsTest::quotedText()
