@@ -177,8 +177,9 @@ check_casesheet /usr/bin/casesheet
 # Each program as the menu starts it, by its desktop entry's command on the system's path,
 # shows its window with its caption and ends with status 0 when the window is closed.
 (
-    # shellcheck source=tools/exercisewindow.sh
-    source "$here/../../tools/exercisewindow.sh"
+    # shellcheck source=tests/e2e/exercisewindow.bash
+    source "$here/../e2e/exercisewindow.bash"
+    EW_LAYOUT_TOOL=$build/tests/e2e/exerciselayout
     xd_start
     for program in "${exercises[@]}"; do
         desktop=/usr/share/applications/$id_prefix.$program.desktop
