@@ -37,11 +37,18 @@ struct ToolRun {
     std::string err;
 };
 
-// A tool that is missing or crashes fails the test that needs it.
+// A tool that is missing or crashes fails the test that needs it. Every tool runs with no display
+// named and a platform that would need one: a sheet must be written offscreen whatever the
+// environment says.
 ToolRun run(const QString& program, const QStringList& arguments,
             const std::function<void()>& inChild = {})
 {
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    process.setProcessEnvironment(environment);
     if (inChild)
         process.setChildProcessModifier(inChild);
     process.start(program, arguments);

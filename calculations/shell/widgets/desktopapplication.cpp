@@ -63,10 +63,10 @@ void holdOrGiveUp(QtMsgType type, const QMessageLogContext& context, const QStri
 
 } // namespace
 
-std::unique_ptr<QApplication> makeDesktopApplication(int& argc, char** argv)
+std::unique_ptr<QApplication> makeDesktopApplication(const std::string& program, int& argc,
+                                                     char** argv)
 {
-    const std::string invoked = argc > 0 ? argv[0] : "";
-    programName = invoked.substr(invoked.find_last_of('/') + 1);
+    programName = program;
 
     const QtMessageHandler previous = qInstallMessageHandler(holdOrGiveUp);
     auto app = std::make_unique<QApplication>(argc, argv);

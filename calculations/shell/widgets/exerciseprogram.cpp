@@ -203,7 +203,7 @@ int runExerciseProgram(int& argc, char** argv, const Exercise& exercise)
         return std::fflush(stdout) == 0 ? *request.exitStatus : 1;
     }
 
-    const auto app = makeDesktopApplication(argc, argv);
+    const auto app = makeDesktopApplication(std::string(exercise.name), argc, argv);
     installFontSubstitutes();
     ExerciseWindow window(exercise.makeScript(request.drawSource()), exercise.layout);
     window.showMaximized();

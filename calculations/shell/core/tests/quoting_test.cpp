@@ -1,4 +1,5 @@
 #include "quoting.h"
+#include "testkit.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 
 namespace
 {
+
+using testkit::PrintTo;
 
 std::string times(std::size_t n, const std::string& piece)
 {
@@ -21,11 +24,6 @@ struct EscapeRow {
     std::string argument;
     std::string shown;
 };
-
-void PrintTo(const EscapeRow& row, std::ostream* os)
-{
-    *os << row.name;
-}
 
 class EscapedArgument : public testing::TestWithParam<EscapeRow>
 {
@@ -93,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                   std::string(58, 'a') + grinning + "…"},
         EscapeRow{"neverSplitsAnEscape", std::string(61, '\x1B'), times(59, R"(\x1B)") + "…"},
         EscapeRow{"invalidBytesCountOneEach", std::string(61, '\xFF'), times(59, R"(\xFF)") + "…"}),
-    [](const testing::TestParamInfo<EscapeRow>& info) { return info.param.name; });
+    testkit::rowName);
 
 TEST(QuotedArgument, WrapsInSingleQuotesAndEscapesAQuoteInside)
 {
