@@ -24,10 +24,26 @@ std::vector<std::string> exerciseNames()
     return names;
 }
 
+namespace
+{
+
+// Making a script draws nothing; its source is never seeded, so an empty one will do for what
+// the script says of itself.
+std::unique_ptr<ExerciseScript> undrawnScript(const Exercise& exercise)
+{
+    return exercise.makeScript(std::make_unique<FixedDraws>(std::vector<float>{}));
+}
+
+} // namespace
+
 int drawCountOf(const Exercise& exercise)
 {
-    // Making a script draws nothing; its source is never seeded.
-    return exercise.makeScript(std::make_unique<FixedDraws>(std::vector<float>{}))->drawCount();
+    return undrawnScript(exercise)->drawCount();
+}
+
+int stepCountOf(const Exercise& exercise)
+{
+    return undrawnScript(exercise)->stepCount();
 }
 
 const Exercise* findExercise(std::string_view name)

@@ -14,5 +14,7 @@ std::span<const Exercise> exercises();
 std::vector<std::string> exerciseNames();
 // How many draws a case of the exercise takes, as its script says.
 int drawCountOf(const Exercise& exercise);
+// How many steps, each a See and a Hide button, the exercise takes, as its script says.
+int stepCountOf(const Exercise& exercise);
 // nullptr when no exercise has that name.
 const Exercise* findExercise(std::string_view name);

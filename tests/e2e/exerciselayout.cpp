@@ -45,9 +45,7 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    // Making a script draws nothing, so an empty source will do for its number of steps.
-    const int steps =
-        exercise->makeScript(std::make_unique<FixedDraws>(std::vector<float>{}))->stepCount();
+    const int steps = stepCountOf(*exercise);
     const WindowLayout& layout = exercise->layout;
     std::printf("EW_CAPTION=%s\n", shellQuoted(layout.captionPrefix).c_str());
     std::printf("EW_STEPS=%d\n", steps);
