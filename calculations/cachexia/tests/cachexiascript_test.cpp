@@ -28,45 +28,37 @@ TEST(CachexiaScript, TakesSixDrawsInSixSteps)
     EXPECT_EQ(script->stepCount(), 6);
 }
 
-struct NumbersCase {
-    const char* name;
-    std::vector<float> draws;
-    List which;
-    int k;
-    const char* numbers;
-};
-
-class CachexiaNumbers : public testing::TestWithParam<NumbersCase>
+class CachexiaNumbers : public testing::TestWithParam<NumbersRow>
 {
 };
 
 TEST_P(CachexiaNumbers, ShowsCaseValuesInTheirClass)
 {
-    const NumbersCase& c = GetParam();
-    EXPECT_EQ(numbersOf(linesOf(*drawnScript<CachexiaScript>(c.draws), c.which, c.k)), c.numbers);
+    const NumbersRow& c = GetParam();
+    EXPECT_EQ(numbersOf(linesOf(*drawnScript<CachexiaScript>(c.draws), c.list, c.k)), c.numbers);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CachexiaNumbers,
     testing::Values(
-        NumbersCase{"openingWeightLostOneHasNoDecimals", allZero, List::Opening, 0,
-                    "60f, 36, 150f; 1f"},
-        NumbersCase{"openingManOf67", manAddend37, List::Opening, 0, "67f, 48, 163f; 1.37f"},
-        NumbersCase{"bmiAtHeight163ShowsEighteenWithoutDecimals", manAddend37, List::Answer, 1,
-                    "48, 1.63f, 1.63f, 48, 2.6569f, 18"},
-        NumbersCase{"bmiAtHeight150", allZero, List::Answer, 1, "36, 1.5f, 1.5f, 36, 2.25f, 16"},
-        NumbersCase{"bmiAtHeight169", allHighest, List::Answer, 1,
-                    "52, 1.69f, 1.69f, 52, 2.8561f, 18.2"},
-        NumbersCase{"muscleLostOver4Weeks", manAddend37, List::Answer, 2,
-                    "1.37f; 1.37f, 5480f; 5480f, 195f"},
-        NumbersCase{"question3GivesOxygen", manAddend15, List::NextQuestion, 2, "9.6"},
+        NumbersRow{"openingWeightLostOneHasNoDecimals", allZero, List::Opening, 0,
+                   "60f, 36, 150f; 1f"},
+        NumbersRow{"openingManOf67", manAddend37, List::Opening, 0, "67f, 48, 163f; 1.37f"},
+        NumbersRow{"bmiAtHeight163ShowsEighteenWithoutDecimals", manAddend37, List::Answer, 1,
+                   "48, 1.63f, 1.63f, 48, 2.6569f, 18"},
+        NumbersRow{"bmiAtHeight150", allZero, List::Answer, 1, "36, 1.5f, 1.5f, 36, 2.25f, 16"},
+        NumbersRow{"bmiAtHeight169", allHighest, List::Answer, 1,
+                   "52, 1.69f, 1.69f, 52, 2.8561f, 18.2"},
+        NumbersRow{"muscleLostOver4Weeks", manAddend37, List::Answer, 2,
+                   "1.37f; 1.37f, 5480f; 5480f, 195f"},
+        NumbersRow{"question3GivesOxygen", manAddend15, List::NextQuestion, 2, "9.6"},
         // 9.6 x 20 x 24 is 4608 kJ, yet the stored rate is shown.
-        NumbersCase{"rateFromOxygenIsStoredRate", manAddend15, List::Answer, 3, "9.6, 4.64"},
-        NumbersCase{"question4GivesPredictedRate", manAddend15, List::NextQuestion, 3, "4.18"},
-        NumbersCase{"deficitIsStoredFloor", manAddend15, List::Answer, 4, "4.64, 4.18, 459"},
-        NumbersCase{"glucoseFromStoredDeficit", manAddend15, List::Answer, 5, "459, 28"},
-        NumbersCase{"volumeForGlucose28", manAddend15, List::Answer, 6, "28, 560"},
-        NumbersCase{"volumeForGlucose30", manAddend37, List::Answer, 6, "30, 600"}),
+        NumbersRow{"rateFromOxygenIsStoredRate", manAddend15, List::Answer, 3, "9.6, 4.64"},
+        NumbersRow{"question4GivesPredictedRate", manAddend15, List::NextQuestion, 3, "4.18"},
+        NumbersRow{"deficitIsStoredFloor", manAddend15, List::Answer, 4, "4.64, 4.18, 459"},
+        NumbersRow{"glucoseFromStoredDeficit", manAddend15, List::Answer, 5, "459, 28"},
+        NumbersRow{"volumeForGlucose28", manAddend15, List::Answer, 6, "28, 560"},
+        NumbersRow{"volumeForGlucose30", manAddend37, List::Answer, 6, "30, 600"}),
     rowName);
 
 // Cases the clock could name, beyond the two fixed transcripts.

@@ -22,14 +22,6 @@ TEST(SlimmingScript, TakesSixDrawsInEightSteps)
     EXPECT_EQ(script->stepCount(), 8);
 }
 
-struct NumbersRow {
-    const char* name;
-    std::vector<float> draws;
-    List list;
-    int k;
-    const char* numbers;
-};
-
 class LineNumbers : public testing::TestWithParam<NumbersRow>
 {
 };

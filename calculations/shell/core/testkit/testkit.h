@@ -44,6 +44,16 @@ PrintLines linesOf(const ExerciseScript& script, List list, int k);
 // "; " between lines, lines without a number left out.
 std::string numbersOf(const PrintLines& lines);
 
+// A row of an exercise's table of what its lines show: one list of a case with the given draws,
+// and its numbers as numbersOf writes them.
+struct NumbersRow {
+    const char* name;
+    std::vector<float> draws;
+    List list;
+    int k;
+    const char* numbers;
+};
+
 // The worked transcript file of the exercise (calculations/<exercise>/tests/transcripts/<file>),
 // byte for byte; empty when it cannot be read.
 std::string goldenTranscript(std::string_view exercise, std::string_view file);
