@@ -1,7 +1,7 @@
-#include "cachexiascript.h"
+#include "cachexiaexercise.h"
 #include "casesheetpdf.h"
 #include "quoting.h"
-#include "slimmingscript.h"
+#include "slimmingexercise.h"
 
 #include <gtest/gtest.h>
 
@@ -77,21 +77,21 @@ std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
-template <class Script> PdfSheet drawnSheet(const std::string& captionPrefix, std::uint32_t number)
+PdfSheet drawnSheet(const Exercise& exercise, std::uint32_t number)
 {
-    Script script(std::make_unique<CaseNumberSource>(number));
-    script.drawCase();
-    return pdfSheet(captionPrefix + script.caseName(), script);
+    const auto script = exercise.makeScript(std::make_unique<CaseNumberSource>(number));
+    script->drawCase();
+    return pdfSheet(exercise.layout.captionPrefix + script->caseName(), *script);
 }
 
 PdfSheet slimming(std::uint32_t number)
 {
-    return drawnSheet<SlimmingScript>("Slimming calculation: ", number);
+    return drawnSheet(slimmingExercise(), number);
 }
 
 PdfSheet cachexia(std::uint32_t number)
 {
-    return drawnSheet<CachexiaScript>("Cancer cachexia calculation: ", number);
+    return drawnSheet(cachexiaExercise(), number);
 }
 
 // What a reader of the sheet sees, in order, blank lines aside: the caption, then the lines of

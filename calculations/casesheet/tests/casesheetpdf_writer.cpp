@@ -1,7 +1,7 @@
 // Writes slimming case sheets as PDF, as casesheet --pdf would, so that tests can run a write
 // under limits that only a separate process can take: a smaller largest file, another user.
 #include "casesheetpdf.h"
-#include "slimmingscript.h"
+#include "slimmingexercise.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -15,10 +15,10 @@ int main(int argc, char* argv[])
     }
     std::vector<PdfSheet> sheets;
     for (int i = 2; i < argc || (i == 2 && argc == 2); ++i) {
-        SlimmingScript script(std::make_unique<CaseNumberSource>(
+        const auto script = slimmingExercise().makeScript(std::make_unique<CaseNumberSource>(
             i < argc ? static_cast<std::uint32_t>(std::strtoul(argv[i], nullptr, 10)) : 48213));
-        script.drawCase();
-        sheets.push_back(pdfSheet("Slimming calculation: " + script.caseName(), script));
+        script->drawCase();
+        sheets.push_back(pdfSheet("Slimming calculation: " + script->caseName(), *script));
     }
     return runWithGui([&] {
         std::string error;

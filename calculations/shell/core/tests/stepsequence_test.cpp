@@ -15,7 +15,6 @@ class ThreeSteps final : public ExerciseScript
 public:
     ThreeSteps() : ExerciseScript(std::make_unique<FixedDraws>(std::vector<float>{})) {}
 
-    int drawCount() const override { return 0; }
     int stepCount() const override { return 3; }
     PrintLines openingLines() const override { return {{text("opening")}}; }
     PrintLines answerLines(int k) const override
