@@ -29,7 +29,7 @@
     const wanted = new URLSearchParams(window.location.search).get('case');
     let caseNumber = -1;
     if (wanted !== null) {
-        if (!/^[0-9]{1,7}$/.test(wanted) || Number(wanted) > module.largestCaseNumber) {
+        if (!/^[0-9]+$/.test(wanted) || Number(wanted) > module.largestCaseNumber) {
             const notice = document.createElement('p');
             notice.className = 'notice';
             notice.textContent = `There is no case "${wanted}": a case is a whole number from 0 to ` +

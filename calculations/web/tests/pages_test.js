@@ -201,6 +201,25 @@ test('a student works a case with the keyboard alone, and hears each step', asyn
     }
 });
 
+test('an address that names no case says so and offers a new one', async () => {
+    // Leading zeros name the same case, as they do to casesheet.
+    const page = await open(exercises[0], '?case=0048213');
+    assert.match(await page.title(), /: case 48213$/);
+    await page.close();
+    for (const wanted of ['', 'abc', '-1', '1e3', '1000000', '99999999999999999999']) {
+        const page = await browser.newPage();
+        page.on('request', (request) => requests.push(request.url()));
+        await page.goto(`${pageUrl(exercises[0])}?case=${wanted}`);
+        await page.waitForSelector('.notice');
+        assert.match(await page.$eval('.notice', (n) => n.textContent),
+            /a case is a whole number from 0 to 999999/, `case=${wanted}`);
+        assert.deepEqual(await page.$$eval('button', (all) => all.map((b) => b.textContent)),
+            ['New case'], `case=${wanted}`);
+        assert.equal(await page.evaluate(() => document.activeElement.textContent), 'New case');
+        await page.close();
+    }
+});
+
 // A 1024-pixel screen, the same at 200 % zoom, a 1280-pixel window at 200 % zoom, and a phone.
 const screens = [
     {name: '1024', viewport: {width: 1024, height: 768}},
