@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QFont>
 #include <QIcon>
 #include <QImageReader>
@@ -47,8 +48,11 @@ ExerciseWindow::ExerciseWindow(std::unique_ptr<ExerciseScript> script, const Win
     setColour(this, QPalette::Window, windowlook::paper());
     setColour(this, QPalette::Base, windowlook::paper());
     setFont(windowlook::font());
-    // The program's own icon, which its CMakeLists adds (add_window_icon).
-    setWindowIcon(QIcon(picture(QStringLiteral(":/program/windowicon.png"), "png")));
+    // The program's own icon, which its CMakeLists adds (add_window_icon). A test that builds a
+    // window has none, and a reader asked for a missing file complains on every window.
+    const QString icon = QStringLiteral(":/program/windowicon.png");
+    if (QFile::exists(icon))
+        setWindowIcon(QIcon(picture(icon, "png")));
 
     // The controls keep their places whatever the window's size; a window smaller than they
     // need shows scroll bars instead of squeezing them.
