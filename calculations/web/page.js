@@ -11,10 +11,10 @@
     const announcer = document.getElementById('announcer');
     const narrow = window.matchMedia('(max-width: 1023.98px)');
 
-    const module = await ExerciseModule();
-    // Runs are placed by their widths in the face, so the face must be there to measure.
+    // Runs are placed by their widths in the face, so the face must be there to measure; it
+    // loads while the module compiles.
     const face = `bold 13px "${faceMetrics.family}"`;
-    await document.fonts.load(face);
+    const [module] = await Promise.all([ExerciseModule(), document.fonts.load(face)]);
     const context = document.createElement('canvas').getContext('2d');
     context.font = face;
     // Whole pixels at 13 pixels, as the desktop's font metrics give them: the average character
