@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the picture of a program's window that the README shows: a case opened and worked up
-# to its third answer, on a private 1024x768 desktop.
+# to its third answer (or its last, for an exercise of fewer steps), on a private 1024x768
+# desktop.
 #
 # Usage: tools/screenshot.sh PROGRAM OUTPUT.png
 #   PROGRAM is a built exercise program, BUILD_DIR/calculations/NAME/NAME; it is run, never built,
@@ -26,14 +27,18 @@ window=$(xd_find_window --name "^$EW_CAPTION")
 xd_wait_maximised "$window"
 shot=$XD_TMP/shot.png
 ew_wait_state "$window" "$shot" "buttons: see1 end; question: black; answer: blank"
-for k in 1 2; do
+last=$((EW_STEPS < 3 ? EW_STEPS : 3))
+for ((k = 1; k < last; k++)); do
     ew_click "$window" "see$k"
     ew_wait_state "$window" "$shot" "buttons: hide$k end; question: black; answer: red"
     ew_click "$window" "hide$k"
     ew_wait_state "$window" "$shot" "buttons: see$((k + 1)) end; question: black; answer: blank"
 done
-ew_click "$window" see3
-ew_wait_state "$window" "$shot" "buttons: hide3 end; question: black; answer: red"
+ew_click "$window" "see$last"
+# After the last answer no step button is left.
+shown="hide$last end"
+((last < EW_STEPS)) || shown="end"
+ew_wait_state "$window" "$shot" "buttons: $shown; question: black; answer: red"
 # The pointer rests on the column's blank margin, so no button is drawn hovered.
 xdotool mousemove --window "$window" 1010 730
 sleep 0.3

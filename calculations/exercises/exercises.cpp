@@ -24,26 +24,16 @@ std::vector<std::string> exerciseNames()
     return names;
 }
 
-namespace
-{
-
-// Making a script draws nothing; its source is never seeded, so an empty one will do for what
-// the script says of itself.
-std::unique_ptr<ExerciseScript> undrawnScript(const Exercise& exercise)
-{
-    return exercise.makeScript(std::make_unique<FixedDraws>(std::vector<float>{}));
-}
-
-} // namespace
-
 int drawCountOf(const Exercise& exercise)
 {
-    return undrawnScript(exercise)->drawCount();
+    return drawCountOf(exercise.makeScript);
 }
 
 int stepCountOf(const Exercise& exercise)
 {
-    return undrawnScript(exercise)->stepCount();
+    // Making a script draws nothing; its source is never seeded, so an empty one will do for
+    // what the script says of itself.
+    return exercise.makeScript(std::make_unique<FixedDraws>(std::vector<float>{}))->stepCount();
 }
 
 const Exercise* findExercise(std::string_view name)

@@ -12,7 +12,7 @@
 std::span<const Exercise> exercises();
 
 std::vector<std::string> exerciseNames();
-// How many draws a case of the exercise takes, as its script says.
+// How many draws a case of the exercise takes, counted as a case is drawn.
 int drawCountOf(const Exercise& exercise);
 // How many steps, each a See and a Hide button, the exercise takes, as its script says.
 int stepCountOf(const Exercise& exercise);

@@ -1,5 +1,238 @@
 #include "slimmingexercise.h"
-#include "slimmingscript.h"
+#include "slimmingcase.h"
+#include "stepscript.h"
+
+#include <array>
+#include <utility>
+
+namespace
+{
+
+PrintLines statement(const SlimmingCase& c)
+{
+    const Subject<float>& s = c.subject;
+    return {
+        {columnStop(5), text(s.words.title), text(" XL is a"), number(s.age), text("year old "),
+         text(s.words.noun), text(" who weighs"), number(s.weight), text(" kg and is"),
+         number(s.height), text(" cm tall.")},
+    };
+}
+
+PrintLines question1(const SlimmingCase& c)
+{
+    const Subject<float>& s = c.subject;
+    return {
+        {},
+        {text("1)"), columnStop(5), text("What is "), text(s.words.his), text(" body mass index?")},
+    };
+}
+
+PrintLines answer1(const SlimmingCase& c)
+{
+    return {bmiWorking(c.subject)};
+}
+
+PrintLines question2(const SlimmingCase& c)
+{
+    const PronounSet& w = c.subject.words;
+    return {
+        {},
+        {columnStop(5),
+         text("For the purpose of these calculations you should assume that all of "), text(w.his),
+         text(" weight loss is adipose tissue")},
+        {columnStop(5),
+         text("which is 15% water, 5% protein (with an energy yield of 17 kJ /gram)")},
+        {columnStop(5), text("and 80% triacylglycerol (with an energy yield of 37 kJ /gram)")},
+        {},
+        {text("2)"), columnStop(5),
+         text("What is the energy yield (in MJ) of 1 kg of adipose tissue?")},
+    };
+}
+
+PrintLines answer2(const SlimmingCase&)
+{
+    return {
+        {columnStop(5), text("1 kg of adipose tissue contains:")},
+        {columnStop(10), text("50 grams of protein at 17 kJ /gram = (50 x 17) / 1000 = 0.85 MJ")},
+        {columnStop(10),
+         text("800 grams of triacylglycerol at 37 kJ /gram = (800 x 37) / 1000 = 29.6 MJ")},
+        {},
+        {columnStop(5), text("Total = 30.45 MJ /kg adipose tissue.")},
+    };
+}
+
+// Questions 3 and 4 open with the same words.
+PrintList weekLossQuestion(const char* questionNumber, const PronounSet& w)
+{
+    return {text(questionNumber),
+            columnStop(5),
+            text("How much weight could "),
+            text(w.he),
+            text(" expect to lose in a week, assuming that "),
+            text(w.he),
+            text(" maintained "),
+            text(w.his),
+            text(" usual level of physical ")};
+}
+
+PrintLines question3(const SlimmingCase& c)
+{
+    const PronounSet& w = c.subject.words;
+    return {
+        {},
+        {columnStop(5), text(w.His), text(" total energy expenditure is "), number(c.tee),
+         text(" MJ /day.")},
+        {},
+        weekLossQuestion("3)", w),
+        {columnStop(5), text("activity and starved completely?")},
+    };
+}
+
+PrintLines answer3(const SlimmingCase& c)
+{
+    const SlimmingWeekFigures f = weekFigures(c);
+    return {
+        {columnStop(5), text("Energy deficit = "), number(c.tee), text(" x 7 = "),
+         number(f.starvedweek), text(" MJ /week")},
+        {columnStop(5), text("Adipose tissue yields 30.45 MJ /kg, so weight loss = "),
+         number(f.starvedweek), text(" / 30.45 = "), number(c.starvedloss), text(" kg in a week")},
+    };
+}
+
+PrintLines question4(const SlimmingCase& c)
+{
+    const PronounSet& w = c.subject.words;
+    return {
+        {},
+        weekLossQuestion("4)", w),
+        {columnStop(5), text("activity and reduced "), text(w.his), text(" food intake to "),
+         number(c.intake), text("MJ /day?")},
+    };
+}
+
+PrintLines answer4(const SlimmingCase& c)
+{
+    const SlimmingWeekFigures f = weekFigures(c);
+    return {
+        {columnStop(5), text("Energy deficit = "), number(c.tee), text(" - "), number(c.intake),
+         text(" = "), number(f.dietdeficit), text(" MJ per day = "), number(f.dietweek),
+         text(" MJ / week.")},
+        {columnStop(5), text("Adipose tissue yields 30.45 MJ /kg, so weight loss = "),
+         number(f.dietweek), text(" / 30.45 = "), number(c.dietloss), text(" kg in a week")},
+    };
+}
+
+PrintLines question5(const SlimmingCase& c)
+{
+    const PronounSet& w = c.subject.words;
+    return {
+        {},
+        {columnStop(5), text(w.His), text(" BMR was determined by measuring "), text(w.his),
+         text(" oxygen consumption with a respirometer.")},
+        {columnStop(5), text("Regardless of the fuel being metabolised, 1 L of oxygen consumed is "
+                             "equivalent to 20 kJ energy expenditure.")},
+        {},
+        {text("5)"), columnStop(5), text(w.His), text(" oxygen consumption was "), number(c.oxygen),
+         text(" L per hour. What is "), text(w.his), text(" BMR (in MJ /day)?")},
+    };
+}
+
+PrintLines answer5(const SlimmingCase& c)
+{
+    return {
+        {columnStop(5), number(c.oxygen), text(" L oxygen x 20 kJ /hour x 24 = "),
+         number(c.subject.bmr), text("MJ /day")},
+    };
+}
+
+PrintLines question6(const SlimmingCase& c)
+{
+    return {
+        {},
+        {text("6)"), columnStop(5), text("What is "), text(c.subject.words.his),
+         text(" Physical Activity Level (PAL)?")},
+    };
+}
+
+PrintLines answer6(const SlimmingCase& c)
+{
+    return {
+        {columnStop(5), text("PAL = total energy expenditure / BMR = "), number(c.tee), text(" / "),
+         number(c.subject.bmr), text(" = "), number(c.pal)},
+    };
+}
+
+PrintLines question7(const SlimmingCase& c)
+{
+    const PronounSet& w = c.subject.words;
+    return {
+        {},
+        {columnStop(5), text("Rather than reducing "), text(w.his), text(" food intake, "),
+         text(w.he), text(" decides to increase "), text(w.his), text(" physical activity.")},
+        {},
+        {text("7)"), columnStop(5), text("How much weight would "), text(w.he),
+         text(" lose per week if "), text(w.he), text(" jogged for 2 hours each day at a PAR of "),
+         number(c.par), text(" ?")},
+    };
+}
+
+PrintLines answer7(const SlimmingCase& c)
+{
+    return {
+        {columnStop(5), text("Additional energy expenditure = ("), number(c.par), text(" - "),
+         number(c.pal), text(") x  BMR x 2 / 24  =  "), number(c.pardiff), text(" x "),
+         number(c.subject.bmr), text(" / 12 = "), number(c.joggingextra), text(" MJ / day")},
+        {columnStop(5), text("= "), number(c.joggingweek), text(" MJ / week")},
+        {columnStop(5), text("The energy yield of adipose tissue is 30.45 MJ / kg.")},
+        {},
+        {columnStop(5), text("Weight loss = energy deficit / 30.45 = "), number(c.joggingweek),
+         text(" / 30.45 = "), number(c.joggingloss), text(" kg in a week")},
+    };
+}
+
+PrintLines question8(const SlimmingCase& c)
+{
+    const PronounSet& w = c.subject.words;
+    return {
+        {},
+        {columnStop(5), text("After 2 hours jogging, "), text(w.he),
+         text(" is thirsty and drinks a pint of lager (with an energy yield of 690 kJ).")},
+        {},
+        {text("8)"), columnStop(5),
+         text("What effect will this pint of lager each evening have on "), text(w.his),
+         text(" weight loss over the week?")},
+    };
+}
+
+PrintLines answer8(const SlimmingCase& c)
+{
+    const SlimmingWeekFigures f = weekFigures(c);
+    return {
+        {columnStop(5), text("Energy deficit from jogging = "), number(c.joggingextra),
+         text(" MJ /day, but energy gain from lager = 0.69 MJ")},
+        {columnStop(5), text("so, nett energy deficit = "), number(c.joggingextra),
+         text(" - 0.69 = "), number(f.lagerdeficit), text(" MJ /day = "), number(f.lagerweek),
+         text(" MJ /week")},
+        {},
+        {columnStop(5), text("Weight loss = energy deficit / 30.45 = "), number(f.lagerweek),
+         text(" / 30.45 = "), number(f.lagerloss), text(" kg in a week")},
+    };
+}
+
+constexpr std::array<Step<SlimmingCase>, 8> steps{{
+    {question1, answer1},
+    {question2, answer2},
+    {question3, answer3},
+    {question4, answer4},
+    {question5, answer5},
+    {question6, answer6},
+    {question7, answer7},
+    {question8, answer8},
+}};
+
+constexpr StepTable<SlimmingCase> table{drawSlimmingCase, statement, steps};
+
+} // namespace
 
 Exercise slimmingExercise()
 {
@@ -16,5 +249,5 @@ Exercise slimmingExercise()
     layout.firstHideTop = 2040;
     layout.stepPitch = 960;
     layout.end = {12960, 10200, 1815, 495};
-    return {"slimming", makeScript<SlimmingScript>, layout};
+    return {"slimming", scriptMaker(table), layout};
 }

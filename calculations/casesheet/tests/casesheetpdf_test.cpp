@@ -1,8 +1,8 @@
-#include "cachexiascript.h"
+#include "cachexiaexercise.h"
 #include "casesheetpdf.h"
 #include "filetargets.h"
 #include "quoting.h"
-#include "slimmingscript.h"
+#include "slimmingexercise.h"
 
 #include <gtest/gtest.h>
 
@@ -78,22 +78,21 @@ std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
-template <class Script>
-PdfSheet drawnSheet(const std::string& captionPrefix, std::uint32_t number, SheetKind kind)
+PdfSheet drawnSheet(const Exercise& exercise, std::uint32_t number, SheetKind kind)
 {
-    Script script(std::make_unique<CaseNumberSource>(number));
-    script.drawCase();
-    return pdfSheet(captionPrefix + script.caseName(), script, kind);
+    const auto script = exercise.makeScript(std::make_unique<CaseNumberSource>(number));
+    script->drawCase();
+    return pdfSheet(exercise.layout.captionPrefix + script->caseName(), *script, kind);
 }
 
 PdfSheet slimming(std::uint32_t number, SheetKind kind = SheetKind::AnswerKey)
 {
-    return drawnSheet<SlimmingScript>("Slimming calculation: ", number, kind);
+    return drawnSheet(slimmingExercise(), number, kind);
 }
 
 PdfSheet cachexia(std::uint32_t number, SheetKind kind = SheetKind::AnswerKey)
 {
-    return drawnSheet<CachexiaScript>("Cancer cachexia calculation: ", number, kind);
+    return drawnSheet(cachexiaExercise(), number, kind);
 }
 
 // What a reader of the sheet sees, in order, blank lines aside: the caption, then the lines of

@@ -1,9 +1,12 @@
+#include "exampleexercise.h"
 #include "exercises.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <regex>
 #include <stdexcept>
@@ -20,12 +23,45 @@ namespace
 using namespace testkit;
 using testkit::PrintTo;
 
+// Every listed exercise, and the example that shows how one is made, with the folder that holds
+// its transcripts (under calculations/).
+struct Contracted {
+    std::string name;
+    Exercise exercise;
+    std::string folder;
+};
+
+const std::vector<Contracted>& contracted()
+{
+    static const std::vector<Contracted> all = [] {
+        std::vector<Contracted> rows;
+        for (const Exercise& e : exercises())
+            rows.push_back({std::string(e.name), e, std::string(e.name)});
+        rows.push_back({"example", exampleExercise(), "exercises/tests/example"});
+        return rows;
+    }();
+    return all;
+}
+
+const Contracted& contractedNamed(const std::string& name)
+{
+    for (const Contracted& c : contracted())
+        if (c.name == name)
+            return c;
+    throw std::invalid_argument("no exercise " + name);
+}
+
 const Exercise& exerciseNamed(const std::string& name)
 {
-    const Exercise* exercise = findExercise(name);
-    if (!exercise)
-        throw std::invalid_argument("no exercise " + name);
-    return *exercise;
+    return contractedNamed(name).exercise;
+}
+
+std::vector<std::string> contractedNames()
+{
+    std::vector<std::string> names;
+    for (const Contracted& c : contracted())
+        names.push_back(c.name);
+    return names;
 }
 
 std::unique_ptr<ExerciseScript> drawn(const std::string& name, std::unique_ptr<DrawSource> source)
@@ -170,38 +206,16 @@ TEST_P(ExerciseContract, CaseTakesExactlyItsDrawCount)
 }
 
 // The window places its controls in whole pixels, and the step column reads See 1, Hide 1, See 2,
-// Hide 2 and so on, with end below the last Hide button; all of it on the white backdrop.
+// Hide 2 and so on, with end below the last Hide button; all of it on the white backdrop, and no
+// button over end or a pane.
 TEST_P(ExerciseContract, LayoutHoldsEveryStepsButtonsInOrderOnWholePixels)
 {
-    const WindowLayout& layout = exerciseNamed(GetParam()).layout;
-    const int steps = drawn(GetParam(), std::make_unique<CaseNumberSource>(0))->stepCount();
-    EXPECT_FALSE(layout.captionPrefix.empty());
-
-    std::vector<std::pair<std::string, TwipRect>> controls{{"questionPane", layout.questionPane},
-                                                           {"answerPane", layout.answerPane},
-                                                           {"picture", layout.picture},
-                                                           {"backdrop", layout.backdrop},
-                                                           {"end", layout.end}};
-    for (int k = 1; k <= steps; ++k) {
-        controls.emplace_back("see " + std::to_string(k), layout.seeAnswer(k));
-        controls.emplace_back("hide " + std::to_string(k), layout.hideAnswer(k));
-    }
-    const TwipRect& backdrop = layout.backdrop;
-    for (const auto& [name, r] : controls) {
-        for (const int length : {r.left, r.top, r.width, r.height})
-            EXPECT_EQ(length % twipsPerPixel, 0) << name << " is not on whole pixels";
-        EXPECT_GT(r.width, 0) << name;
-        EXPECT_GT(r.height, 0) << name;
-        EXPECT_GE(r.left, backdrop.left) << name;
-        EXPECT_GE(r.top, backdrop.top) << name;
-        EXPECT_LE(r.left + r.width, backdrop.left + backdrop.width) << name;
-        EXPECT_LE(r.top + r.height, backdrop.top + backdrop.height) << name;
-    }
-    for (int k = 1; k <= steps; ++k) {
-        const TwipRect below = k < steps ? layout.seeAnswer(k + 1) : layout.end;
-        EXPECT_LT(layout.seeAnswer(k).top, layout.hideAnswer(k).top) << k;
-        EXPECT_LT(layout.hideAnswer(k).top, below.top) << k;
-    }
+    const Exercise& exercise = exerciseNamed(GetParam());
+    std::string problems;
+    for (const std::string& problem : layoutProblems(exercise.layout, stepCountOf(exercise)))
+        problems += "\n  " + problem;
+    EXPECT_TRUE(problems.empty()) << "the window layout in " << GetParam()
+                                  << "exercise.cpp:" << problems;
 }
 
 struct GoldenRow {
@@ -217,12 +231,22 @@ class ExerciseTranscript : public testing::TestWithParam<std::tuple<std::string,
 TEST_P(ExerciseTranscript, EqualsItsGoldenFile)
 {
     const auto& [name, row] = GetParam();
-    const std::string expected = goldenTranscript(name, row.file);
-    ASSERT_FALSE(expected.empty()) << "cannot read the " << name << " transcript " << row.file;
+    const std::string golden = std::string(ENERGY_CALCULATIONS_DIR) + "/" +
+                               contractedNamed(name).folder + "/tests/transcripts/" + row.file;
+    const std::string expected = goldenTranscript(contractedNamed(name).folder, row.file);
     const auto script =
         drawn(name, std::make_unique<FixedDraws>(sameDraws(drawCountNamed(name), row.draw)));
-    EXPECT_EQ(transcript(*script), expected);
-    EXPECT_EQ(transcript(*script), expected) << "the lines changed when asked for again";
+    const std::string actual = transcript(*script);
+    if (actual != expected) {
+        // What the lines now print, kept beside the build, so that a change that is meant is
+        // taken by copying one file over the other after reading their diff.
+        const std::filesystem::path written = std::filesystem::absolute(name + "-" + row.file);
+        std::ofstream(written, std::ios::binary) << actual;
+        ADD_FAILURE() << name << "'s lines differ from " << golden << "\n"
+                      << "  read the change: diff " << golden << " " << written.string() << "\n"
+                      << "  if it is meant:  cp " << written.string() << " " << golden;
+    }
+    EXPECT_EQ(transcript(*script), actual) << "the lines changed when asked for again";
 }
 
 std::string exerciseName(const testing::TestParamInfo<std::string>& info)
@@ -230,12 +254,12 @@ std::string exerciseName(const testing::TestParamInfo<std::string>& info)
     return info.param;
 }
 
-INSTANTIATE_TEST_SUITE_P(Registered, ExerciseContract, testing::ValuesIn(exerciseNames()),
+INSTANTIATE_TEST_SUITE_P(Registered, ExerciseContract, testing::ValuesIn(contractedNames()),
                          exerciseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Registered, ExerciseTranscript,
-    testing::Combine(testing::ValuesIn(exerciseNames()),
+    testing::Combine(testing::ValuesIn(contractedNames()),
                      testing::Values(GoldenRow{"allDrawsZero", 0, "alldrawszero.txt"},
                                      GoldenRow{"allDrawsHighest", highest, "alldrawshighest.txt"})),
     [](const testing::TestParamInfo<std::tuple<std::string, GoldenRow>>& info) {

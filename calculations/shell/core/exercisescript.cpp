@@ -20,6 +20,23 @@ std::string ExerciseScript::caseName() const
 namespace
 {
 
+// Hands out the lowest draw, as often as asked, and counts.
+class CountedDraws final : public DrawSource
+{
+public:
+    explicit CountedDraws(int& count) : count_(count) {}
+    void seed() override { count_ = 0; }
+    float draw() override
+    {
+        ++count_;
+        return 0;
+    }
+    std::string name() const override { return "counted draws"; }
+
+private:
+    int& count_;
+};
+
 void appendSection(std::string& out, const std::string& heading, const PrintLines& lines)
 {
     out += "--- " + heading + "\n";
@@ -28,6 +45,13 @@ void appendSection(std::string& out, const std::string& heading, const PrintLine
 }
 
 } // namespace
+
+int drawCountOf(const ScriptMaker& makeScript)
+{
+    int count = 0;
+    makeScript(std::make_unique<CountedDraws>(count))->drawCase();
+    return count;
+}
 
 std::string transcript(const ExerciseScript& script)
 {

@@ -3,6 +3,7 @@
 #include "draws.h"
 #include "printlist.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,8 +17,6 @@ public:
     ExerciseScript(const ExerciseScript&) = delete;
     ExerciseScript& operator=(const ExerciseScript&) = delete;
 
-    // How many draws a case takes: every one is taken by drawCase, none later.
-    virtual int drawCount() const = 0;
     virtual int stepCount() const = 0;
     // Seeds the draw source and makes the whole case; called once, before any lines.
     void drawCase();
@@ -36,6 +35,13 @@ protected:
 private:
     std::unique_ptr<DrawSource> source_;
 };
+
+// Makes an exercise's script on a draw source; making it draws nothing.
+using ScriptMaker = std::function<std::unique_ptr<ExerciseScript>(std::unique_ptr<DrawSource>)>;
+
+// How many draws a case of the script takes: every one is taken by drawCase, none later. Counted
+// by drawing a case, so no count is written down to fall out of step with the drawing.
+int drawCountOf(const ScriptMaker& makeScript);
 
 // A drawn case as a student meets it, step by step, as plain text: "--- opening" and the opening
 // lines, then "--- answer k" and "--- next k" with their lines, one print list a line.

@@ -10,20 +10,15 @@ void requireStep(int k, int last, const char* lines)
                                 ": there are " + std::to_string(last < 0 ? 0 : last));
 }
 
-void requireCounts(int drawCount, std::size_t steps)
+void requireWholeSteps(std::size_t steps, std::span<const std::pair<bool, bool>> questionAndAnswer)
 {
-    if (drawCount < 1 || steps == 0)
-        throw std::invalid_argument(
-            "an exercise takes at least one draw and has a step; this has " +
-            std::to_string(drawCount) + " and " + std::to_string(steps));
-}
-
-void requireStepShape(std::size_t k, std::size_t steps, bool hasAnswer, bool hasNextQuestion)
-{
-    const std::string step = "step " + std::to_string(k) + " of " + std::to_string(steps);
-    if (!hasAnswer)
-        throw std::invalid_argument(step + " has no answer");
-    if (hasNextQuestion != (k < steps))
-        throw std::invalid_argument(
-            step + (k < steps ? " has no next question" : " is the last and has a next question"));
+    if (steps == 0)
+        throw std::invalid_argument("an exercise has at least one step; this has none");
+    for (std::size_t k = 1; k <= questionAndAnswer.size(); ++k) {
+        const auto [question, answer] = questionAndAnswer[k - 1];
+        if (!question || !answer)
+            throw std::invalid_argument("step " + std::to_string(k) + " of " +
+                                        std::to_string(steps) + " has no " +
+                                        (question ? "answer" : "question"));
+    }
 }

@@ -7,49 +7,50 @@
 #include <span>
 #include <utility>
 
-// One step of an exercise: its worked answer, and the lines that follow it in the question pane
-// (context and the next question). The last step has no next question.
+// One step of an exercise: the lines that lead up to and ask its question, and its worked
+// answer. Step 1's question ends the opening; step k's question is what the question pane gains
+// when answer k - 1 is hidden.
 template <typename Case> struct Step {
+    PrintLines (*question)(const Case&);
     PrintLines (*answer)(const Case&);
-    PrintLines (*nextQuestion)(const Case&);
 };
 
-// An exercise as plain data: the draws its case takes, how the case is made from them, its
-// opening lines and its steps in order.
-template <typename Case> struct ExerciseDescription {
-    int drawCount;
+// An exercise's lines as plain data: how its case is drawn, the case statement that opens the
+// question pane, and its steps in order. How many draws a case takes is whatever drawCase takes.
+template <typename Case> struct StepTable {
     Case (*drawCase)(DrawSource&);
-    PrintLines (*opening)(const Case&);
+    PrintLines (*statement)(const Case&);
     std::span<const Step<Case>> steps;
 };
 
 // Throws std::out_of_range unless 1 <= k <= last; lines names what was asked for.
 void requireStep(int k, int last, const char* lines);
-// Throws std::invalid_argument unless a case takes a draw and there is a step.
-void requireCounts(int drawCount, std::size_t steps);
-// Throws std::invalid_argument unless the step has an answer, and a next question exactly when
-// it is not the last one.
-void requireStepShape(std::size_t k, std::size_t steps, bool hasAnswer, bool hasNextQuestion);
+// Throws std::invalid_argument unless there is a step and every step has both its lists.
+void requireWholeSteps(std::size_t steps, std::span<const std::pair<bool, bool>> questionAndAnswer);
 
-// The script of any exercise described as above: both exercises run through this one class, so
-// the step numbering and its refusals are written once.
-template <typename Case> class StepScript : public ExerciseScript
+// The script of any exercise given as a table: every exercise runs through this one class, so the
+// step numbering and its refusals are written once.
+template <typename Case> class StepScript final : public ExerciseScript
 {
 public:
-    StepScript(const ExerciseDescription<Case>& exercise, std::unique_ptr<DrawSource> source)
-        : ExerciseScript(std::move(source)), exercise_(exercise)
+    StepScript(const StepTable<Case>& table, std::unique_ptr<DrawSource> source)
+        : ExerciseScript(std::move(source)), table_(table)
     {
-        requireCounts(exercise.drawCount, exercise.steps.size());
-        for (std::size_t k = 1; k <= exercise.steps.size(); ++k) {
-            const Step<Case>& s = exercise.steps[k - 1];
-            requireStepShape(k, exercise.steps.size(), s.answer != nullptr,
-                             s.nextQuestion != nullptr);
-        }
+        std::vector<std::pair<bool, bool>> present;
+        for (const Step<Case>& s : table.steps)
+            present.emplace_back(s.question != nullptr, s.answer != nullptr);
+        requireWholeSteps(table.steps.size(), present);
     }
 
-    int drawCount() const override { return exercise_.drawCount; }
-    int stepCount() const override { return static_cast<int>(exercise_.steps.size()); }
-    PrintLines openingLines() const override { return exercise_.opening(case_); }
+    int stepCount() const override { return static_cast<int>(table_.steps.size()); }
+
+    PrintLines openingLines() const override
+    {
+        PrintLines lines = table_.statement(case_);
+        const PrintLines first = step(1).question(case_);
+        lines.insert(lines.end(), first.begin(), first.end());
+        return lines;
+    }
 
     PrintLines answerLines(int k) const override
     {
@@ -60,18 +61,27 @@ public:
     PrintLines nextQuestionLines(int k) const override
     {
         requireStep(k, stepCount() - 1, "next question");
-        return step(k).nextQuestion(case_);
+        return step(k + 1).question(case_);
     }
 
     // The record the lines are built from; meaningful once the case is drawn.
     const Case& drawnCase() const { return case_; }
 
 protected:
-    void makeCase(DrawSource& source) override { case_ = exercise_.drawCase(source); }
+    void makeCase(DrawSource& source) override { case_ = table_.drawCase(source); }
 
 private:
-    const Step<Case>& step(int k) const { return exercise_.steps[static_cast<std::size_t>(k - 1)]; }
+    const Step<Case>& step(int k) const { return table_.steps[static_cast<std::size_t>(k - 1)]; }
 
-    ExerciseDescription<Case> exercise_;
+    StepTable<Case> table_;
     Case case_{};
 };
+
+// What an exercise's entry holds to make its scripts: the table is constant, so the maker keeps
+// only a pointer to it.
+template <typename Case> ScriptMaker scriptMaker(const StepTable<Case>& table)
+{
+    return [&table](std::unique_ptr<DrawSource> source) -> std::unique_ptr<ExerciseScript> {
+        return std::make_unique<StepScript<Case>>(table, std::move(source));
+    };
+}

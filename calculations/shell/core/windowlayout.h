@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // A rectangle in twips (1/1440 inch), measured from the top-left corner of the client area.
 struct TwipRect {
@@ -38,3 +39,9 @@ struct WindowLayout {
     TwipRect seeAnswer(int k) const;
     TwipRect hideAnswer(int k) const;
 };
+
+// What is wrong with a layout of the given number of steps, each problem naming the control, the
+// field and the rule it breaks, e.g. "hideAnswer 3 (top 4005) overlaps end (top 4200)". Empty
+// for a sound layout: every control on whole pixels, with an area, on the backdrop; the step
+// column in order above end; and no button covering end or a pane, which show beside it.
+std::vector<std::string> layoutProblems(const WindowLayout& layout, int steps);

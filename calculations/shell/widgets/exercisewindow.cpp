@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QFont>
 #include <QIcon>
 #include <QImageReader>
@@ -42,13 +43,16 @@ void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 
 ExerciseWindow::ExerciseWindow(std::unique_ptr<ExerciseScript> script, const WindowLayout& layout,
                                QWidget* parent)
-    : QWidget(parent), script_(std::move(script)), stepCount_(script_->stepCount())
+    : QWidget(parent), steps_(std::move(script))
 {
     setColour(this, QPalette::Window, windowlook::paper());
     setColour(this, QPalette::Base, windowlook::paper());
     setFont(windowlook::font());
-    // The program's own icon, which its CMakeLists adds (add_window_icon).
-    setWindowIcon(QIcon(picture(QStringLiteral(":/program/windowicon.png"), "png")));
+    // The program's own icon, which its CMakeLists adds (add_window_icon). A test that builds a
+    // window has none, and a reader asked for a missing file complains on every window.
+    const QString icon = QStringLiteral(":/program/windowicon.png");
+    if (QFile::exists(icon))
+        setWindowIcon(QIcon(picture(icon, "png")));
 
     // The controls keep their places whatever the window's size; a window smaller than they
     // need shows scroll bars instead of squeezing them.
@@ -64,13 +68,10 @@ ExerciseWindow::ExerciseWindow(std::unique_ptr<ExerciseScript> script, const Win
     resize(layout.restoredClientWidth / twipsPerPixel, layout.restoredClientHeight / twipsPerPixel);
 
     followTextColour();
-    // Where a student starts; the window takes it up when it is first activated.
-    seeButtons_.front()->setFocus();
-
-    script_->drawCase();
-    for (const PrintList& line : script_->openingLines())
-        questions_->printLine(line);
-    setWindowTitle(QString::fromStdString(layout.captionPrefix + script_->caseName()));
+    for (StepControl control : steps_.shownControls())
+        widgetFor(control)->show();
+    apply(steps_.start(), true);
+    setWindowTitle(QString::fromStdString(layout.captionPrefix + steps_.script().caseName()));
 }
 
 ExerciseWindow::~ExerciseWindow() = default;
@@ -107,13 +108,15 @@ QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
     auto seeButton = [&](int k) {
         QPushButton* button = stepButton(QStringLiteral("seeanswer"), QStringLiteral("See answer "),
                                          k, layout.seeAnswer(k));
-        connect(button, &QPushButton::clicked, this, [this, k] { seeAnswer(k); });
+        connect(button, &QPushButton::clicked, this,
+                [this, k] { apply(steps_.press(seeAnswerButton(k))); });
         seeButtons_.push_back(button);
     };
     auto hideButton = [&](int k) {
         QPushButton* button = stepButton(QStringLiteral("hideanswer"),
                                          QStringLiteral("Hide answer "), k, layout.hideAnswer(k));
-        connect(button, &QPushButton::clicked, this, [this, k] { hideAnswer(k); });
+        connect(button, &QPushButton::clicked, this,
+                [this, k] { apply(steps_.press(hideAnswerButton(k))); });
         hideButtons_.push_back(button);
     };
 
@@ -134,7 +137,6 @@ QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
     place(questions_, QStringLiteral("Picture1"), layout.questionPane);
 
     seeButton(1);
-    seeButtons_.front()->show();
 
     answer_ = new TextPane;
     answer_->setFocusPolicy(Qt::TabFocus);
@@ -143,11 +145,11 @@ QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
     place(answer_, QStringLiteral("Picture3"), layout.answerPane);
     answer_->hide();
 
-    QPushButton* end = pushButton(QStringLiteral("end"));
-    place(end, QStringLiteral("end"), layout.end);
-    connect(end, &QPushButton::clicked, this, &QWidget::close);
+    end_ = pushButton(QStringLiteral("end"));
+    place(end_, QStringLiteral("end"), layout.end);
+    connect(end_, &QPushButton::clicked, this, &QWidget::close);
 
-    for (int k = 1; k <= stepCount_; ++k) {
+    for (int k = 1; k <= steps_.stepCount(); ++k) {
         if (k > 1)
             seeButton(k);
         hideButton(k);
@@ -212,45 +214,47 @@ void ExerciseWindow::followTextColour()
     questions_->setPalette(palette);
 }
 
-// Hiding a focused control would let Qt pass the focus on down the tab order, to whatever comes
-// next: after "See answer 1" the answer pane, which the scroll area would then scroll into view.
-// The focus goes instead to the control that takes the hidden one's place, before it is hidden.
-void ExerciseWindow::passFocus(QWidget* from, QWidget* to)
+QWidget* ExerciseWindow::widgetFor(StepControl control) const
 {
-    // The window's focus widget, not hasFocus(): it is the same while the window is inactive.
-    if (focusWidget() == from)
-        to->setFocus(Qt::OtherFocusReason);
+    switch (control.kind) {
+    case StepControl::Kind::SeeAnswer:
+        return seeButtons_.at(static_cast<std::size_t>(control.step - 1));
+    case StepControl::Kind::HideAnswer:
+        return hideButtons_.at(static_cast<std::size_t>(control.step - 1));
+    case StepControl::Kind::AnswerPane:
+        return answer_;
+    case StepControl::Kind::End:
+        return end_;
+    case StepControl::Kind::NewCase:
+        // A window ends its case by closing; it never finishes one and stays open.
+        break;
+    }
+    return nullptr;
 }
 
-void ExerciseWindow::seeAnswer(int k)
+void ExerciseWindow::apply(const StepChange& change, bool atStart)
 {
-    QPushButton* see = seeButtons_[k - 1];
-    answer_->clear();
-    answer_->show();
-    if (k < stepCount_) {
-        hideButtons_[k - 1]->show();
-        passFocus(see, hideButtons_[k - 1]);
-    } else {
-        // Nothing follows the last answer: the focus rests on the pane that holds it, where a
-        // screen reader reads it and further presses of Space or Return do nothing, rather
-        // than on "end", which they would press.
-        passFocus(see, answer_);
+    if (change.clearAnswer)
+        answer_->clear();
+    for (StepControl control : change.shown)
+        widgetFor(control)->show();
+    // Hiding a focused control would let Qt pass the focus on down the tab order, to whatever
+    // comes next: after "See answer 1" the answer pane, which the scroll area would then scroll
+    // into view. The focus goes instead where the steps say, before anything is hidden. The
+    // window's focus widget, not hasFocus(), is asked: it is the same while the window is
+    // inactive. At the start the window takes it up when it is first activated.
+    if (change.focus) {
+        bool heldByHidden = false;
+        for (StepControl control : change.hidden)
+            heldByHidden = heldByHidden || focusWidget() == widgetFor(control);
+        if (atStart || heldByHidden)
+            widgetFor(*change.focus)->setFocus(Qt::OtherFocusReason);
     }
-    see->hide();
-    for (const PrintList& line : script_->answerLines(k))
-        answer_->printLine(line);
-}
-
-void ExerciseWindow::hideAnswer(int k)
-{
-    answer_->clear();
-    if (k == stepCount_) {
-        hideButtons_[k - 1]->hide();
-        return;
-    }
-    seeButtons_[k]->show();
-    passFocus(hideButtons_[k - 1], seeButtons_[k]);
-    hideButtons_[k - 1]->hide();
-    for (const PrintList& line : script_->nextQuestionLines(k))
-        questions_->printLine(line);
+    for (StepControl control : change.hidden)
+        widgetFor(control)->hide();
+    TextPane* pane = change.pane == StepPane::Answer ? answer_ : questions_;
+    for (const PrintList& line : change.lines)
+        pane->printLine(line);
+    if (!change.announcement.empty())
+        pane->announce(QString::fromStdString(change.announcement));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exercisescript.h"
+#include "stepsequence.h"
 #include "windowlayout.h"
 
 #include <QWidget>
@@ -12,8 +13,8 @@ class QPushButton;
 class TextPane;
 
 // The one window of an exercise program: a question pane, an answer pane, a picture and a column
-// of See and Hide buttons, one pair per step of the script, and an end button. Which step button
-// is visible is the whole record of progress; every line shown comes from the script.
+// of See and Hide buttons, one pair per step of the script, and an end button. What each press
+// shows, hides, prints and announces comes from the step sequence, which the page shares.
 class ExerciseWindow : public QWidget
 {
     Q_OBJECT
@@ -32,15 +33,15 @@ protected:
 
 private:
     QWidget* buildCanvas(const WindowLayout& layout);
-    void seeAnswer(int k);
-    void hideAnswer(int k);
-    void passFocus(QWidget* from, QWidget* to);
+    // Carries out what the step sequence says the start or a press does.
+    void apply(const StepChange& change, bool atStart = false);
+    QWidget* widgetFor(StepControl control) const;
     void followTextColour();
 
-    std::unique_ptr<ExerciseScript> script_;
-    int stepCount_;
+    StepSequence steps_;
     TextPane* questions_ = nullptr;
     TextPane* answer_ = nullptr;
+    QPushButton* end_ = nullptr;
     std::vector<QPushButton*> seeButtons_;
     std::vector<QPushButton*> hideButtons_;
 };

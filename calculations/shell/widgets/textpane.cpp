@@ -33,8 +33,13 @@ void TextPane::printLine(const PrintList& line)
     lines_.push_back(printed);
     text_ += plain + QLatin1Char('\n');
     update();
-    unannounced_ += plain;
     textChanged_ = true;
+    scheduleReport();
+}
+
+void TextPane::announce(const QString& lines)
+{
+    unannounced_ += lines;
     scheduleReport();
 }
 

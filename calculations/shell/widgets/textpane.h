@@ -18,8 +18,8 @@ class Announcement;
 // asked, so the text survives hiding, covering and minimising, and text printed while hidden is
 // there when the pane is shown. Nothing wraps or scrolls: what runs past an edge is cut off.
 //
-// The lines printed in one go (everything printed before the event loop next takes over) are
-// announced to screen readers as one utterance, once the pane is on screen in the active window.
+// What it is told to announce reaches screen readers as one utterance, once the pane is on screen
+// in the active window; a clear withdraws what has not been heard.
 class TextPane : public QWidget
 {
     Q_OBJECT
@@ -29,6 +29,8 @@ public:
 
     void printLine(const PrintList& line);
     void clear();
+    // New lines to be spoken, one a line, without taking the focus.
+    void announce(const QString& lines);
 
     const std::vector<TextRun>& runs() const { return head_.runs(); }
     // What has been printed since the last clear, one line of plain text per printed line.

@@ -1,6 +1,7 @@
 #include "testkit.h"
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace testkit
@@ -9,6 +10,20 @@ namespace testkit
 std::vector<float> sameDraws(int count, float draw)
 {
     return std::vector<float>(static_cast<std::size_t>(count), draw);
+}
+
+std::unique_ptr<ExerciseScript> drawnScript(const Exercise& exercise,
+                                            std::unique_ptr<DrawSource> source)
+{
+    std::unique_ptr<ExerciseScript> script = exercise.makeScript(std::move(source));
+    script->drawCase();
+    return script;
+}
+
+std::unique_ptr<ExerciseScript> drawnScript(const Exercise& exercise,
+                                            const std::vector<float>& draws)
+{
+    return drawnScript(exercise, std::make_unique<FixedDraws>(draws));
 }
 
 PrintLines linesOf(const ExerciseScript& script, List list, int k)

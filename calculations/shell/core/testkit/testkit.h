@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exercise.h"
 #include "exercisescript.h"
 #include "windowlayout.h"
 
@@ -20,18 +21,11 @@ inline constexpr float highest = 1 - 0x1p-24f;
 // count draws, each of them draw.
 std::vector<float> sameDraws(int count, float draw);
 
-// A script with its case already drawn.
-template <typename Script> std::unique_ptr<Script> drawnScript(std::unique_ptr<DrawSource> source)
-{
-    auto script = std::make_unique<Script>(std::move(source));
-    script->drawCase();
-    return script;
-}
-
-template <typename Script> std::unique_ptr<Script> drawnScript(const std::vector<float>& draws)
-{
-    return drawnScript<Script>(std::make_unique<FixedDraws>(draws));
-}
+// The exercise's script with its case already drawn.
+std::unique_ptr<ExerciseScript> drawnScript(const Exercise& exercise,
+                                            std::unique_ptr<DrawSource> source);
+std::unique_ptr<ExerciseScript> drawnScript(const Exercise& exercise,
+                                            const std::vector<float>& draws);
 
 // The three kinds of list a script gives, so that a table row can name one.
 enum class List { Opening, Answer, NextQuestion };

@@ -15,63 +15,81 @@ using testkit::PrintTo;
 
 struct TinyCase {
     float weight = 0;
+    float height = 0;
 };
 
 TinyCase drawTinyCase(DrawSource& source)
 {
-    return {source.draw()};
+    const float weight = source.draw();
+    return {weight, source.draw()};
 }
 
-PrintLines lines(const TinyCase& c)
+PrintLines statement(const TinyCase& c)
 {
-    return {{number(c.weight)}};
+    return {{text("weighs"), number(c.weight)}};
 }
 
-constexpr std::array<Step<TinyCase>, 2> wellFormed{{{lines, lines}, {lines, nullptr}}};
-constexpr std::array<Step<TinyCase>, 2> lastHasNextQuestion{{{lines, lines}, {lines, lines}}};
-constexpr std::array<Step<TinyCase>, 2> middleLacksNextQuestion{
-    {{lines, nullptr}, {lines, nullptr}}};
-constexpr std::array<Step<TinyCase>, 1> noAnswer{{{nullptr, nullptr}}};
+PrintLines ask(const TinyCase& c)
+{
+    return {{}, {text("height?"), number(c.height)}};
+}
 
-struct DescriptionRow {
+PrintLines answer(const TinyCase& c)
+{
+    return {{number(c.height), number(c.weight)}};
+}
+
+constexpr std::array<Step<TinyCase>, 2> wellFormed{{{ask, answer}, {ask, answer}}};
+constexpr std::array<Step<TinyCase>, 2> noQuestion{{{ask, answer}, {nullptr, answer}}};
+constexpr std::array<Step<TinyCase>, 1> noAnswer{{{ask, nullptr}}};
+
+struct TableRow {
     const char* name;
-    int drawCount;
     std::span<const Step<TinyCase>> steps;
 };
 
-class MalformedDescription : public testing::TestWithParam<DescriptionRow>
+class MalformedTable : public testing::TestWithParam<TableRow>
 {
 };
 
 // A mistake in an exercise's table shows when its script is made, not when a student reaches the
 // step.
-TEST_P(MalformedDescription, IsRefusedWhenTheScriptIsMade)
+TEST_P(MalformedTable, IsRefusedWhenTheScriptIsMade)
 {
-    const DescriptionRow& r = GetParam();
-    const ExerciseDescription<TinyCase> tiny{r.drawCount, drawTinyCase, lines, r.steps};
+    const StepTable<TinyCase> tiny{drawTinyCase, statement, GetParam().steps};
     EXPECT_THROW(StepScript<TinyCase>(tiny, std::make_unique<FixedDraws>(std::vector<float>{0})),
                  std::invalid_argument);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MalformedDescription,
-    testing::Values(DescriptionRow{"noDraws", 0, wellFormed}, DescriptionRow{"noSteps", 1, {}},
-                    DescriptionRow{"lastHasNextQuestion", 1, lastHasNextQuestion},
-                    DescriptionRow{"middleLacksNextQuestion", 1, middleLacksNextQuestion},
-                    DescriptionRow{"noAnswer", 1, noAnswer}),
-    testkit::rowName);
+INSTANTIATE_TEST_SUITE_P(Table, MalformedTable,
+                         testing::Values(TableRow{"noSteps", {}},
+                                         TableRow{"noQuestion", noQuestion},
+                                         TableRow{"noAnswer", noAnswer}),
+                         testkit::rowName);
 
+constexpr StepTable<TinyCase> tiny{drawTinyCase, statement, wellFormed};
+
+// The opening is the statement and the first step's question; each later question follows the
+// answer before it.
 TEST(StepScript, BuildsEachListFromTheDrawnCase)
 {
-    const ExerciseDescription<TinyCase> tiny{1, drawTinyCase, lines, wellFormed};
-    StepScript<TinyCase> script(tiny, std::make_unique<FixedDraws>(std::vector<float>{0.5f}));
-    script.drawCase();
-    EXPECT_EQ(script.drawnCase().weight, 0.5f);
-    EXPECT_EQ(script.stepCount(), 2);
-    EXPECT_EQ(script.drawCount(), 1);
-    EXPECT_EQ(testkit::numbersOf(script.answerLines(2)), "0.5f");
-    EXPECT_EQ(testkit::numbersOf(script.nextQuestionLines(1)), "0.5f");
-    EXPECT_THROW(script.nextQuestionLines(2), std::out_of_range);
+    const auto script = scriptMaker(tiny)(std::make_unique<FixedDraws>(std::vector<float>{1, 2}));
+    script->drawCase();
+    EXPECT_EQ(script->stepCount(), 2);
+    EXPECT_EQ(testkit::numbersOf(script->openingLines()), "1f; 2f");
+    EXPECT_EQ(script->openingLines().size(), 3u);
+    EXPECT_EQ(testkit::numbersOf(script->answerLines(2)), "2f, 1f");
+    EXPECT_EQ(testkit::numbersOf(script->nextQuestionLines(1)), "2f");
+    for (const int k : {0, 3})
+        EXPECT_THROW(script->answerLines(k), std::out_of_range) << k;
+    for (const int k : {0, 2})
+        EXPECT_THROW(script->nextQuestionLines(k), std::out_of_range) << k;
+}
+
+// The count comes from the drawing itself, so it cannot fall out of step with it.
+TEST(StepScript, DrawCountIsWhatDrawingACaseTakes)
+{
+    EXPECT_EQ(drawCountOf(scriptMaker(tiny)), 2);
 }
 
 } // namespace

@@ -85,10 +85,15 @@ struct ActivePane {
         return QTest::qWaitForWindowActive(&window);
     }
 
+    // Prints and announces the lines, as the window does with each step.
     void print(const PrintLines& printed)
     {
-        for (const PrintList& line : printed)
+        QStringList said;
+        for (const PrintList& line : printed) {
             pane->printLine(line);
+            said += QString::fromStdString(plainText(line));
+        }
+        pane->announce(said.join(QLatin1Char('\n')));
     }
 
     QAccessibleInterface* notification() const

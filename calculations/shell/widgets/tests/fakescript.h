@@ -10,7 +10,6 @@ class FakeScript final : public ExerciseScript
 public:
     explicit FakeScript(int steps);
 
-    int drawCount() const override { return 1; }
     int stepCount() const override { return steps_; }
     // Throw std::logic_error until the case is drawn.
     PrintLines openingLines() const override;

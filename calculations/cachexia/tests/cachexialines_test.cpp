@@ -1,4 +1,4 @@
-#include "cachexiascript.h"
+#include "cachexiaexercise.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +21,10 @@ const std::vector<float> allHighest = sameDraws(6, highest);
 const std::vector<float> manAddend37{0, 0.36f, 0.66f, 0.88f, 0.375f, 0.31f};
 const std::vector<float> manAddend15{0, 0.36f, 0.66f, 0.88f, 0.15f, 0.31f};
 
-TEST(CachexiaScript, TakesSixDrawsInSixSteps)
+TEST(CachexiaLines, TakesSixDrawsInSixSteps)
 {
-    const auto script = drawnScript<CachexiaScript>(allZero);
-    EXPECT_EQ(script->drawCount(), 6);
-    EXPECT_EQ(script->stepCount(), 6);
+    EXPECT_EQ(drawCountOf(cachexiaExercise().makeScript), 6);
+    EXPECT_EQ(drawnScript(cachexiaExercise(), allZero)->stepCount(), 6);
 }
 
 class CachexiaNumbers : public testing::TestWithParam<NumbersRow>
@@ -35,7 +34,8 @@ class CachexiaNumbers : public testing::TestWithParam<NumbersRow>
 TEST_P(CachexiaNumbers, ShowsCaseValuesInTheirClass)
 {
     const NumbersRow& c = GetParam();
-    EXPECT_EQ(numbersOf(linesOf(*drawnScript<CachexiaScript>(c.draws), c.list, c.k)), c.numbers);
+    EXPECT_EQ(numbersOf(linesOf(*drawnScript(cachexiaExercise(), c.draws), c.list, c.k)),
+              c.numbers);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,7 +68,8 @@ class CachexiaAnswers : public testing::TestWithParam<std::uint32_t>
 
 TEST_P(CachexiaAnswers, OnlyTheFirstOpensWithABlankLine)
 {
-    const auto script = drawnScript<CachexiaScript>(std::make_unique<CaseNumberSource>(GetParam()));
+    const auto script =
+        drawnScript(cachexiaExercise(), std::make_unique<CaseNumberSource>(GetParam()));
     for (int k = 1; k <= script->stepCount(); ++k)
         EXPECT_EQ(script->answerLines(k).front().empty(), k == 1) << "answer " << k;
 }

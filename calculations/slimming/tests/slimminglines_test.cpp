@@ -1,4 +1,4 @@
-#include "slimmingscript.h"
+#include "slimmingexercise.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +15,10 @@ using testkit::PrintTo;
 const std::vector<float> allZero = sameDraws(6, 0);
 const std::vector<float> allHighest = sameDraws(6, highest);
 
-TEST(SlimmingScript, TakesSixDrawsInEightSteps)
+TEST(SlimmingLines, TakesSixDrawsInEightSteps)
 {
-    const auto script = drawnScript<SlimmingScript>(allZero);
-    EXPECT_EQ(script->drawCount(), 6);
-    EXPECT_EQ(script->stepCount(), 8);
+    EXPECT_EQ(drawCountOf(slimmingExercise().makeScript), 6);
+    EXPECT_EQ(drawnScript(slimmingExercise(), allZero)->stepCount(), 8);
 }
 
 class LineNumbers : public testing::TestWithParam<NumbersRow>
@@ -29,7 +28,7 @@ class LineNumbers : public testing::TestWithParam<NumbersRow>
 TEST_P(LineNumbers, ShowCaseValuesInTheirClass)
 {
     const NumbersRow& r = GetParam();
-    const auto script = drawnScript<SlimmingScript>(r.draws);
+    const auto script = drawnScript(slimmingExercise(), r.draws);
     EXPECT_EQ(numbersOf(linesOf(*script, r.list, r.k)), r.numbers);
 }
 
@@ -58,9 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
         NumbersRow{"question7Zero", allZero, List::NextQuestion, 6, "4f"},
         NumbersRow{"question7Highest", allHighest, List::NextQuestion, 6, "4.9f"},
         NumbersRow{"answer7Zero", allZero, List::Answer, 7,
-                   "4f, 1.1f, 2.9f, 5.51, 1.33, 9.31; 9.31, 0.3"},
+                   "4f, 1.1f, 2.9f, 5.51, 1.33; 9.31; 9.31, 0.3"},
         NumbersRow{"answer7Highest", allHighest, List::Answer, 7,
-                   "4.9f, 1.9f, 3f, 7.81, 1.95, 13.65; 13.65, 0.44"},
+                   "4.9f, 1.9f, 3f, 7.81, 1.95; 13.65; 13.65, 0.44"},
         NumbersRow{"answer8Zero", allZero, List::Answer, 8, "1.33; 1.33, 0.64, 4.48; 4.48, 0.14"},
         NumbersRow{"answer8Highest", allHighest, List::Answer, 8,
                    "1.95; 1.95, 1.26, 8.82; 8.82, 0.28"}),

@@ -1,0 +1,14 @@
+#include "examplecase.h"
+
+#include <cmath>
+
+ExampleCase drawExampleCase(DrawSource& source)
+{
+    ExampleCase c;
+    c.subject = drawSubject(exampleSubjectParameters, source);
+    c.hours = static_cast<float>(std::floor(static_cast<double>(source.draw()) * 3 + 2));
+    // Walking at a PAR of 3 spends twice the basal rate on top of it, for hours of the 24.
+    c.walkextra = std::floor((((2 * c.subject.bmr) * c.hours) / 24) * 100) / 100;
+    c.walkloss = std::floor(((7 * c.walkextra) / 30.45) * 100) / 100;
+    return c;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "exercisescript.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A control that the steps show, hide or hand the focus to. Step buttons carry their step.
+struct StepControl {
+    enum class Kind { SeeAnswer, HideAnswer, AnswerPane, End, NewCase };
+
+    Kind kind = Kind::SeeAnswer;
+    int step = 0;
+
+    bool operator==(const StepControl&) const = default;
+};
+
+StepControl seeAnswerButton(int k);
+StepControl hideAnswerButton(int k);
+inline constexpr StepControl answerPane{StepControl::Kind::AnswerPane, 0};
+inline constexpr StepControl endButton{StepControl::Kind::End, 0};
+// Offered where the program cannot close itself (a page in a browser tab): a fresh case.
+inline constexpr StepControl newCaseButton{StepControl::Kind::NewCase, 0};
+
+enum class StepPane { Questions, Answer };
+
+// What the start of a case or one press does. A face carries it out in this order: clear the
+// answer pane, show the controls in shown, move the focus, hide the controls in hidden, print the
+// lines into their pane, and tell a screen reader the announcement. The focus moves before
+// anything is hidden, so that it never falls to whatever a toolkit would pick next.
+struct StepChange {
+    bool clearAnswer = false;
+    std::vector<StepControl> shown;
+    std::vector<StepControl> hidden;
+    // At the start, where the focus begins; after a press, where it goes if the pressed control
+    // held it (the focus is the student's, and stays wherever else they put it).
+    std::optional<StepControl> focus;
+    StepPane pane = StepPane::Questions;
+    PrintLines lines;
+    // The new lines as plain text, one a line, to be spoken without moving the focus.
+    std::string announcement;
+};
+
+// The step sequence of an exercise, shared by every face it has: the desktop window and the page.
+// Which step button is shown is the whole record of progress; a press on a control that is not
+// shown changes nothing, so the steps are taken in order and each only once.
+class StepSequence
+{
+public:
+    explicit StepSequence(std::unique_ptr<ExerciseScript> script);
+
+    int stepCount() const { return stepCount_; }
+    const ExerciseScript& script() const { return *script_; }
+
+    // Draws the case and gives its opening; once, before any press.
+    StepChange start();
+    // A press on a See or Hide button. A control that is not shown, or that is not a step
+    // button, gives an empty change.
+    StepChange press(StepControl control);
+    // Ends the case where the program cannot end itself: every step button and end go, a line
+    // says the case is finished, and a new case is offered. Empty before the start and once the
+    // case is finished.
+    StepChange finish();
+
+    bool isShown(StepControl control) const;
+    // Every control shown now: the step buttons, the answer pane, end and new case.
+    std::vector<StepControl> shownControls() const;
+
+private:
+    StepChange see(int k);
+    StepChange hide(int k);
+
+    std::unique_ptr<ExerciseScript> script_;
+    int stepCount_;
+    bool started_ = false;
+    bool finished_ = false;
+    bool answerShown_ = false;
+    // The one step button shown, if any: after the last answer there is none.
+    std::optional<StepControl> stepButton_;
+};

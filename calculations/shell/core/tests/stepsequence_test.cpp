@@ -1,0 +1,139 @@
+#include "stepsequence.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace
+{
+
+// Three steps whose lines say what they are, so a walk reads as the student's road.
+class ThreeSteps final : public ExerciseScript
+{
+public:
+    ThreeSteps() : ExerciseScript(std::make_unique<FixedDraws>(std::vector<float>{})) {}
+
+    int stepCount() const override { return 3; }
+    PrintLines openingLines() const override { return {{text("opening")}}; }
+    PrintLines answerLines(int k) const override
+    {
+        return {{text("answer " + std::to_string(k))}, {columnStop(5), text("more")}};
+    }
+    PrintLines nextQuestionLines(int k) const override
+    {
+        if (k < 1 || k >= 3)
+            throw std::out_of_range("no such next question");
+        return {{}, {text("question " + std::to_string(k + 1))}};
+    }
+
+protected:
+    void makeCase(DrawSource&) override {}
+};
+
+std::string name(StepControl c)
+{
+    switch (c.kind) {
+    case StepControl::Kind::SeeAnswer:
+        return "see" + std::to_string(c.step);
+    case StepControl::Kind::HideAnswer:
+        return "hide" + std::to_string(c.step);
+    case StepControl::Kind::AnswerPane:
+        return "answerpane";
+    case StepControl::Kind::End:
+        return "end";
+    case StepControl::Kind::NewCase:
+        return "newcase";
+    }
+    return "?";
+}
+
+std::string names(const std::vector<StepControl>& controls)
+{
+    std::string out;
+    for (StepControl c : controls)
+        out += (out.empty() ? "" : " ") + name(c);
+    return out;
+}
+
+// One change as a face would carry it out, step by step.
+std::string described(const StepChange& change)
+{
+    std::string out;
+    if (change.clearAnswer)
+        out += "clear answer; ";
+    if (!change.shown.empty())
+        out += "show " + names(change.shown) + "; ";
+    if (change.focus)
+        out += "focus " + name(*change.focus) + "; ";
+    if (!change.hidden.empty())
+        out += "hide " + names(change.hidden) + "; ";
+    if (!change.lines.empty())
+        out += std::string(change.pane == StepPane::Answer ? "answer" : "questions") +
+               " += " + std::to_string(change.lines.size()) + " lines; ";
+    if (!change.announcement.empty())
+        out += "say [" + change.announcement + "]";
+    return out;
+}
+
+TEST(StepSequence, walksTheStepsInOrderAndSaysWhatEachPressDoes)
+{
+    StepSequence steps(std::make_unique<ThreeSteps>());
+    EXPECT_EQ(names(steps.shownControls()), "see1 end") << "before the start";
+
+    std::string walk = described(steps.start()) + "\n";
+    for (StepControl c : {seeAnswerButton(1), hideAnswerButton(1), seeAnswerButton(2),
+                          hideAnswerButton(2), seeAnswerButton(3)}) {
+        walk += name(c) + ": " + described(steps.press(c)) + "\n";
+        walk += "  shown: " + names(steps.shownControls()) + "\n";
+    }
+    EXPECT_EQ(walk, "focus see1; questions += 1 lines; say [opening]\n"
+                    "see1: clear answer; show answerpane hide1; focus hide1; hide see1; "
+                    "answer += 2 lines; say [answer 1\n    more]\n"
+                    "  shown: hide1 answerpane end\n"
+                    "hide1: clear answer; show see2; focus see2; hide hide1; "
+                    "questions += 2 lines; say [\nquestion 2]\n"
+                    "  shown: see2 answerpane end\n"
+                    "see2: clear answer; show hide2; focus hide2; hide see2; answer += 2 lines; "
+                    "say [answer 2\n    more]\n"
+                    "  shown: hide2 answerpane end\n"
+                    "hide2: clear answer; show see3; focus see3; hide hide2; "
+                    "questions += 2 lines; say [\nquestion 3]\n"
+                    "  shown: see3 answerpane end\n"
+                    "see3: clear answer; focus answerpane; hide see3; answer += 2 lines; "
+                    "say [answer 3\n    more]\n"
+                    "  shown: answerpane end\n");
+    EXPECT_EQ(steps.press(hideAnswerButton(3)).lines.size(), 0u)
+        << "the last Hide button is never shown";
+}
+
+TEST(StepSequence, aPressOnAControlNotShownChangesNothing)
+{
+    StepSequence steps(std::make_unique<ThreeSteps>());
+    EXPECT_EQ(described(steps.press(seeAnswerButton(1))), "") << "before the start";
+    steps.start();
+    for (StepControl c : {seeAnswerButton(2), hideAnswerButton(1), answerPane, endButton,
+                          newCaseButton, seeAnswerButton(0), seeAnswerButton(4)})
+        EXPECT_EQ(described(steps.press(c)), "") << name(c);
+    steps.press(seeAnswerButton(1));
+    EXPECT_EQ(described(steps.press(seeAnswerButton(1))), "") << "a See step is taken once";
+    EXPECT_EQ(described(steps.start()), "") << "the case is drawn once";
+    EXPECT_EQ(names(steps.shownControls()), "hide1 answerpane end");
+}
+
+TEST(StepSequence, finishingTakesTheStepsAwayAndOffersANewCase)
+{
+    StepSequence steps(std::make_unique<ThreeSteps>());
+    EXPECT_EQ(described(steps.finish()), "") << "nothing to finish before the start";
+    steps.start();
+    steps.press(seeAnswerButton(1));
+    EXPECT_EQ(described(steps.finish()),
+              "show newcase; focus newcase; hide hide1 end; questions += 2 lines; "
+              "say [\n    This case is finished.]");
+    EXPECT_EQ(names(steps.shownControls()), "answerpane newcase");
+    EXPECT_EQ(described(steps.press(hideAnswerButton(1))), "");
+    EXPECT_EQ(described(steps.finish()), "") << "finished once";
+}
+
+} // namespace

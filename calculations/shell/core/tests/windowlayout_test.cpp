@@ -1,0 +1,91 @@
+#include "windowlayout.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// A sound layout of three steps, which each row below breaks in one way.
+WindowLayout threeSteps()
+{
+    WindowLayout layout;
+    layout.captionPrefix = "Example calculation: ";
+    layout.questionPane = {120, 120, 12375, 8895};
+    layout.answerPane = {120, 9000, 12375, 2415};
+    layout.picture = {12720, 120, 2415, 1455};
+    layout.backdrop = {0, 0, 15360, 11520};
+    layout.buttonLeft = 13080;
+    layout.buttonWidth = 1815;
+    layout.buttonHeight = 495;
+    layout.firstSeeTop = 1800;
+    layout.firstHideTop = 2400;
+    layout.stepPitch = 1200;
+    layout.end = {13080, 10440, 1815, 495};
+    return layout;
+}
+
+struct BadLayoutRow {
+    const char* name;
+    std::function<void(WindowLayout&)> spoil;
+    std::vector<std::string> problems;
+};
+
+void PrintTo(const BadLayoutRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class BadLayout : public testing::TestWithParam<BadLayoutRow>
+{
+};
+
+TEST_P(BadLayout, IsNamedByControlFieldAndRule)
+{
+    WindowLayout layout = threeSteps();
+    GetParam().spoil(layout);
+    EXPECT_EQ(layoutProblems(layout, 3), GetParam().problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadLayout,
+    testing::Values(BadLayoutRow{"sound", [](WindowLayout&) {}, {}},
+                    BadLayoutRow{"noCaption",
+                                 [](WindowLayout& l) { l.captionPrefix.clear(); },
+                                 {"captionPrefix is empty: the caption would name no exercise"}},
+                    BadLayoutRow{"offPixel",
+                                 [](WindowLayout& l) { l.picture.left = 12721; },
+                                 {"picture left 12721 is not a multiple of 15 twips (one pixel)"}},
+                    BadLayoutRow{"noArea",
+                                 [](WindowLayout& l) { l.end.height = 0; },
+                                 {"end has no area (1815 x 0)"}},
+                    BadLayoutRow{"offBackdrop",
+                                 [](WindowLayout& l) { l.answerPane.height = 2535; },
+                                 {"answerPane reaches outside the backdrop"}},
+                    // The pitch shrinks so far that a Hide button lands below the next See button.
+                    BadLayoutRow{"outOfOrder",
+                                 [](WindowLayout& l) { l.stepPitch = 495; },
+                                 {"hideAnswer 1 (top 2400) is not above seeAnswer 2 (top 2295)",
+                                  "hideAnswer 2 (top 2895) is not above seeAnswer 3 (top 2790)"}},
+                    // In order, but the last Hide button reaches down over end.
+                    BadLayoutRow{"hideOverEnd",
+                                 [](WindowLayout& l) { l.end.top = 5100; },
+                                 {"hideAnswer 3 (top 4800) overlaps end (top 5100)"}},
+                    BadLayoutRow{"endAboveLastHide",
+                                 [](WindowLayout& l) { l.end.top = 4800; },
+                                 {"hideAnswer 3 (top 4800) is not above end (top 4800)",
+                                  "hideAnswer 3 (top 4800) overlaps end (top 4800)"}},
+                    BadLayoutRow{"buttonOverPane",
+                                 [](WindowLayout& l) { l.buttonLeft = 12480; },
+                                 {"seeAnswer 1 (top 1800) overlaps questionPane (top 120)",
+                                  "hideAnswer 1 (top 2400) overlaps questionPane (top 120)",
+                                  "seeAnswer 2 (top 3000) overlaps questionPane (top 120)",
+                                  "hideAnswer 2 (top 3600) overlaps questionPane (top 120)",
+                                  "seeAnswer 3 (top 4200) overlaps questionPane (top 120)",
+                                  "hideAnswer 3 (top 4800) overlaps questionPane (top 120)"}}),
+    [](const testing::TestParamInfo<BadLayoutRow>& info) { return std::string(info.param.name); });
+
+} // namespace
