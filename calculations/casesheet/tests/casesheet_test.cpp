@@ -319,15 +319,6 @@ TEST(CaseSheet, RangeLeadingZerosNameTheSameCases)
     EXPECT_EQ(run({"slimming", "--case", "007-009"}).out, run({"slimming", "--case", "7-9"}).out);
 }
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 std::vector<std::string> plainLines(const PrintLines& lines)
 {
     std::vector<std::string> out;
@@ -351,13 +342,13 @@ TEST(QuestionSheet, HoldsEveryQuestionLineAndNoAnswerLine)
             auto script = exercise.makeScript(
                 std::make_unique<CaseNumberSource>(static_cast<std::uint32_t>(std::stoul(number))));
             script->drawCase();
-            std::vector<std::string> pane = plainLines(script->openingLines());
+            std::string pane;
+            for (const std::string& line : plainLines(script->openingLines()))
+                pane += line + "\n";
             for (int k = 1; k < script->stepCount(); ++k)
                 for (const std::string& line : plainLines(script->nextQuestionLines(k)))
-                    pane.push_back(line);
-            std::vector<std::string> expected{"# " + program + " case " + number};
-            expected.insert(expected.end(), pane.begin(), pane.end());
-            EXPECT_EQ(linesOf(r.out), expected);
+                    pane += line + "\n";
+            EXPECT_EQ(r.out, "# " + program + " case " + number + "\n" + pane);
 
             for (int k = 1; k <= script->stepCount(); ++k)
                 for (const std::string& line : plainLines(script->answerLines(k))) {
@@ -376,7 +367,8 @@ TEST(QuestionSheet, ComesInTheKeysCaseOrder)
 {
     const auto headers = [](const std::string& text) {
         std::vector<std::string> found;
-        for (const std::string& line : linesOf(text))
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
             if (line.rfind("# ", 0) == 0)
                 found.push_back(line);
         return found;
