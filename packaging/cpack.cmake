@@ -7,12 +7,20 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Stands in for a maintainer until the project names one.
 set(CPACK_PACKAGE_CONTACT "Energy balance exercises <maintainers@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "energy balance exercises for students of nutrition")
+# One line for each exercise, in its own words, so that a new exercise describes itself.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Two desktop teaching programs in which students practise the arithmetic of
-human energy balance on a randomly invented person: slimming sets a
-weight-reduction case in eight questions, cachexia a cancer-cachexia case in
-six. Each question's worked answer is shown with the case's own numbers. The
-casesheet command prints any case, every answer included, for the teacher.")
+    "Desktop teaching programs in which students practise the arithmetic of
+human energy balance on a randomly invented person, question by question,
+each worked answer shown with the case's own numbers:")
+foreach(program IN LISTS ENERGY_EXERCISES)
+    exercise_metainfo(${program} summary summary)
+    lower_first("${summary}" summary)
+    # Indented, so that package managers show each on a line of its own.
+    string(APPEND CPACK_PACKAGE_DESCRIPTION "\n ${program}: ${summary}")
+endforeach()
+string(APPEND CPACK_PACKAGE_DESCRIPTION "
+The casesheet command prints any case, or a class set, as plain text or as a
+PDF: the teacher's answer key, or the students' handout without answers.")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -3,7 +3,10 @@
 #include "caserange.h"
 #include "exercises.h"
 #include "floatchars.h"
+#include "outputfile.h"
 #include "quoting.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -43,13 +46,46 @@ std::string countWord(int n)
     return n >= 0 && n <= 12 ? words[n] : std::to_string(n);
 }
 
-// D1,D2,...,Dn
+// D1,...,Dn, every name when there are no more than two.
 std::string drawNames(int n)
 {
-    std::string out;
-    for (int i = 1; i <= n; ++i)
-        out += (i == 1 ? "D" : ",D") + std::to_string(i);
-    return out;
+    if (n <= 2)
+        return n == 1 ? "D1" : "D1,D2";
+    return "D1,...,D" + std::to_string(n);
+}
+
+// Help lines fit a terminal of 80 columns, whatever the names and counts put into them.
+constexpr std::size_t helpWidth = 80;
+
+// text as lines of at most helpWidth characters, broken at blanks: the first after lead, the
+// others after blanks as wide as indent.
+std::string wrapped(const std::string& lead, std::size_t indent, const std::string& text)
+{
+    std::string out = lead;
+    std::size_t column = lead.size();
+    bool lineEmpty = true;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        const std::string word = text.substr(start, end - start);
+        start = end + 1;
+        if (!lineEmpty && column + 1 + word.size() > helpWidth) {
+            out += "\n" + std::string(indent, ' ');
+            column = indent;
+            lineEmpty = true;
+        }
+        out += (lineEmpty ? "" : " ") + word;
+        column += (lineEmpty ? 0 : 1) + word.size();
+        lineEmpty = false;
+    }
+    return out + "\n";
+}
+
+// One option of the help: its name in a column of its own, then what it does.
+std::string option(const std::string& name, const std::string& text)
+{
+    constexpr std::size_t textColumn = 17;
+    return wrapped("  " + name + std::string(textColumn - 2 - name.size(), ' '), textColumn, text);
 }
 
 std::string usage(bool pdfSupported)
@@ -62,34 +98,38 @@ std::string usage(bool pdfSupported)
                                        [&](const Exercise& e) { return drawCountOf(e) == first; });
     const std::string draws =
         sameCount ? "the " + countWord(first) + " draws" : "the draws (" + joined(counts) + ")";
-    return "usage: casesheet PROGRAM [--case N | --case A-B | --draws " +
-           (sameCount ? drawNames(first) : std::string("D1,D2,...")) +
-           "] [--pdf FILE]\n"
-           "\n"
-           "Prints a whole case of PROGRAM (" +
-           joinedNames() +
-           ") as plain text: the opening,\n"
-           "then every worked answer and every next question, in the order a student sees them.\n"
-           "\n"
-           "  --case N       the case that the window's caption names as case N (0 to 999999)\n"
-           "  --case A-B     cases A to B, one sheet after another, each under its own # line:\n"
-           "                 a class set (A <= B, at most " +
-           std::to_string(mostCasesInRange) +
-           " cases)\n"
-           "  --draws D,...  " +
-           draws +
-           ", each a decimal or C hexadecimal floating constant\n"
-           "                 (such as 0.25 or 0x1.fffffep-1), taken as the nearest single and\n"
-           "                 lying from 0 up to, not including, 1\n"
-           "  --pdf FILE     write the sheets to FILE as a PDF instead: each case from a new\n"
-           "                 page under the window's caption, every answer in red under its\n"
-           "                 own heading" +
-           (pdfSupported ? "" : " (not in this casesheet, built without PDF support)") +
-           "\n"
-           "  --help         show this text\n"
-           "\n"
-           "With neither --case nor --draws, a fresh case is drawn from the clock, as the\n"
-           "programs do.\n";
+    return wrapped("usage: casesheet PROGRAM ", 17,
+                   "[--case N | --case A-B | --draws " +
+                       (sameCount ? drawNames(first) : std::string("D1,...")) +
+                       "] [--questions] [--pdf FILE]") +
+           "\n" +
+           wrapped("", 0,
+                   "Prints a whole case of PROGRAM (" + joinedNames() +
+                       ") as plain text: the opening, then every worked answer and every next "
+                       "question, in the order a student sees them. This is the teacher's "
+                       "answer key; --questions gives the students' handout instead.") +
+           "\n" +
+           option("--case N", "the case that the window's caption names as case N (0 to " +
+                                  std::to_string(largestCaseNumber) + ")") +
+           option("--case A-B", "cases A to B, one sheet after another, each under its own # "
+                                "line: a class set (A <= B, at most " +
+                                    std::to_string(mostCasesInRange) + " cases)") +
+           option("--draws D,...",
+                  draws + ", each a decimal or C hexadecimal floating constant (such as 0.25 or "
+                          "0x1.fffffep-1), taken as the nearest single and lying from 0 up to, "
+                          "not including, 1") +
+           option("--questions", "the students' handout: the opening and every question as the "
+                                 "window shows them after the last step, and no answer") +
+           option("--pdf FILE",
+                  std::string("write the sheets to FILE as a PDF instead (- for standard "
+                              "output): each case from a new page under the window's caption, "
+                              "every answer in red under its own heading, or on a handout ruled "
+                              "space for the working under every question") +
+                      (pdfSupported ? "" : " (not in this casesheet, built without PDF support)")) +
+           option("--help", "show this text") + "\n" +
+           wrapped("", 0,
+                   "With neither --case nor --draws, a fresh case is drawn from the clock, as "
+                   "the programs do.");
 }
 
 // from_chars says only that a number lies beyond float's range, not at which end; strtof, which
@@ -181,9 +221,14 @@ struct Unsupported : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+bool takesValue(std::string_view option)
+{
+    return option == "--case" || option == "--draws" || option == "--pdf";
+}
+
 bool isOption(std::string_view argument)
 {
-    return argument == "--case" || argument == "--draws" || argument == "--pdf";
+    return takesValue(argument) || argument == "--questions";
 }
 
 std::string valueNeeded(const std::string& option, int drawCount)
@@ -192,8 +237,8 @@ std::string valueNeeded(const std::string& option, int drawCount)
         return "--case needs a case number N or a range A-B, whole numbers from 0 to " +
                std::to_string(largestCaseNumber);
     if (option == "--draws")
-        return "--draws needs " + countWord(drawCount) + " draws separated by commas";
-    return "--pdf needs the name of the FILE to write the sheets to";
+        return "--draws needs " + std::to_string(drawCount) + " draws separated by commas";
+    return "--pdf needs the name of the FILE to write the sheets to, or - for standard output";
 }
 
 struct Request {
@@ -201,6 +246,7 @@ struct Request {
     std::optional<CaseRange> cases;
     std::optional<std::vector<float>> draws;
     std::string drawsText; // as given, to name the case by
+    bool questions = false;
     std::optional<std::string> pdf;
 };
 
@@ -209,9 +255,12 @@ Request parseArguments(const std::vector<std::string>& args, bool pdfSupported)
     if (args.empty())
         throw UsageError("no PROGRAM given; expected " + joinedNames());
     const std::string& program = args[0];
+    if (isOption(program))
+        throw UsageError(program + " comes after PROGRAM; PROGRAM (" + joinedNames() +
+                         ") comes first");
     if (!program.empty() && program[0] == '-')
-        throw UsageError("unknown option " + quotedArgument(program) +
-                         " before PROGRAM; expected " + joinedNames() + " first");
+        throw UsageError("unknown option " + quotedArgument(program) + "; PROGRAM (" +
+                         joinedNames() + ") comes first");
     Request request;
     request.exercise = findExercise(program);
     if (!request.exercise)
@@ -224,14 +273,18 @@ Request parseArguments(const std::vector<std::string>& args, bool pdfSupported)
         if (!isOption(option))
             throw UsageError("unexpected argument " + quotedArgument(option) +
                              "; expected --case N, --case A-B, --draws " + drawNames(drawCount) +
-                             " or --pdf FILE");
+                             ", --questions or --pdf FILE");
         if (option == "--pdf" && !pdfSupported)
             throw Unsupported("this casesheet was built without PDF support; --pdf cannot be used");
         if ((option == "--case" && request.cases) || (option == "--draws" && request.draws) ||
-            (option == "--pdf" && request.pdf))
+            (option == "--pdf" && request.pdf) || (option == "--questions" && request.questions))
             throw UsageError(option + " given twice; give it once");
         if ((option == "--case" && request.draws) || (option == "--draws" && request.cases))
             throw UsageError("--case and --draws cannot be used together; give one");
+        if (option == "--questions") {
+            request.questions = true;
+            continue;
+        }
         // An option where the value should be is a value left out, not a strange value.
         if (i + 1 == args.size() || isOption(args[i + 1]) ||
             (option == "--pdf" && args[i + 1].empty()))
@@ -273,22 +326,66 @@ std::vector<std::unique_ptr<ExerciseScript>> drawnScripts(const Request& request
     return scripts;
 }
 
+// What a PDF viewer shows as the document's name: a class set by its range, any other sheet by
+// its whole caption, draws and all, however much of it the page has room for.
+std::string documentTitle(const Request& request, const std::string& firstCaption)
+{
+    std::string title = firstCaption;
+    if (request.cases && request.cases->count() > 1)
+        title = request.exercise->layout.captionPrefix + "cases " +
+                std::to_string(request.cases->first) + "\u2013" +
+                std::to_string(request.cases->last);
+    return request.questions ? title + " (questions)" : title;
+}
+
+std::string headerLine(const std::string& program, const ExerciseScript& script)
+{
+    return "# " + program + " " + script.caseName() + "\n";
+}
+
+void appendLines(std::string& out, const PrintLines& lines)
+{
+    for (const PrintList& line : lines)
+        out += plainText(line) + "\n";
+}
+
 } // namespace
 
 std::string caseSheet(const std::string& program, const ExerciseScript& script)
 {
-    return "# " + program + " " + script.caseName() + "\n" + transcript(script);
+    return headerLine(program, script) + transcript(script);
 }
 
-int runCaseSheet(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                 const CaseSheetPdfWriter& writePdf)
+std::string questionSheet(const std::string& program, const ExerciseScript& script)
 {
-    const bool pdfSupported = static_cast<bool>(writePdf);
+    std::string out = headerLine(program, script);
+    appendLines(out, script.openingLines());
+    for (int k = 1; k < script.stepCount(); ++k)
+        appendLines(out, script.nextQuestionLines(k));
+    return out;
+}
+
+CaseSheetOutput systemOutput()
+{
+    return {[](std::string_view bytes, std::string& error) {
+                return writeAll(STDOUT_FILENO, bytes, error);
+            },
+            writeWholeFile};
+}
+
+int runCaseSheet(const std::vector<std::string>& args, const CaseSheetOutput& output,
+                 std::ostream& err, const CaseSheetPdfMaker& makePdf)
+{
+    std::string reason;
+    const auto couldNotWrite = [&](const std::string& what) {
+        err << "casesheet: could not write " << what << ": " << reason << "\n";
+        return 1;
+    };
+    const bool pdfSupported = static_cast<bool>(makePdf);
     for (const std::string& arg : args) {
-        if (arg == "--help") {
-            out << usage(pdfSupported);
-            return 0;
-        }
+        if (arg == "--help")
+            return output.standardOutput(usage(pdfSupported), reason) ? 0
+                                                                      : couldNotWrite("the help");
     }
     Request request;
     try {
@@ -304,28 +401,32 @@ int runCaseSheet(const std::vector<std::string>& args, std::ostream& out, std::o
     std::vector<std::unique_ptr<ExerciseScript>> scripts = drawnScripts(request);
 
     if (request.pdf) {
-        std::vector<CaptionedCase> cases;
+        PdfDocument document;
+        document.kind = request.questions ? SheetKind::Questions : SheetKind::AnswerKey;
         for (auto& script : scripts) {
             std::string caption = exercise.layout.captionPrefix + script->caseName();
-            cases.push_back({std::move(caption), std::move(script)});
+            document.cases.push_back({std::move(caption), std::move(script)});
         }
-        std::string reason;
-        if (!writePdf(cases, *request.pdf, reason)) {
-            err << "casesheet: could not write " << quotedArgument(*request.pdf) << ": " << reason
-                << "\n";
-            return 1;
-        }
-        return 0;
+        document.title = documentTitle(request, document.cases.front().caption);
+        const bool toStandardOutput = *request.pdf == "-";
+        const std::string target =
+            toStandardOutput ? "the PDF to standard output" : quotedArgument(*request.pdf);
+        std::string pdf;
+        if (!makePdf(document, pdf, reason))
+            return couldNotWrite(target);
+        const bool written = toStandardOutput ? output.standardOutput(pdf, reason)
+                                              : output.file(*request.pdf, pdf, reason);
+        return written ? 0 : couldNotWrite(target);
     }
 
     const std::string program(exercise.name);
-    for (const auto& script : scripts)
-        out << caseSheet(program, *script);
-    out << std::flush;
-    if (!out) {
-        err << "casesheet: could not write the " << program << " case sheet"
-            << (scripts.size() > 1 ? "s" : "") << "\n";
-        return 1;
+    for (const auto& script : scripts) {
+        const std::string sheet =
+            request.questions ? questionSheet(program, *script) : caseSheet(program, *script);
+        if (!output.standardOutput(sheet, reason))
+            return couldNotWrite("the " + program +
+                                 (request.questions ? " question sheet" : " case sheet") +
+                                 (scripts.size() > 1 ? "s" : ""));
     }
     return 0;
 }

@@ -2,13 +2,12 @@
 
 #include "fontsubstitutes.h"
 #include "printhead.h"
+#include "quoting.h"
 #include "windowlook.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
-#include <QFile>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -17,7 +16,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QString>
 
 #include <cstdio>
@@ -32,16 +30,21 @@ constexpr int windowDotsPerInch = 96;
 // Wider than most printers' unprintable edge, and the pane's 825 pixels still fit across.
 constexpr qreal marginMillimetres = 15;
 constexpr int captionPixelSize = 20;
+constexpr int headingPixelSize = 16;
 // Room around the rules that close off an answer, so a fold or a strip of paper can hide it.
 constexpr int ruleGap = 8;
 constexpr int headerGap = 10;
+// Under each question of a handout: lines to write the working on, two text lines apart, about
+// as far as those of ruled paper.
+constexpr int workingLines = 5;
+constexpr int workingLineLines = 2;
 
 // Paper is always white, so the questions print black whatever the desktop's theme.
 const QColor questionInk = windowlook::questionInk(Qt::black);
 const QColor answerInk = windowlook::answerInk();
 const QColor ruleInk(160, 160, 160);
 
-enum class Kind { Question, Answer, AnswerHeading, Rule };
+enum class Kind { Question, Answer, AnswerHeading, Rule, WorkingLine };
 
 struct Entry {
     Kind kind = Kind::Question;
@@ -61,127 +64,152 @@ struct Page {
     std::vector<Placed> entries;
 };
 
-using Block = std::vector<Entry>;
+struct SheetFonts {
+    QFont body;
+    QFont heading;
+    QFont caption;
+};
+
+SheetFonts sheetFonts()
+{
+    SheetFonts fonts{sheetFont(), sheetFont(), sheetFont()};
+    fonts.heading.setPixelSize(headingPixelSize);
+    fonts.caption.setPixelSize(captionPixelSize);
+    return fonts;
+}
 
 class SheetLayout
 {
 public:
-    SheetLayout(const QFontMetrics& fm, const QFontMetrics& captionFm, int pageHeight)
-        : metrics_{fm.averageCharWidth(), fm.lineSpacing(),
-                   [fm](const std::string& s) {
+    SheetLayout(const SheetFonts& fonts, const QPaintDevice* device, int pageHeight)
+        : metrics_{QFontMetrics(fonts.body, device).averageCharWidth(),
+                   QFontMetrics(fonts.body, device).lineSpacing(),
+                   [fm = QFontMetrics(fonts.body, device)](const std::string& s) {
                        return fm.horizontalAdvance(QString::fromStdString(s));
                    }},
-          bodyTop_(captionFm.lineSpacing() + headerGap),
-          bodyBottom_(pageHeight - fm.lineSpacing() - headerGap)
+          headingHeight_(QFontMetrics(fonts.heading, device).lineSpacing()),
+          bodyTop_(QFontMetrics(fonts.caption, device).lineSpacing() + headerGap),
+          bodyBottom_(pageHeight - metrics_.lineHeight - headerGap)
     {
     }
 
-    int bodyTop() const { return bodyTop_; }
-    int lineHeight() const { return metrics_.lineHeight; }
-
-    // The blocks of one sheet: an answer, with its heading and rules, is one block and is kept
-    // on one page when it fits on one.
-    std::vector<Block> blocks(const PdfSheet& sheet) const
+    // What a sheet shows, top to bottom: on a key every answer between rules under its heading,
+    // on a handout room for the working under every question.
+    std::vector<Entry> entries(const PdfSheet& sheet) const
     {
-        std::vector<Block> blocks{lines(sheet.opening, Kind::Question)};
-        for (std::size_t i = 0; i < sheet.answers.size(); ++i) {
-            Block answer{{Kind::Rule, {}, ruleGap}};
-            answer.push_back({Kind::AnswerHeading,
-                              {{0, 0, "Answer " + std::to_string(i + 1)}},
-                              metrics_.lineHeight});
-            for (Entry& line : lines(sheet.answers[i], Kind::Answer))
-                answer.push_back(std::move(line));
-            answer.push_back({Kind::Rule, {}, ruleGap});
-            blocks.push_back(std::move(answer));
+        std::vector<Entry> out;
+        const bool handout = sheet.kind == SheetKind::Questions;
+        const auto question = [&](const PrintLines& lines) {
+            add(out, lines, Kind::Question);
+            for (int i = 0; handout && i < workingLines; ++i)
+                out.push_back({Kind::WorkingLine, {}, workingLineLines * metrics_.lineHeight});
+        };
+        question(sheet.opening);
+        for (std::size_t i = 0; i < std::max(sheet.answers.size(), sheet.nextQuestions.size());
+             ++i) {
+            if (i < sheet.answers.size()) {
+                out.push_back({Kind::Rule, {}, ruleGap});
+                out.push_back({Kind::AnswerHeading,
+                               {{0, 0, "Answer " + std::to_string(i + 1)}},
+                               headingHeight_});
+                add(out, sheet.answers[i], Kind::Answer);
+                out.push_back({Kind::Rule, {}, ruleGap});
+            }
             if (i < sheet.nextQuestions.size())
-                blocks.push_back(lines(sheet.nextQuestions[i], Kind::Question));
+                question(sheet.nextQuestions[i]);
         }
-        return blocks;
+        return out;
     }
 
-    void addSheet(std::size_t sheet, const std::vector<Block>& blocks,
+    // A sheet's entries from a new page, on to the next page only where the next entry does not
+    // fit; a heading goes with the line under it.
+    void addSheet(std::size_t sheet, const std::vector<Entry>& entries,
                   std::vector<Page>& pages) const
     {
         pages.push_back({sheet, false, {}});
         int top = bodyTop_;
-        const auto fits = [&](int height) { return top + height <= bodyBottom_; };
-        const auto breakPage = [&] {
-            pages.push_back({sheet, true, {}});
-            top = bodyTop_;
-        };
-        for (const Block& block : blocks) {
-            int height = 0;
-            for (const Entry& entry : block)
-                height += entry.height;
-            if (!fits(height) && height <= bodyBottom_ - bodyTop_)
-                breakPage();
-            for (const Entry& entry : block) {
-                if (!fits(entry.height))
-                    breakPage();
-                // A page starts with text, not with the blank that separated it from the last.
-                if (top == bodyTop_ && pages.back().continued && entry.blank())
-                    continue;
-                pages.back().entries.push_back({top, &entry});
-                top += entry.height;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const Entry& entry = entries[i];
+            int needed = entry.height;
+            if (entry.kind == Kind::AnswerHeading && i + 1 < entries.size())
+                needed += entries[i + 1].height;
+            if (top + needed > bodyBottom_ && top > bodyTop_) {
+                pages.push_back({sheet, true, {}});
+                top = bodyTop_;
             }
+            // A page starts with text, not with what parted it from the page before.
+            if (top == bodyTop_ && pages.back().continued &&
+                (entry.blank() || entry.kind == Kind::Rule))
+                continue;
+            pages.back().entries.push_back({top, &entry});
+            top += entry.height;
         }
     }
 
 private:
-    Block lines(const PrintLines& printLines, Kind kind) const
+    void add(std::vector<Entry>& out, const PrintLines& printLines, Kind kind) const
     {
-        Block block;
         for (const PrintList& line : printLines) {
             PrintHead head;
             head.printLine(line, metrics_);
-            block.push_back({kind, head.runs(), metrics_.lineHeight});
+            out.push_back({kind, head.runs(), metrics_.lineHeight});
         }
-        return block;
     }
 
     PrintMetrics metrics_;
+    int headingHeight_;
     int bodyTop_;
     int bodyBottom_;
 };
 
-QString fileName(const std::string& path)
+// The caption as far as the page is wide: a long one, such as that of a case given by its
+// draws, is cut short with "…", and only the document's title holds it whole.
+QString captionLine(const PdfSheet& sheet, bool continued, const QFontMetrics& fm, int width)
 {
-    return QFile::decodeName(QByteArray::fromStdString(path));
+    const QString more = continued ? QStringLiteral(" (continued)") : QString();
+    return fm.elidedText(QString::fromStdString(sheet.caption), Qt::ElideRight,
+                         width - fm.horizontalAdvance(more)) +
+           more;
 }
 
 void drawPage(QPainter& painter, const Page& page, const PdfSheet& sheet, int pageNumber,
-              int pageCount, const QFont& font, const QFont& captionFont)
+              int pageCount, const SheetFonts& fonts)
 {
-    const int width = painter.device()->width();
-    const int height = painter.device()->height();
+    QPaintDevice* device = painter.device();
+    const int width = device->width();
+    const int height = device->height();
     painter.setPen(questionInk);
-    painter.setFont(captionFont);
-    const QString caption = QString::fromStdString(sheet.caption) +
-                            (page.continued ? QStringLiteral(" (continued)") : QString());
-    painter.drawText(0, QFontMetrics(captionFont, painter.device()).ascent(), caption);
+    painter.setFont(fonts.caption);
+    const QFontMetrics captionFm(fonts.caption, device);
+    painter.drawText(0, captionFm.ascent(), captionLine(sheet, page.continued, captionFm, width));
 
-    painter.setFont(font);
-    const QFontMetrics fm(font, painter.device());
+    const QFontMetrics fm(fonts.body, device);
+    const QFontMetrics headingFm(fonts.heading, device);
     for (const Placed& placed : page.entries) {
         const Entry& entry = *placed.entry;
-        if (entry.kind == Kind::Rule) {
+        if (entry.kind == Kind::Rule || entry.kind == Kind::WorkingLine) {
+            // A rule parts an answer from the questions; a working line is written on.
+            const int y = entry.kind == Kind::Rule ? placed.top + entry.height / 2
+                                                   : placed.top + entry.height - 1;
             painter.setPen(ruleInk);
-            painter.drawLine(0, placed.top + entry.height / 2, width,
-                             placed.top + entry.height / 2);
+            painter.drawLine(0, y, width, y);
             continue;
         }
+        const bool heading = entry.kind == Kind::AnswerHeading;
         painter.setPen(entry.kind == Kind::Answer ? answerInk : questionInk);
+        painter.setFont(heading ? fonts.heading : fonts.body);
+        const int ascent = heading ? headingFm.ascent() : fm.ascent();
         for (const TextRun& run : entry.runs)
-            painter.drawText(run.x, placed.top + run.y + fm.ascent(),
-                             QString::fromStdString(run.text));
+            painter.drawText(run.x, placed.top + run.y + ascent, QString::fromStdString(run.text));
     }
 
     painter.setPen(questionInk);
+    painter.setFont(fonts.body);
     const QString footer = QStringLiteral("Page %1 of %2").arg(pageNumber).arg(pageCount);
     painter.drawText(width - fm.horizontalAdvance(footer), height - fm.descent(), footer);
 }
 
-bool drawSheets(const std::vector<PdfSheet>& sheets, QIODevice& device)
+bool drawSheets(const std::vector<PdfSheet>& sheets, const std::string& title, QIODevice& device)
 {
     QPdfWriter writer(&device);
     writer.setResolution(windowDotsPerInch);
@@ -190,22 +218,18 @@ bool drawSheets(const std::vector<PdfSheet>& sheets, QIODevice& device)
         QMarginsF(marginMillimetres, marginMillimetres, marginMillimetres, marginMillimetres),
         QPageLayout::Millimeter));
     writer.setCreator(QStringLiteral("casesheet"));
-    writer.setTitle(sheets.empty() ? QStringLiteral("Case sheets")
-                                   : QString::fromStdString(sheets.front().caption));
+    writer.setTitle(QString::fromStdString(title));
 
-    const QFont font = sheetFont();
-    QFont captionFont = font;
-    captionFont.setPixelSize(captionPixelSize);
-    const SheetLayout layout(QFontMetrics(font, &writer), QFontMetrics(captionFont, &writer),
-                             writer.height());
+    const SheetFonts fonts = sheetFonts();
+    const SheetLayout layout(fonts, &writer, writer.height());
 
     // The pages are planned before any is drawn, so that each can say how many there are.
-    std::vector<std::vector<Block>> blocks;
+    std::vector<std::vector<Entry>> entries;
     std::vector<Page> pages;
     for (const PdfSheet& sheet : sheets)
-        blocks.push_back(layout.blocks(sheet));
+        entries.push_back(layout.entries(sheet));
     for (std::size_t i = 0; i < sheets.size(); ++i)
-        layout.addSheet(i, blocks[i], pages);
+        layout.addSheet(i, entries[i], pages);
 
     QPainter painter;
     if (!painter.begin(&writer))
@@ -214,38 +238,20 @@ bool drawSheets(const std::vector<PdfSheet>& sheets, QIODevice& device)
         if (i > 0)
             writer.newPage();
         drawPage(painter, pages[i], sheets[pages[i].sheet], static_cast<int>(i + 1),
-                 static_cast<int>(pages.size()), font, captionFont);
+                 static_cast<int>(pages.size()), fonts);
     }
     return painter.end();
 }
 
-// Why a file could not be written, to follow its name: Qt's own reasons sometimes name the file,
-// and the caller names it already, quoted safely.
-std::string failure(const QSaveFile& file, const QString& name)
-{
-    const QFileInfo info(name);
-    if (info.isDir())
-        return "it is a folder";
-    if (info.exists() && !info.isWritable())
-        return "it is not writable";
-    // Qt keeps no reason for a write cut short, and a file's writes are cut short when the disk
-    // or the user's quota is full, or the file would pass its size limit.
-    QString reason = file.errorString();
-    if (reason == QFile().errorString())
-        return "the disk is full or the file too large";
-    if (!name.isEmpty())
-        reason.replace(name, QStringLiteral("the file"));
-    return reason.toStdString();
-}
-
 } // namespace
 
-PdfSheet pdfSheet(std::string caption, const ExerciseScript& script)
+PdfSheet pdfSheet(std::string caption, const ExerciseScript& script, SheetKind kind)
 {
-    PdfSheet sheet{std::move(caption), script.openingLines(), {}, {}};
+    PdfSheet sheet{std::move(caption), kind, script.openingLines(), {}, {}};
     const int steps = script.stepCount();
     for (int k = 1; k <= steps; ++k) {
-        sheet.answers.push_back(script.answerLines(k));
+        if (kind == SheetKind::AnswerKey)
+            sheet.answers.push_back(script.answerLines(k));
         if (k < steps)
             sheet.nextQuestions.push_back(script.nextQuestionLines(k));
     }
@@ -264,33 +270,19 @@ QFont sheetFont()
     return windowlook::font();
 }
 
-bool writeCaseSheetPdf(const std::vector<PdfSheet>& sheets, const std::string& path,
-                       std::string& error)
+bool caseSheetPdf(const std::vector<PdfSheet>& sheets, const std::string& title, std::string& pdf,
+                  std::string& error)
 {
-    // QSaveFile writes beside the target and renames over it only in commit(); until then, and
-    // whenever it is destroyed without one, the target is as it was.
-    const QString name = fileName(path);
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = failure(file, name);
-        return false;
-    }
-    // The PDF writer ignores what its device's writes return, and a write cut short by a full
-    // disk or a file size limit sets no error, so the whole document is made in memory first
-    // (a class set is a few hundred kilobytes) and written with one checked write.
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
+    // The PDF writer ignores what its device's writes return, so the document is made in memory
+    // (a class set is a few hundred kilobytes) and written out by the caller, who can tell.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!drawSheets(sheets, buffer)) {
+    if (!drawSheets(sheets, title, buffer)) {
         error = "the PDF writer could not start";
         return false;
     }
-    // commit() in Qt 6.4 misses a failure of the flush it makes itself, and a document smaller
-    // than QFileDevice's buffer is written only by that flush: flush first.
-    if (file.write(pdf) != pdf.size() || !file.flush() || !file.commit()) {
-        error = failure(file, name);
-        return false;
-    }
+    pdf = bytes.toStdString();
     return true;
 }
 
@@ -307,7 +299,8 @@ int runWithGui(const std::function<int()>& work)
     const QtMessageHandler previous =
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
             if (type == QtCriticalMsg || type == QtFatalMsg)
-                fprintf(stderr, "%s\n", qPrintable(text));
+                std::fprintf(stderr, "casesheet: %s\n",
+                             escapedArgument(text.toStdString()).c_str());
         });
     QGuiApplication app(argc, argv);
     qInstallMessageHandler(previous);

@@ -1,5 +1,6 @@
 #include "casesheet.h"
 
+#include <csignal>
 #include <iostream>
 
 #ifdef CASESHEET_PDF
@@ -8,12 +9,13 @@
 namespace
 {
 
-bool writePdf(const std::vector<CaptionedCase>& cases, const std::string& path, std::string& error)
+bool makePdf(const PdfDocument& document, std::string& pdf, std::string& error)
 {
     std::vector<PdfSheet> sheets;
-    for (const CaptionedCase& c : cases)
-        sheets.push_back(pdfSheet(c.caption, *c.script));
-    return runWithGui([&] { return writeCaseSheetPdf(sheets, path, error) ? 0 : 1; }) == 0;
+    for (const CaptionedCase& c : document.cases)
+        sheets.push_back(pdfSheet(c.caption, *c.script, document.kind));
+    return runWithGui([&] { return caseSheetPdf(sheets, document.title, pdf, error) ? 0 : 1; }) ==
+           0;
 }
 
 } // namespace
@@ -21,10 +23,13 @@ bool writePdf(const std::vector<CaptionedCase>& cases, const std::string& path, 
 
 int main(int argc, char* argv[])
 {
+    // Past a file size limit a write then fails with "File too large", which casesheet reports,
+    // instead of ending it without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
 #ifdef CASESHEET_PDF
-    const CaseSheetPdfWriter pdf = writePdf;
+    const CaseSheetPdfMaker pdf = makePdf;
 #else
-    const CaseSheetPdfWriter pdf;
+    const CaseSheetPdfMaker pdf;
 #endif
-    return runCaseSheet({argv + 1, argv + argc}, std::cout, std::cerr, pdf);
+    return runCaseSheet({argv + 1, argv + argc}, systemOutput(), std::cerr, pdf);
 }

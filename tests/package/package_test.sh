@@ -50,15 +50,21 @@ cleanup()
 }
 trap cleanup EXIT
 
-# Files the package must hold, and nothing else: each exercise's program and menu entry,
-# casesheet, and the licence of the face the programs carry.
+# Files the package must hold, and nothing else: each exercise's program, manual page and menu
+# entry, casesheet and its manual page, the copyright file and the licence of the face the
+# programs carry, the changelog, and what lintian is told does not apply.
 expected_files()
 {
     local program
     echo usr/bin/casesheet
+    echo usr/share/man/man1/casesheet.1.gz
+    echo usr/share/doc/energybalance/copyright
+    echo usr/share/doc/energybalance/changelog.Debian.gz
     echo usr/share/doc/energybalance/LiberationSans-Bold.copyright
+    echo usr/share/lintian/overrides/energybalance
     for program in "${exercises[@]}"; do
         echo "usr/bin/$program"
+        echo "usr/share/man/man1/$program.1.gz"
         echo "usr/share/applications/$id_prefix.$program.desktop"
         echo "usr/share/metainfo/$id_prefix.$program.metainfo.xml"
         echo "usr/share/icons/hicolor/32x32/apps/$program.png"
@@ -103,6 +109,23 @@ check_menu_entries()
     passed "menu entries under $root: valid, each with its own program and icon"
 }
 
+# Under ROOT, every program's manual page reads without a warning from man, and names its
+# program.
+check_manual_pages()
+{
+    local root=$1 program page
+    for program in casesheet "${exercises[@]}"; do
+        page=$root/usr/share/man/man1/$program.1.gz
+        LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" \
+            >/dev/null 2>"$work/man.log" || fail "man cannot read $page: $(cat "$work/man.log")"
+        [[ ! -s $work/man.log ]] || fail "man warns about $page: $(cat "$work/man.log")"
+        MANWIDTH=200 man -l "$page" >"$work/man.txt" 2>/dev/null
+        sed -n '/^NAME/{n;p;q}' "$work/man.txt" | grep -Eq "^ *$program +- " ||
+            fail "$page does not name $program"
+    done
+    passed "manual pages under $root: man -l reads each without a warning, each names its program"
+}
+
 # The sheet of the sample case from CASESHEET equals the built casesheet's.
 check_casesheet()
 {
@@ -114,8 +137,12 @@ check_casesheet()
             fail "$casesheet $program --case $sample_case failed"
         diff -u "$work/built.txt" "$work/packaged.txt" ||
             fail "$casesheet prints another sheet for $program case $sample_case"
+        "$casesheet" "$program" --case "$sample_case" --questions --pdf - >"$work/handout.pdf" ||
+            fail "$casesheet $program --questions --pdf - failed"
+        [[ $(head -c 5 "$work/handout.pdf") == %PDF- ]] ||
+            fail "$casesheet writes no PDF handout for $program to standard output"
     done
-    passed "$casesheet prints the built casesheet's sheets"
+    passed "$casesheet prints the built casesheet's sheets, and writes PDF handouts"
 }
 
 echo "package: building it with cpack"
@@ -140,14 +167,51 @@ for library in libc6 libstdc++6 libqt6widgets6; do
         fail "Depends lacks $library: $depends"
 done
 passed "control fields: $package $(dpkg-deb -f "$deb" Version), section education, Depends $depends"
+# The description names every exercise, from the list, in its own words.
+description=$(dpkg-deb -f "$deb" Description)
+for program in "${exercises[@]}"; do
+    grep -q "^  $program: " <<<"$description" ||
+        fail "the description does not give $program a line of its own"
+done
+passed "the description gives every exercise a line of its own"
 
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | sort >"$work/held"
 expected_files | sort >"$work/expected"
 diff -u "$work/expected" "$work/held" || fail "the package holds other files than expected"
-passed "the package holds exactly the programs, casesheet and each program's menu entry"
+passed "the package holds exactly the programs, their manual pages and menu entries, the copyright file and the changelog"
 
 dpkg-deb -x "$deb" "$work/root"
 check_menu_entries "$work/root"
+check_manual_pages "$work/root"
+
+# The licence: MIT for the project, as LICENSE gives it, in Debian's machine-readable copyright
+# format, beside the OFL 1.1 of the face the programs carry; and in each exercise's metadata.
+copyright=$work/root/usr/share/doc/$package/copyright
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "$copyright is not in Debian's machine-readable format"
+for license in MIT OFL-1.1; do
+    grep -qx "License: $license" "$copyright" || fail "$copyright names no $license licence"
+done
+grep -qF "Copyright: $(sed -n 's/^Copyright (c) //p' "$here/../../LICENSE")" "$copyright" ||
+    fail "$copyright does not give the copyright line of LICENSE"
+grep -qF " THE SOFTWARE IS PROVIDED \"AS IS\", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR" "$copyright" ||
+    fail "$copyright lacks the MIT licence's text"
+for program in "${exercises[@]}"; do
+    grep -q '<project_license>MIT</project_license>' \
+        "$work/root/usr/share/metainfo/$id_prefix.$program.metainfo.xml" ||
+        fail "the metadata of $program does not name the MIT licence"
+done
+passed "copyright: MIT and OFL-1.1 in Debian's format; each exercise's metadata names MIT"
+
+zcat "$work/root/usr/share/doc/$package/changelog.Debian.gz" >"$work/changelog"
+[[ $(dpkg-parsechangelog -l "$work/changelog" -S Version) == "$(dpkg-deb -f "$deb" Version)" ]] ||
+    fail "the changelog's last entry is not the package's version"
+passed "the changelog's last entry is version $(dpkg-deb -f "$deb" Version)"
+
+# Nothing lintian finds an error or a warning, but what the package's overrides explain.
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+    fail "lintian: $(grep -v 'root privileges' "$work/lintian.log")"
+passed "lintian: no errors and no warnings"
 appstreamcli validate-tree --no-net "$work/root" >"$work/validate.log" 2>&1 ||
     fail "appstreamcli rejects the package's tree: $(cat "$work/validate.log")"
 passed "appstreamcli validate-tree accepts the package's tree"
@@ -172,6 +236,7 @@ installed_here=1
 passed "apt-get installed $package"
 
 check_menu_entries /
+check_manual_pages /
 check_casesheet /usr/bin/casesheet
 
 # Each program as the menu starts it, by its desktop entry's command on the system's path,

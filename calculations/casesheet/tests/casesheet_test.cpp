@@ -1,11 +1,17 @@
 #include "casesheet.h"
 #include "exercises.h"
+#include "filetargets.h"
 #include "scopedlocale.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,52 +25,89 @@ struct Outcome {
     int status;
     std::string out;
     std::string err;
+    std::map<std::string, std::string> files; // written, by name
 };
 
-Outcome run(const std::vector<std::string>& args, const CaseSheetPdfWriter& writePdf = {})
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = runCaseSheet(args, out, err, writePdf);
-    return {status, out.str(), err.str()};
-}
-
-// Stands in for the PDF writer, which needs Qt: keeps what it is asked to write.
-struct PdfRequest {
+// Stands in for the PDF writer, which needs Qt: keeps what it is asked to make.
+struct PdfRecord {
     int calls = 0;
-    std::string path;
+    std::string title;
+    SheetKind kind = SheetKind::AnswerKey;
     std::vector<std::string> captions;
     std::string sheets; // the text sheets of the cases handed over
 };
 
-CaseSheetPdfWriter recordingWriter(PdfRequest& request, const std::string& program,
-                                   const std::string& failure = "")
+const std::string madePdf = "%PDF-1.4 made\n%%EOF\n";
+
+CaseSheetPdfMaker recordingMaker(PdfRecord& record, const std::string& program,
+                                 const std::string& failure = "")
 {
-    return [&request, program, failure](const std::vector<CaptionedCase>& cases,
-                                        const std::string& path, std::string& error) {
-        ++request.calls;
-        request.path = path;
-        for (const CaptionedCase& c : cases) {
-            request.captions.push_back(c.caption);
-            request.sheets += caseSheet(program, *c.script);
+    return [&record, program, failure](const PdfDocument& document, std::string& pdf,
+                                       std::string& error) {
+        ++record.calls;
+        record.title = document.title;
+        record.kind = document.kind;
+        for (const CaptionedCase& c : document.cases) {
+            record.captions.push_back(c.caption);
+            record.sheets += document.kind == SheetKind::Questions
+                                 ? questionSheet(program, *c.script)
+                                 : caseSheet(program, *c.script);
         }
+        pdf = madePdf;
         error = failure;
         return failure.empty();
     };
+}
+
+// Where the command's bytes would go, each writer failing with its own reason when it has one.
+struct Failures {
+    std::string standardOutput;
+    std::string file;
+};
+
+Outcome run(const std::vector<std::string>& args, const CaseSheetPdfMaker& makePdf = {},
+            const Failures& failures = {})
+{
+    Outcome outcome{};
+    const CaseSheetOutput output{
+        [&](std::string_view bytes, std::string& error) {
+            error = failures.standardOutput;
+            outcome.out += failures.standardOutput.empty() ? bytes : bytes.substr(0, 1);
+            return failures.standardOutput.empty();
+        },
+        [&](const std::string& path, std::string_view bytes, std::string& error) {
+            error = failures.file;
+            if (failures.file.empty())
+                outcome.files[path] = bytes;
+            return failures.file.empty();
+        }};
+    std::ostringstream err;
+    outcome.status = runCaseSheet(args, output, err, makePdf);
+    outcome.err = err.str();
+    return outcome;
 }
 
 // An argument that would misbehave if echoed as it is: a window title set, the screen cleared.
 const std::string escapes = "\x1b]0;owned\x07\x1b[2J";
 const std::string hundredKilobytes(100000, 'x');
 
-// draw, repeated for every draw the exercise's case takes, parted by commas.
+int drawCount(const std::string& program)
+{
+    return drawCountOf(*findExercise(program));
+}
+
+// A --draws value of the program: as many draws as its case takes, draw i (from 0) as given.
+std::string drawList(const std::string& program, const std::function<std::string(int)>& draw)
+{
+    std::string draws;
+    for (int i = 0; i < drawCount(program); ++i)
+        draws += (i == 0 ? "" : ",") + draw(i);
+    return draws;
+}
+
 std::string sameDraws(const std::string& program, const std::string& draw)
 {
-    const int count = drawCountOf(*findExercise(program));
-    std::string draws = draw;
-    for (int i = 1; i < count; ++i)
-        draws += "," + draw;
-    return draws;
+    return drawList(program, [&](int) { return draw; });
 }
 
 struct GoldenCase {
@@ -111,19 +154,27 @@ INSTANTIATE_TEST_SUITE_P(AllDraws, GoldenSheet, testing::ValuesIn(goldenCases())
 
 TEST(CaseSheet, DecimalAndHexadecimalDrawsNameTheSameCaseInEveryLocale)
 {
+    const std::pair<const char*, const char*> spellings[] = {
+        {"0.5", "0x1p-1"},    {"0.25", "0x1p-2"},    {"0.125", "0x1p-3"},
+        {"0.75", "0x1.8p-1"}, {"0.375", "0x1.8p-2"}, {"0.875", "0x1.cp-1"}};
+    const auto draws = [&](bool hex) {
+        return drawList("slimming", [&](int i) {
+            const auto& [decimal, hexadecimal] = spellings[i % std::size(spellings)];
+            return std::string(hex ? hexadecimal : decimal);
+        });
+    };
     for (const char* name : numberLocales) {
         const ScopedLocale locale(name);
         ASSERT_TRUE(locale.ok()) << locale.missing();
         SCOPED_TRACE(name);
-        const Outcome decimal = run({"slimming", "--draws", "0.5,0.25,0.125,0.75,0.375,0.875"});
-        const Outcome hex =
-            run({"slimming", "--draws", "0x1p-1,0x1p-2,0x1p-3,0x1.8p-1,0x1.8p-2,0x1.cp-1"});
+        const Outcome decimal = run({"slimming", "--draws", draws(false)});
+        const Outcome hex = run({"slimming", "--draws", draws(true)});
         ASSERT_EQ(decimal.status, 0) << decimal.err;
         ASSERT_EQ(hex.status, 0) << hex.err;
         const auto body = [](const std::string& sheet) { return sheet.substr(sheet.find('\n')); };
         EXPECT_EQ(body(decimal.out), body(hex.out));
         EXPECT_EQ(decimal.out.substr(0, decimal.out.find('\n')),
-                  "# slimming draws 0.5,0.25,0.125,0.75,0.375,0.875");
+                  "# slimming draws " + draws(false));
     }
 }
 
@@ -131,7 +182,10 @@ TEST(CaseSheet, DecimalAndHexadecimalDrawsNameTheSameCaseInEveryLocale)
 TEST(CaseSheet, EverySpellingOfADrawReadsAsItsPlainDecimal)
 {
     const auto body = [](const std::string& draw) {
-        const Outcome r = run({"cachexia", "--draws", "0.5,0.5,0.5," + draw + ",0.5,0.5"});
+        const Outcome r =
+            run({"cachexia", "--draws", drawList("cachexia", [&](int i) {
+                     return i + 1 == drawCount("cachexia") ? draw : std::string("0.5");
+                 })});
         return r.status == 0 ? r.out.substr(r.out.find('\n')) : r.err;
     };
     const std::pair<const char*, const char*> spellings[] = {
@@ -165,24 +219,56 @@ TEST(CaseSheet, FreshCaseCanBePrintedAgainFromItsNumber)
     EXPECT_EQ(run({"cachexia", "--case", number}).out, fresh.out);
 }
 
-TEST(CaseSheet, HelpPrintsUsage)
+// Columns as a terminal counts them: one for every character, however many bytes it takes.
+std::size_t columns(const std::string& line)
 {
-    const Outcome r = run({"--help"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out.rfind("usage: casesheet PROGRAM [--case N | --case A-B | --draws "
-                          "D1,D2,D3,D4,D5,D6] [--pdf FILE]\n",
-                          0),
-              0u);
-    EXPECT_EQ(r.err, "");
+    return static_cast<std::size_t>(std::count_if(
+        line.begin(), line.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; }));
+}
+
+TEST(CaseSheet, HelpFitsEightyColumns)
+{
+    for (const bool pdf : {false, true}) {
+        PdfRecord record;
+        const Outcome r = run({"--help"}, pdf ? recordingMaker(record, "slimming") : nullptr);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out.rfind("usage: casesheet PROGRAM [--case N | --case A-B | --draws ", 0), 0u)
+            << r.out;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(columns(line), 80u) << line;
+    }
+}
+
+// However many draws each exercise takes, the help gives that number, as the usage line's last
+// draw or beside the exercise's name.
+TEST(CaseSheet, HelpGivesTheDrawsOfEveryExercise)
+{
+    const std::string help = run({"--help"}).out;
+    for (const Exercise& exercise : exercises()) {
+        const std::string last = ",D" + std::to_string(drawCountOf(exercise)) + "]";
+        EXPECT_TRUE(help.find(last) != std::string::npos ||
+                    help.find(" for " + std::string(exercise.name)) != std::string::npos)
+            << exercise.name << ":\n"
+            << help;
+    }
 }
 
 TEST(CaseSheet, HelpSaysWhetherThisBuildWritesPdf)
 {
-    PdfRequest request;
+    PdfRecord record;
     const std::string without = "built without PDF support";
     EXPECT_NE(run({"--help"}).out.find(without), std::string::npos);
-    EXPECT_EQ(run({"--help"}, recordingWriter(request, "slimming")).out.find(without),
+    EXPECT_EQ(run({"--help"}, recordingMaker(record, "slimming")).out.find(without),
               std::string::npos);
+}
+
+TEST(CaseSheet, HelpNamesEveryExercise)
+{
+    const Outcome r = run({"--help"});
+    for (const std::string& program : exerciseNames())
+        EXPECT_NE(r.out.find(program), std::string::npos) << program;
 }
 
 struct RangeRow {
@@ -190,6 +276,7 @@ struct RangeRow {
     std::string program;
     std::uint32_t first;
     std::uint32_t last;
+    bool questions = false;
 };
 
 class CaseRangeSheets : public testing::TestWithParam<RangeRow>
@@ -200,14 +287,19 @@ class CaseRangeSheets : public testing::TestWithParam<RangeRow>
 TEST_P(CaseRangeSheets, AreTheSingleSheetsConcatenated)
 {
     const RangeRow& row = GetParam();
+    const auto args = [&](const std::string& cases) {
+        std::vector<std::string> args{row.program, "--case", cases};
+        if (row.questions)
+            args.push_back("--questions");
+        return args;
+    };
     std::string singles;
     for (std::uint32_t n = row.first; n <= row.last; ++n) {
-        const Outcome single = run({row.program, "--case", std::to_string(n)});
+        const Outcome single = run(args(std::to_string(n)));
         ASSERT_EQ(single.status, 0) << single.err;
         singles += single.out;
     }
-    const Outcome range =
-        run({row.program, "--case", std::to_string(row.first) + "-" + std::to_string(row.last)});
+    const Outcome range = run(args(std::to_string(row.first) + "-" + std::to_string(row.last)));
     EXPECT_EQ(range.status, 0);
     EXPECT_EQ(range.err, "");
     EXPECT_EQ(range.out, singles);
@@ -217,7 +309,9 @@ INSTANTIATE_TEST_SUITE_P(Table, CaseRangeSheets,
                          testing::Values(RangeRow{"classSet", "slimming", 100, 129},
                                          RangeRow{"oneCase", "cachexia", 48213, 48213},
                                          RangeRow{"topOfTheRange", "cachexia", 999997, 999999},
-                                         RangeRow{"thousandCases", "slimming", 0, 999}),
+                                         RangeRow{"thousandCases", "slimming", 0, 999},
+                                         RangeRow{"classSetOfHandouts", "cachexia", 100, 129,
+                                                  true}),
                          testkit::rowName);
 
 TEST(CaseSheet, RangeLeadingZerosNameTheSameCases)
@@ -225,79 +319,234 @@ TEST(CaseSheet, RangeLeadingZerosNameTheSameCases)
     EXPECT_EQ(run({"slimming", "--case", "007-009"}).out, run({"slimming", "--case", "7-9"}).out);
 }
 
+std::vector<std::string> plainLines(const PrintLines& lines)
+{
+    std::vector<std::string> out;
+    for (const PrintList& line : lines)
+        out.push_back(plainText(line));
+    return out;
+}
+
+// A handout holds what the question pane holds once the student has seen every step, in that
+// order, and not one line of any answer.
+TEST(QuestionSheet, HoldsEveryQuestionLineAndNoAnswerLine)
+{
+    for (const Exercise& exercise : exercises()) {
+        const std::string program(exercise.name);
+        for (const char* number : {"0", "48213", "999999"}) {
+            SCOPED_TRACE(program + " case " + number);
+            const Outcome r = run({program, "--questions", "--case", number});
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.err, "");
+
+            auto script = exercise.makeScript(
+                std::make_unique<CaseNumberSource>(static_cast<std::uint32_t>(std::stoul(number))));
+            script->drawCase();
+            std::string pane;
+            for (const std::string& line : plainLines(script->openingLines()))
+                pane += line + "\n";
+            for (int k = 1; k < script->stepCount(); ++k)
+                for (const std::string& line : plainLines(script->nextQuestionLines(k)))
+                    pane += line + "\n";
+            EXPECT_EQ(r.out, "# " + program + " case " + number + "\n" + pane);
+
+            for (int k = 1; k <= script->stepCount(); ++k)
+                for (const std::string& line : plainLines(script->answerLines(k))) {
+                    if (line.find_first_not_of(' ') != std::string::npos) {
+                        EXPECT_EQ(r.out.find(line), std::string::npos)
+                            << "answer " << k << " shows: " << line;
+                    }
+                }
+        }
+    }
+}
+
+// A teacher prints the handouts and the key in the same case order, each case under the same
+// # line.
+TEST(QuestionSheet, ComesInTheKeysCaseOrder)
+{
+    const auto headers = [](const std::string& text) {
+        std::vector<std::string> found;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("# ", 0) == 0)
+                found.push_back(line);
+        return found;
+    };
+    const Outcome key = run({"slimming", "--case", "100-129"});
+    const Outcome handouts = run({"slimming", "--case", "100-129", "--questions"});
+    EXPECT_EQ(headers(handouts.out), headers(key.out));
+    EXPECT_EQ(headers(key.out).size(), 30u);
+}
+
 struct PdfRow {
     std::string name;
     std::vector<std::string> args;
     std::vector<std::string> captions;
+    std::string title;
 };
 
 class PdfSheets : public testing::TestWithParam<PdfRow>
 {
 };
 
-// The writer gets the cases the text sheet would print, under the window's captions, and
-// standard output stays empty.
-TEST_P(PdfSheets, HandTheTextSheetsCasesToTheWriterUnderTheWindowsCaptions)
+// The maker gets the cases the text sheet would print, under the window's captions and a title
+// that names them all; the file gets what it made, and standard output stays empty.
+TEST_P(PdfSheets, HandTheTextSheetsCasesToTheMakerAndItsPdfToTheFile)
 {
     const PdfRow& row = GetParam();
     std::vector<std::string> args = row.args;
     const Outcome text = run(args);
     ASSERT_EQ(text.status, 0) << text.err;
     args.insert(args.end(), {"--pdf", "class set.pdf"});
-    PdfRequest request;
-    const Outcome pdf = run(args, recordingWriter(request, args[0]));
+    PdfRecord record;
+    const Outcome pdf = run(args, recordingMaker(record, args[0]));
     EXPECT_EQ(pdf.status, 0);
     EXPECT_EQ(pdf.out, "");
     EXPECT_EQ(pdf.err, "");
-    EXPECT_EQ(request.calls, 1);
-    EXPECT_EQ(request.path, "class set.pdf");
-    EXPECT_EQ(request.captions, row.captions);
-    EXPECT_EQ(request.sheets, text.out);
+    EXPECT_EQ(record.calls, 1);
+    EXPECT_EQ(record.captions, row.captions);
+    EXPECT_EQ(record.title, row.title);
+    const bool questions = std::find(args.begin(), args.end(), "--questions") != args.end();
+    EXPECT_EQ(record.kind, questions ? SheetKind::Questions : SheetKind::AnswerKey);
+    EXPECT_EQ(record.sheets, text.out);
+    EXPECT_EQ(pdf.files, (std::map<std::string, std::string>{{"class set.pdf", madePdf}}));
 }
+
+const std::string allDraws = sameDraws("slimming", "0x1.fffffep-1");
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PdfSheets,
-    testing::Values(
-        PdfRow{"oneCase", {"slimming", "--case", "48213"}, {"Slimming calculation: case 48213"}},
-        PdfRow{"range",
-               {"cachexia", "--case", "100-102"},
-               {"Cancer cachexia calculation: case 100", "Cancer cachexia calculation: case 101",
-                "Cancer cachexia calculation: case 102"}},
-        PdfRow{"draws",
-               {"slimming", "--draws", "0,0.5,0x1p-1,0,0,0.25"},
-               {"Slimming calculation: draws 0,0.5,0x1p-1,0,0,0.25"}}),
+    testing::Values(PdfRow{"oneCase",
+                           {"slimming", "--case", "48213"},
+                           {"Slimming calculation: case 48213"},
+                           "Slimming calculation: case 48213"},
+                    PdfRow{"range",
+                           {"cachexia", "--case", "100-102"},
+                           {"Cancer cachexia calculation: case 100",
+                            "Cancer cachexia calculation: case 101",
+                            "Cancer cachexia calculation: case 102"},
+                           "Cancer cachexia calculation: cases 100\u2013102"},
+                    PdfRow{"rangeOfOne",
+                           {"cachexia", "--case", "7-7"},
+                           {"Cancer cachexia calculation: case 7"},
+                           "Cancer cachexia calculation: case 7"},
+                    PdfRow{"handouts",
+                           {"slimming", "--questions", "--case", "100-101"},
+                           {"Slimming calculation: case 100", "Slimming calculation: case 101"},
+                           "Slimming calculation: cases 100\u2013101 (questions)"},
+                    // The title holds every draw, however little of them the page has room for.
+                    PdfRow{"draws",
+                           {"slimming", "--draws", allDraws},
+                           {"Slimming calculation: draws " + allDraws},
+                           "Slimming calculation: draws " + allDraws}),
     testkit::rowName);
 
 TEST(CaseSheet, PdfOptionMayComeFirst)
 {
-    PdfRequest request;
-    const Outcome r = run({"cachexia", "--pdf", "out.pdf", "--case", "5-6"},
-                          recordingWriter(request, "cachexia"));
+    PdfRecord record;
+    const Outcome r =
+        run({"cachexia", "--pdf", "out.pdf", "--case", "5-6"}, recordingMaker(record, "cachexia"));
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(request.captions, (std::vector<std::string>{"Cancer cachexia calculation: case 5",
-                                                          "Cancer cachexia calculation: case 6"}));
+    EXPECT_EQ(record.captions, (std::vector<std::string>{"Cancer cachexia calculation: case 5",
+                                                         "Cancer cachexia calculation: case 6"}));
 }
 
 TEST(CaseSheet, FreshCaseAsPdfIsCaptionedWithItsNumber)
 {
-    PdfRequest request;
-    const Outcome r = run({"slimming", "--pdf", "out.pdf"}, recordingWriter(request, "slimming"));
+    PdfRecord record;
+    const Outcome r = run({"slimming", "--pdf", "out.pdf"}, recordingMaker(record, "slimming"));
     ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(request.captions.size(), 1u);
+    ASSERT_EQ(record.captions.size(), 1u);
     const std::string prefix = "Slimming calculation: case ";
-    ASSERT_EQ(request.captions[0].rfind(prefix, 0), 0u) << request.captions[0];
-    EXPECT_EQ(run({"slimming", "--case", request.captions[0].substr(prefix.size())}).out,
-              request.sheets);
+    ASSERT_EQ(record.captions[0].rfind(prefix, 0), 0u) << record.captions[0];
+    EXPECT_EQ(run({"slimming", "--case", record.captions[0].substr(prefix.size())}).out,
+              record.sheets);
 }
 
-TEST(CaseSheet, FailedPdfWriteNamesTheFileAndTheReason)
+TEST(CaseSheet, PdfDashGoesToStandardOutput)
 {
-    PdfRequest request;
-    const Outcome r = run({"slimming", "--case", "1-2", "--pdf", "sheets/class.pdf"},
-                          recordingWriter(request, "slimming", "Permission denied"));
+    PdfRecord record;
+    const Outcome r =
+        run({"slimming", "--case", "1-2", "--pdf", "-"}, recordingMaker(record, "slimming"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, madePdf);
+    EXPECT_TRUE(r.files.empty());
+    // A file of that name is still reached by a path.
+    EXPECT_EQ(run({"slimming", "--case", "1", "--pdf", "./-"}, recordingMaker(record, "slimming"))
+                  .files.count("./-"),
+              1u);
+}
+
+struct WriteFailureRow {
+    const char* name;
+    std::vector<std::string> args;
+    bool maker; // with a PDF maker
+    Failures failures;
+    const char* message;
+};
+
+class WriteFailures : public testing::TestWithParam<WriteFailureRow>
+{
+};
+
+// Whatever could not be written, the one line names it and the reason, and the status is 1.
+TEST_P(WriteFailures, SayWhatAndWhyOnOneLineWithStatusOne)
+{
+    const WriteFailureRow& row = GetParam();
+    PdfRecord record;
+    const Outcome r =
+        run(row.args, row.maker ? recordingMaker(record, "slimming") : nullptr, row.failures);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "casesheet: could not write 'sheets/class.pdf': Permission denied\n");
+    EXPECT_TRUE(r.files.empty());
+    EXPECT_EQ(r.err, row.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WriteFailures,
+    testing::Values(
+        WriteFailureRow{"pdfFile",
+                        {"slimming", "--case", "1-2", "--pdf", "sheets/class.pdf"},
+                        true,
+                        {"", "Permission denied"},
+                        "casesheet: could not write 'sheets/class.pdf': Permission denied\n"},
+        WriteFailureRow{"pdfToStandardOutput",
+                        {"slimming", "--case", "1", "--pdf", "-"},
+                        true,
+                        {"Broken pipe", ""},
+                        "casesheet: could not write the PDF to standard output: Broken pipe\n"},
+        WriteFailureRow{"textSheet",
+                        {"slimming", "--case", "1"},
+                        false,
+                        {"File too large", ""},
+                        "casesheet: could not write the slimming case sheet: File too large\n"},
+        WriteFailureRow{"textClassSet",
+                        {"cachexia", "--case", "1-30"},
+                        false,
+                        {"No space left on device", ""},
+                        "casesheet: could not write the cachexia case sheets: No space left on "
+                        "device\n"},
+        WriteFailureRow{"handouts",
+                        {"slimming", "--case", "1-2", "--questions"},
+                        false,
+                        {"Bad file descriptor", ""},
+                        "casesheet: could not write the slimming question sheets: Bad file "
+                        "descriptor\n"},
+        WriteFailureRow{"help",
+                        {"--help"},
+                        false,
+                        {"No space left on device", ""},
+                        "casesheet: could not write the help: No space left on device\n"}),
+    testkit::rowName);
+
+TEST(CaseSheet, FailedPdfMakerNamesTheFileAndTheReason)
+{
+    PdfRecord record;
+    const Outcome r = run({"slimming", "--case", "1", "--pdf", "out.pdf"},
+                          recordingMaker(record, "slimming", "the PDF writer could not start"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.files.empty());
+    EXPECT_EQ(r.err, "casesheet: could not write 'out.pdf': the PDF writer could not start\n");
 }
 
 TEST(CaseSheet, PdfIsRefusedWithoutAWriter)
@@ -309,18 +558,25 @@ TEST(CaseSheet, PdfIsRefusedWithoutAWriter)
               "casesheet: this casesheet was built without PDF support; --pdf cannot be used\n");
 }
 
-TEST(CaseSheet, HelpNamesEveryExercise)
-{
-    const Outcome r = run({"--help"});
-    for (const std::string& program : exerciseNames())
-        EXPECT_NE(r.out.find(program), std::string::npos) << program;
-}
-
 struct BadInput {
     const char* name;
     std::vector<std::string> args;
     const char* saying; // part of the one-line complaint
 };
+
+// In a row's arguments "{draws}" stands for a --draws value that the row's program takes, every
+// draw 0, and "{draws:X}" for the same with X as its first draw.
+std::string expanded(const std::string& argument, const std::string& program)
+{
+    const std::string some = "{draws:";
+    if (argument == "{draws}")
+        return sameDraws(program, "0");
+    if (argument.rfind(some, 0) == 0) {
+        const std::string first = argument.substr(some.size(), argument.size() - some.size() - 1);
+        return drawList(program, [&](int i) { return i == 0 ? first : std::string("0"); });
+    }
+    return argument;
+}
 
 class BadArguments : public testing::TestWithParam<BadInput>
 {
@@ -328,9 +584,13 @@ class BadArguments : public testing::TestWithParam<BadInput>
 
 TEST_P(BadArguments, AreRefusedOnOneLineWithStatusTwo)
 {
-    PdfRequest request;
-    const Outcome r = run(GetParam().args, recordingWriter(request, "slimming"));
-    EXPECT_EQ(request.calls, 0);
+    std::vector<std::string> args = GetParam().args;
+    const std::string program = !args.empty() && findExercise(args[0]) ? args[0] : "slimming";
+    for (std::string& argument : args)
+        argument = expanded(argument, program);
+    PdfRecord record;
+    const Outcome r = run(args, recordingMaker(record, "slimming"));
+    EXPECT_EQ(record.calls, 0);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind("casesheet: ", 0), 0u) << r.err;
@@ -344,16 +604,26 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadInput{"noProgram", {}, "no PROGRAM given; expected "},
         BadInput{"unknownProgram", {"obesity"}, "unknown program 'obesity'"},
-        BadInput{"optionBeforeProgram", {"--case", "1"}, "unknown option '--case'"},
+        BadInput{"caseBeforeProgram",
+                 {"--case", "5", "slimming"},
+                 "--case comes after PROGRAM; PROGRAM (slimming or cachexia) comes first"},
+        BadInput{"pdfBeforeProgram", {"--pdf", "a.pdf", "slimming"}, "PROGRAM (slimming"},
+        BadInput{"questionsBeforeProgram", {"--questions", "slimming"}, ") comes first"},
+        BadInput{"unknownOptionBeforeProgram",
+                 {"-x", "slimming"},
+                 "unknown option '-x'; PROGRAM (slimming or cachexia) comes first"},
         BadInput{"unknownOption", {"slimming", "--seed", "1"}, "unexpected argument '--seed'"},
         BadInput{"extraValue", {"slimming", "--case", "1", "2"}, "unexpected argument '2'"},
+        BadInput{
+            "valueForQuestions", {"slimming", "--questions", "yes"}, "unexpected argument 'yes'"},
         BadInput{"missingCaseValue",
                  {"slimming", "--case"},
                  "--case needs a case number N or a range A-B, whole numbers from 0 to 999999"},
-        BadInput{"missingDrawsValue", {"cachexia", "--draws"}, "--draws needs six draws"},
+        BadInput{"missingDrawsValue", {"cachexia", "--draws"}, "--draws needs "},
         BadInput{"missingPdfValue",
                  {"slimming", "--case", "1", "--pdf"},
-                 "--pdf needs the name of the FILE to write the sheets to"},
+                 "--pdf needs the name of the FILE to write the sheets to, or - for standard "
+                 "output"},
         BadInput{"emptyPdfValue", {"slimming", "--pdf", ""}, "--pdf needs the name of the FILE"},
         // The next option is no value: the one before it was left without one.
         BadInput{"caseValueIsAnOption",
@@ -362,19 +632,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"pdfValueIsAnOption",
                  {"slimming", "--pdf", "--case", "1"},
                  "--pdf needs the name of the FILE"},
+        BadInput{"pdfValueIsQuestions",
+                 {"slimming", "--pdf", "--questions"},
+                 "--pdf needs the name of the FILE"},
         BadInput{"caseAndDraws",
-                 {"slimming", "--case", "1", "--draws", "0,0,0,0,0,0"},
+                 {"slimming", "--case", "1", "--draws", "{draws}"},
                  "--case and --draws cannot be used together; give one"},
         BadInput{"drawsAndCase",
-                 {"slimming", "--draws", "0,0,0,0,0,0", "--case", "1-2"},
+                 {"slimming", "--draws", "{draws}", "--case", "1-2"},
                  "--case and --draws cannot be used together; give one"},
         BadInput{"caseTwice", {"slimming", "--case", "1", "--case", "2"}, "--case given twice"},
         BadInput{"drawsTwice",
-                 {"slimming", "--draws", "0,0,0,0,0,0", "--draws", "0,0,0,0,0,0"},
+                 {"slimming", "--draws", "{draws}", "--draws", "{draws}"},
                  "--draws given twice"},
         BadInput{"pdfTwice",
                  {"slimming", "--pdf", "a.pdf", "--case", "1", "--pdf", "b.pdf"},
                  "--pdf given twice"},
+        BadInput{"questionsTwice",
+                 {"slimming", "--questions", "--case", "1", "--questions"},
+                 "--questions given twice"},
         BadInput{"caseTooLarge", {"slimming", "--case", "1000000"}, "out of range"},
         BadInput{"caseNegative", {"slimming", "--case", "-1"}, "is not a whole number"},
         BadInput{"caseNotWhole", {"slimming", "--case", "12.5"}, "is not a whole number"},
@@ -397,33 +673,61 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"rangeWithBlanks",
                  {"slimming", "--case", "1 - 2"},
                  "case number '1 - 2' is not a whole number or a range A-B"},
-        BadInput{"pdfBeforeProgram", {"--pdf", "a.pdf", "slimming"}, "unknown option '--pdf'"},
-        BadInput{"tooFewDraws", {"slimming", "--draws", "0,0,0,0,0"}, "got 5"},
-        BadInput{"tooManyDraws", {"slimming", "--draws", "0,0,0,0,0,0,0"}, "got 7"},
-        BadInput{"trailingComma", {"slimming", "--draws", "0,0,0,0,0,"}, "draw 6 '' is not"},
         BadInput{"drawNotANumber",
-                 {"slimming", "--draws", "0,0,half,0,0,0"},
-                 "draw 3 'half' is not a number"},
+                 {"slimming", "--draws", "{draws:half}"},
+                 "draw 1 'half' is not a number"},
         BadInput{"drawWithTrailingText",
-                 {"slimming", "--draws", "0,0,0,0.5kg,0,0"},
-                 "draw 4 '0.5kg' is not a number"},
+                 {"slimming", "--draws", "{draws:0.5kg}"},
+                 "draw 1 '0.5kg' is not a number"},
         BadInput{"drawWithLeadingBlank",
-                 {"slimming", "--draws", "0, 0.5,0,0,0,0"},
-                 "draw 2 ' 0.5' is not a number"},
-        BadInput{"drawNaN", {"slimming", "--draws", "nan,0,0,0,0,0"}, "is not a number"},
-        BadInput{"drawOne", {"slimming", "--draws", "0,0,0,0,0,1"}, "draw 6 '1' is out of range"},
+                 {"slimming", "--draws", "{draws: 0.5}"},
+                 "draw 1 ' 0.5' is not a number"},
+        BadInput{"drawNaN", {"slimming", "--draws", "{draws:nan}"}, "is not a number"},
+        BadInput{"drawOne", {"slimming", "--draws", "{draws:1}"}, "draw 1 '1' is out of range"},
         // Nearest single to this is 1, so it is no draw either.
         BadInput{
-            "drawRoundsUpToOne", {"slimming", "--draws", "0,0,0,0,0,0.99999999"}, "out of range"},
-        BadInput{"drawNegative", {"cachexia", "--draws", "0,-0.5,0,0,0,0"}, "out of range"},
-        BadInput{"drawInfinite", {"cachexia", "--draws", "0,0,0,0,0,inf"}, "out of range"},
-        BadInput{"drawHuge", {"cachexia", "--draws", "0,0,0,0,0,1e50"}, "out of range"},
-        BadInput{"drawTwoSigns", {"slimming", "--draws", "+-0.5,0,0,0,0,0"}, "is not a number"},
-        BadInput{"hexPrefixAlone", {"slimming", "--draws", "0x,0,0,0,0,0"}, "is not a number"},
-        BadInput{
-            "hexSignAfterPrefix", {"slimming", "--draws", "0x-1,0,0,0,0,0"}, "is not a number"},
-        BadInput{"hexInfinity", {"slimming", "--draws", "0xinf,0,0,0,0,0"}, "is not a number"}),
+            "drawRoundsUpToOne", {"slimming", "--draws", "{draws:0.99999999}"}, "out of range"},
+        BadInput{"drawNegative", {"cachexia", "--draws", "{draws:-0.5}"}, "out of range"},
+        BadInput{"drawInfinite", {"cachexia", "--draws", "{draws:inf}"}, "out of range"},
+        BadInput{"drawHuge", {"cachexia", "--draws", "{draws:1e50}"}, "out of range"},
+        BadInput{"drawTwoSigns", {"slimming", "--draws", "{draws:+-0.5}"}, "is not a number"},
+        BadInput{"hexPrefixAlone", {"slimming", "--draws", "{draws:0x}"}, "is not a number"},
+        BadInput{"hexSignAfterPrefix", {"slimming", "--draws", "{draws:0x-1}"}, "is not a number"},
+        BadInput{"hexInfinity", {"slimming", "--draws", "{draws:0xinf}"}, "is not a number"}),
     testkit::rowName);
+
+// Every exercise is held to its own number of draws, whatever it is.
+TEST(CaseSheet, DrawsAreCountedAgainstTheExercise)
+{
+    for (const Exercise& exercise : exercises()) {
+        const std::string program(exercise.name);
+        const int n = drawCountOf(exercise);
+        SCOPED_TRACE(program);
+        const auto refusal = [&](const std::vector<std::string>& args) {
+            const Outcome r = run(args);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.out, "");
+            return r.err;
+        };
+        const std::string zeros = sameDraws(program, "0");
+        EXPECT_NE(refusal({program, "--draws", zeros + ",0"})
+                      .find("--draws takes " + std::to_string(n) +
+                            " draws separated by commas, got " + std::to_string(n + 1)),
+                  std::string::npos);
+        if (n > 1) {
+            EXPECT_NE(refusal({program, "--draws", zeros.substr(2)})
+                          .find(", got " + std::to_string(n - 1)),
+                      std::string::npos);
+        }
+        EXPECT_NE(refusal({program, "--draws", zeros.substr(0, zeros.size() - 1)})
+                      .find("draw " + std::to_string(n) + " '' is not a number"),
+                  std::string::npos);
+        EXPECT_NE(
+            refusal({program, "--draws"}).find("--draws needs " + std::to_string(n) + " draws"),
+            std::string::npos);
+        EXPECT_EQ(run({program, "--draws", zeros}).status, 0);
+    }
+}
 
 // Where an argument is echoed in a message, with the status of that message.
 struct EchoRow {
@@ -442,8 +746,9 @@ TEST_P(EchoedArguments, ComeBackEscapedAndShortened)
 {
     const EchoRow& row = GetParam();
     for (const std::string& given : {escapes, hundredKilobytes}) {
-        PdfRequest request;
-        const Outcome r = run(row.args(given), recordingWriter(request, "slimming", "No space"));
+        PdfRecord record;
+        const Outcome r = run(row.args(given), recordingMaker(record, "slimming"),
+                              {"", "No space left on device"});
         SCOPED_TRACE(given.size());
         EXPECT_EQ(r.status, row.status) << r.err;
         EXPECT_EQ(r.out, "");
@@ -483,7 +788,9 @@ INSTANTIATE_TEST_SUITE_P(
                 2},
         EchoRow{"draw",
                 [](const std::string& a) {
-                    return std::vector<std::string>{"cachexia", "--draws", "0,0,0," + a + ",0,0"};
+                    return std::vector<std::string>{
+                        "cachexia", "--draws",
+                        drawList("cachexia", [&](int i) { return i == 0 ? a : std::string("0"); })};
                 },
                 2},
         EchoRow{"pdfFile",
@@ -500,5 +807,57 @@ TEST(EchoedArguments, ALongRunOfDigitsIsShortenedToo)
     EXPECT_NE(r.err.find("out of range"), std::string::npos) << r.err;
     EXPECT_LT(r.err.size(), 200u) << r.err;
 }
+
+// The real casesheet, where only a process of its own shows what a user meets: output that
+// cannot be written is one line and status 1, not silence or a signal.
+struct ProcessRow {
+    const char* name;
+    std::vector<std::string> args;
+    filetargets::ProcessOptions options;
+    const char* message;
+};
+
+class CaseSheetProcess : public testing::TestWithParam<ProcessRow>
+{
+};
+
+TEST_P(CaseSheetProcess, SaysWhyItsOutputCouldNotBeWritten)
+{
+    const ProcessRow& row = GetParam();
+    if (!row.options.outputFile.empty() && row.options.outputFile.rfind("/dev/", 0) == 0 &&
+        access(row.options.outputFile.c_str(), W_OK) != 0)
+        GTEST_SKIP() << row.options.outputFile << " is not on this machine";
+    const filetargets::Folder folder;
+    filetargets::ProcessOptions options = row.options;
+    if (options.outputFile == "sheets.txt")
+        options.outputFile = folder.path() + "/sheets.txt";
+    std::vector<std::string> argv{CASESHEET};
+    argv.insert(argv.end(), row.args.begin(), row.args.end());
+    const filetargets::ProcessRun run = filetargets::runProcess(argv, options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, row.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CaseSheetProcess,
+    testing::Values(
+        // Under "ulimit -f 8".
+        ProcessRow{"textPastAFileSizeLimit",
+                   {"slimming", "--case", "0-99"},
+                   {filetargets::User::Root, 8192, "", "sheets.txt", false},
+                   "casesheet: could not write the slimming case sheets: File too large\n"},
+        ProcessRow{"helpToAFullOutput",
+                   {"--help"},
+                   {filetargets::User::Root, 0, "", "/dev/full", false},
+                   "casesheet: could not write the help: No space left on device\n"},
+        ProcessRow{"helpToAClosedOutput",
+                   {"--help"},
+                   {filetargets::User::Root, 0, "", "", true},
+                   "casesheet: could not write the help: Bad file descriptor\n"},
+        ProcessRow{"textToAClosedOutput",
+                   {"cachexia", "--case", "5"},
+                   {filetargets::User::Root, 0, "", "", true},
+                   "casesheet: could not write the cachexia case sheet: Bad file descriptor\n"}),
+    testkit::rowName);
 
 } // namespace

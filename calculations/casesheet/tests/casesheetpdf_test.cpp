@@ -1,5 +1,6 @@
 #include "cachexiaexercise.h"
 #include "casesheetpdf.h"
+#include "filetargets.h"
 #include "quoting.h"
 #include "slimmingexercise.h"
 
@@ -77,21 +78,21 @@ std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
-PdfSheet drawnSheet(const Exercise& exercise, std::uint32_t number)
+PdfSheet drawnSheet(const Exercise& exercise, std::uint32_t number, SheetKind kind)
 {
     const auto script = exercise.makeScript(std::make_unique<CaseNumberSource>(number));
     script->drawCase();
-    return pdfSheet(exercise.layout.captionPrefix + script->caseName(), *script);
+    return pdfSheet(exercise.layout.captionPrefix + script->caseName(), *script, kind);
 }
 
-PdfSheet slimming(std::uint32_t number)
+PdfSheet slimming(std::uint32_t number, SheetKind kind = SheetKind::AnswerKey)
 {
-    return drawnSheet(slimmingExercise(), number);
+    return drawnSheet(slimmingExercise(), number, kind);
 }
 
-PdfSheet cachexia(std::uint32_t number)
+PdfSheet cachexia(std::uint32_t number, SheetKind kind = SheetKind::AnswerKey)
 {
-    return drawnSheet(cachexiaExercise(), number);
+    return drawnSheet(cachexiaExercise(), number, kind);
 }
 
 // What a reader of the sheet sees, in order, blank lines aside: the caption, then the lines of
@@ -110,9 +111,11 @@ std::vector<SeenLine> seenLines(const PdfSheet& sheet)
                 seen.push_back({text, answer});
     };
     add(sheet.opening, false);
-    for (std::size_t i = 0; i < sheet.answers.size(); ++i) {
-        seen.push_back({"Answer " + std::to_string(i + 1), false});
-        add(sheet.answers[i], true);
+    for (std::size_t i = 0; i < std::max(sheet.answers.size(), sheet.nextQuestions.size()); ++i) {
+        if (i < sheet.answers.size()) {
+            seen.push_back({"Answer " + std::to_string(i + 1), false});
+            add(sheet.answers[i], true);
+        }
         if (i < sheet.nextQuestions.size())
             add(sheet.nextQuestions[i], false);
     }
@@ -123,7 +126,7 @@ std::vector<SeenLine> seenLines(const PdfSheet& sheet)
 bool isPageFurniture(const std::string& line)
 {
     static const QRegularExpression furniture(
-        QStringLiteral("^(Page \\d+ of \\d+|.* calculation: case \\d+ \\(continued\\))$"));
+        QStringLiteral("^(Page \\d+ of \\d+|.* calculation: .* \\(continued\\))$"));
     return furniture.match(QString::fromStdString(line)).hasMatch();
 }
 
@@ -135,20 +138,27 @@ protected:
     QString write(const std::vector<PdfSheet>& sheets, const QString& name = "sheets.pdf")
     {
         const QString path = dir.filePath(name);
+        std::string pdf;
         std::string error;
-        EXPECT_TRUE(writeCaseSheetPdf(sheets, path.toStdString(), error)) << error;
+        EXPECT_TRUE(caseSheetPdf(sheets, "Case sheets", pdf, error)) << error;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) &&
+                    file.write(pdf.data(), static_cast<qint64>(pdf.size())) ==
+                        static_cast<qint64>(pdf.size()));
         return path;
     }
 
-    static int pageCount(const QString& pdf)
+    static std::string info(const QString& pdf, const char* field)
     {
-        static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)$"),
-                                              QRegularExpression::MultilineOption);
-        const ToolRun info = run("pdfinfo", {pdf});
-        const auto match = pages.match(QString::fromStdString(info.out));
-        EXPECT_TRUE(match.hasMatch()) << info.out;
-        return match.captured(1).toInt();
+        const QRegularExpression line(QStringLiteral("^%1:\\s+(.*)$").arg(field),
+                                      QRegularExpression::MultilineOption);
+        const std::string out = run("pdfinfo", {pdf}).out;
+        const auto match = line.match(QString::fromStdString(out));
+        EXPECT_TRUE(match.hasMatch()) << field << " in " << out;
+        return match.captured(1).toStdString();
     }
+
+    static int pageCount(const QString& pdf) { return std::stoi("0" + info(pdf, "Pages")); }
 
     static std::vector<std::string> pageText(const QString& pdf, int page)
     {
@@ -225,6 +235,7 @@ TEST_F(PdfFile, ASheetLongerThanAPageRunsOnToTheNext)
 {
     // An answer no page can hold, between question lines.
     const PdfSheet sheet{"Slimming calculation: case 1",
+                         SheetKind::AnswerKey,
                          numberedLines("opening", 10),
                          {numberedLines("answer", 100), numberedLines("last answer", 3)},
                          {numberedLines("next", 5)}};
@@ -240,36 +251,12 @@ TEST_F(PdfFile, ASheetLongerThanAPageRunsOnToTheNext)
     expectLinesInOrder(extracted, seenLines(sheet));
 }
 
-TEST_F(PdfFile, AnAnswerThatFitsOnAPageIsNeverSplit)
-{
-    // Openings of every length around a page's worth push answer 1 towards the foot of the
-    // page; wherever it falls, its heading and its lines share a page.
-    std::vector<PdfSheet> sheets;
-    for (int opening = 30; opening <= 46; ++opening)
-        sheets.push_back({"Slimming calculation: case " + std::to_string(opening),
-                          numberedLines("opening", opening),
-                          {numberedLines("answer", 6)},
-                          {}});
-    const QString pdf = write(sheets);
-    const int pages = pageCount(pdf);
-    int answers = 0;
-    for (int page = 1; page <= pages; ++page) {
-        const std::vector<std::string> lines = pageText(pdf, page);
-        const auto heading = std::find(lines.begin(), lines.end(), "Answer 1");
-        const auto first = std::find(lines.begin(), lines.end(), "answer line 1");
-        const auto last = std::find(lines.begin(), lines.end(), "answer line 6");
-        EXPECT_EQ(heading == lines.end(), first == lines.end()) << "page " << page;
-        EXPECT_EQ(heading == lines.end(), last == lines.end()) << "page " << page;
-        answers += heading != lines.end();
-    }
-    EXPECT_EQ(answers, static_cast<int>(sheets.size()));
-}
-
 // One line of text as pdftotext places it: its words and its band, in pixels at 96 dpi.
 struct PlacedRow {
     std::string text;
     double top = 0;
     double bottom = 0;
+    double right = 0;
     std::vector<double> wordLefts;
 };
 
@@ -279,25 +266,76 @@ std::vector<PlacedRow> placedRows(const QString& pdf, int page)
     const QString html =
         QString::fromStdString(run("pdftotext", {"-bbox", "-f", p, "-l", p, pdf, "-"}).out);
     static const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" "
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
                        "yMax=\"([\\d.]+)\">([^<]*)</word>"));
     constexpr double pixelsPerPoint = 96.0 / 72.0;
     std::map<long, PlacedRow> rows; // by top, to a tenth of a point
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
         const long key = std::lround(m.captured(2).toDouble() * 10);
-        QString w = m.captured(4);
+        QString w = m.captured(5);
         w.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
         PlacedRow& row = rows[key];
         row.text += (row.text.empty() ? "" : " ") + w.toStdString();
         row.top = m.captured(2).toDouble() * pixelsPerPoint;
-        row.bottom = m.captured(3).toDouble() * pixelsPerPoint;
+        row.bottom = m.captured(4).toDouble() * pixelsPerPoint;
+        row.right = std::max(row.right, m.captured(3).toDouble() * pixelsPerPoint);
         row.wordLefts.push_back(m.captured(1).toDouble() * pixelsPerPoint);
     }
     std::vector<PlacedRow> out;
     for (auto& [key, row] : rows)
         out.push_back(row);
     return out;
+}
+
+// The rows of a page that belong to its sheet: neither the caption nor the page number.
+std::vector<PlacedRow> bodyRows(const QString& pdf, int page)
+{
+    std::vector<PlacedRow> rows = placedRows(pdf, page);
+    if (!rows.empty())
+        rows.erase(rows.begin());
+    if (!rows.empty() && rows.back().text.rfind("Page ", 0) == 0)
+        rows.pop_back();
+    return rows;
+}
+
+TEST_F(PdfFile, APageIsFilledBeforeTheNextIsBegun)
+{
+    // Openings of every length around a page's worth push answer 1 towards the foot of the
+    // page: it goes on to the next page only where this one has no room left, so some answers
+    // are split, a heading never ends a page, and every page that goes on ends about as low.
+    std::vector<PdfSheet> sheets;
+    for (int opening = 30; opening <= 46; ++opening)
+        sheets.push_back({"Slimming calculation: case " + std::to_string(opening),
+                          SheetKind::AnswerKey,
+                          numberedLines("opening", opening),
+                          {numberedLines("answer", 6)},
+                          {}});
+    const QString pdf = write(sheets);
+    const int pages = pageCount(pdf);
+    int split = 0;
+    std::vector<double> feet;
+    for (int page = 1; page <= pages; ++page) {
+        const std::vector<PlacedRow> rows = bodyRows(pdf, page);
+        ASSERT_FALSE(rows.empty()) << "page " << page;
+        const auto holds = [&](const std::string& text) {
+            return std::any_of(rows.begin(), rows.end(),
+                               [&](const PlacedRow& row) { return row.text == text; });
+        };
+        split += holds("Answer 1") && !holds("answer line 6");
+        const bool goesOn = page < pages && pageText(pdf, page + 1).front().find("(continued)") !=
+                                                std::string::npos;
+        if (goesOn) {
+            EXPECT_NE(rows.back().text, "Answer 1") << "page " << page << " ends with a heading";
+            feet.push_back(rows.back().bottom);
+        }
+    }
+    EXPECT_GT(split, 0) << "no answer runs on from the foot of a page";
+    ASSERT_FALSE(feet.empty());
+    const double lowest = *std::max_element(feet.begin(), feet.end());
+    const int line = QFontMetrics(sheetFont()).lineSpacing();
+    for (const double foot : feet)
+        EXPECT_GT(foot, lowest - 4 * line) << "a page went on with room left at its foot";
 }
 
 bool isRed(QRgb pixel)
@@ -385,180 +423,47 @@ TEST_F(PdfFile, LinesAndColumnsFallWhereTheWindowPutsThem)
     EXPECT_NEAR(statement.bottom - statement.top, window.height(), 1.5);
 }
 
-// Every file and folder under root, with each file's bytes.
-std::map<QString, QByteArray> snapshot(const QString& root)
+// What casesheet --pdf wrote is one whole PDF.
+bool wholePdf(const std::string& content)
 {
-    std::map<QString, QByteArray> entries;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        entries[path] = it.fileInfo().isDir()            ? QByteArray("<folder>")
-                        : file.open(QIODevice::ReadOnly) ? file.readAll()
-                                                         : QByteArray("<unreadable>");
-    }
-    return entries;
+    const std::string end = "%%EOF\n";
+    return content.rfind("%PDF-", 0) == 0 && content.size() > end.size() &&
+           content.compare(content.size() - end.size(), end.size(), end) == 0;
 }
 
-const QByteArray earlierSheets = "%PDF-1.4 the sheets printed last week\n";
-
-void writeFile(const QString& path, const QByteArray& bytes)
+class CaseSheetPdfTarget : public testing::TestWithParam<filetargets::TargetRow>
 {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-        << path.toStdString();
-}
-
-// The writing process's limits, set between fork and exec: only what is safe there.
-void smallLargestFile()
-{
-    // Past the limit a write fails with EFBIG, as on a full disk, once the signal is ignored.
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{4096, 4096};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-        _exit(125);
-}
-
-void filePermissionsBind()
-{
-    // Root writes anywhere unless it loses the capabilities that override file permissions, and
-    // an exec gives them back unless they leave the bounding set.
-    if (geteuid() != 0)
-        return;
-    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
-        if (prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0)
-            _exit(125);
-}
-
-struct FailedWrite {
-    const char* name;
-    // Sets up the folder and gives the target.
-    std::function<QString(const QString& folder)> target;
-    std::function<void()> limits;
-    const char* reason;
-    QStringList cases = {"100", "101", "102"};
 };
 
-void PrintTo(const FailedWrite& row, std::ostream* os)
+// Each place a teacher could name with --pdf: the sheet goes exactly there and only there, or
+// nowhere, with the reason.
+TEST_P(CaseSheetPdfTarget, IsWrittenOnlyWhereItWasMeantOrRefusedWithTheReason)
 {
-    *os << row.name;
+    if (const std::string why = filetargets::cannotRun(GetParam()); !why.empty())
+        GTEST_SKIP() << why;
+    filetargets::runTargetRow(GetParam(), {CASESHEET, "slimming", "--case", "100-101", "--pdf"}, "",
+                              wholePdf, [](const std::string& target, const std::string& reason) {
+                                  return "casesheet: could not write " + quotedArgument(target) +
+                                         ": " + reason + "\n";
+                              });
 }
 
-class FailedPdfWrite : public testing::TestWithParam<FailedWrite>
+INSTANTIATE_TEST_SUITE_P(Table, CaseSheetPdfTarget, testing::ValuesIn(filetargets::targetRows()),
+                         [](const testing::TestParamInfo<filetargets::TargetRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(PdfFile, DashWritesThePdfToStandardOutput)
 {
-protected:
-    void TearDown() override
-    {
-        // A folder made read-only for the test must be writable again to be removed.
-        QFile::setPermissions(dir.filePath("readonly"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-
-    QTemporaryDir dir;
-};
-
-TEST_P(FailedPdfWrite, LeavesEverythingAsItWasAndSaysWhy)
-{
-    ASSERT_TRUE(dir.isValid());
-    const QString target = GetParam().target(dir.path());
-    const std::map<QString, QByteArray> before = snapshot(dir.path());
-
-    const ToolRun writer =
-        run(PDF_WRITER, QStringList{target} + GetParam().cases, GetParam().limits);
-
-    EXPECT_EQ(writer.status, 1) << "125 means the test could not set the writer's limits; "
-                                << writer.err;
-    EXPECT_EQ(writer.err, "casesheetpdf_writer: " + std::string(GetParam().reason) + "\n");
-    EXPECT_EQ(snapshot(dir.path()), before) << "a file changed, or a partial or temporary file "
-                                               "was left beside the target";
-}
-
-const std::vector<FailedWrite> failedWrites{
-    FailedWrite{"targetIsAFolder",
-                [](const QString& folder) {
-                    QDir(folder).mkdir("sheets.pdf");
-                    writeFile(folder + "/sheets.pdf/notes.txt", "kept");
-                    return folder + "/sheets.pdf";
-                },
-                {},
-                "it is a folder"},
-    FailedWrite{"folderMissing",
-                [](const QString& folder) { return folder + "/missing/sheets.pdf"; },
-                {},
-                "No such file or directory"},
-    FailedWrite{"readOnlyFolder",
-                [](const QString& folder) {
-                    const QString readOnly = folder + "/readonly";
-                    QDir(folder).mkdir("readonly");
-                    writeFile(readOnly + "/sheets.pdf", earlierSheets);
-                    writeFile(readOnly + "/other.pdf", earlierSheets);
-                    QFile::setPermissions(readOnly + "/other.pdf",
-                                          QFile::ReadOwner | QFile::WriteOwner);
-                    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
-                    return readOnly + "/other.pdf";
-                },
-                filePermissionsBind, "Permission denied"},
-    FailedWrite{"fullDisk",
-                [](const QString& folder) {
-                    writeFile(folder + "/sheets.pdf", earlierSheets);
-                    return folder + "/sheets.pdf";
-                },
-                smallLargestFile, "the disk is full or the file too large"},
-    // One sheet is smaller than the file's write buffer: only its last flush fails.
-    FailedWrite{"fullDiskOneSheet",
-                [](const QString& folder) {
-                    writeFile(folder + "/sheets.pdf", earlierSheets);
-                    return folder + "/sheets.pdf";
-                },
-                smallLargestFile,
-                "the disk is full or the file too large",
-                {"100"}}};
-
-const auto failedWriteName = [](const testing::TestParamInfo<FailedWrite>& info) {
-    return std::string(info.param.name);
-};
-
-INSTANTIATE_TEST_SUITE_P(Table, FailedPdfWrite, testing::ValuesIn(failedWrites), failedWriteName);
-
-using FailedCaseSheetPdf = FailedPdfWrite;
-
-// The same failures through the command itself, its cases given as a range.
-TEST_P(FailedCaseSheetPdf, LeavesEverythingAsItWasAndSaysWhyOnOneLine)
-{
-    ASSERT_TRUE(dir.isValid());
-    const QString target = GetParam().target(dir.path());
-    const std::map<QString, QByteArray> before = snapshot(dir.path());
-    const QStringList& cases = GetParam().cases;
-
-    const ToolRun casesheet =
-        run(CASESHEET, {"slimming", "--case", cases.front() + "-" + cases.back(), "--pdf", target},
-            GetParam().limits);
-
-    EXPECT_EQ(casesheet.status, 1)
-        << "125 means the test could not set casesheet's limits; " << casesheet.err;
-    EXPECT_EQ(casesheet.out, "");
-    EXPECT_EQ(casesheet.err, "casesheet: could not write " + quotedArgument(target.toStdString()) +
-                                 ": " + GetParam().reason + "\n");
-    EXPECT_EQ(snapshot(dir.path()), before) << "a file changed, or a partial or temporary file "
-                                               "was left beside the target";
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, FailedCaseSheetPdf, testing::ValuesIn(failedWrites),
-                         failedWriteName);
-
-TEST_F(PdfFile, ASuccessfulWriteReplacesTheEarlierFileAndLeavesNothingBeside)
-{
-    const QString target = dir.filePath("sheets.pdf");
-    writeFile(target, earlierSheets);
-    const ToolRun writer = run(PDF_WRITER, {target, "100"});
-    ASSERT_EQ(writer.status, 0) << writer.err;
-    const std::map<QString, QByteArray> after = snapshot(dir.path());
-    ASSERT_EQ(after.size(), 1u);
-    EXPECT_EQ(after.begin()->first, target);
-    EXPECT_TRUE(after.begin()->second.startsWith("%PDF-"));
-    EXPECT_TRUE(after.begin()->second.trimmed().endsWith("%%EOF"));
-    EXPECT_EQ(pageCount(target), 2);
+    const QString target = dir.filePath("out.pdf");
+    const filetargets::ProcessRun run =
+        filetargets::runProcess({CASESHEET, "cachexia", "--case", "7", "--pdf", "-"},
+                                {filetargets::User::Root, 0, "", target.toStdString(), false});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(pageText(target, 1).front(), "Cancer cachexia calculation: case 7");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+              QStringList{"out.pdf"});
 }
 
 // What a teacher runs for a class set: one case after another, each from its own page, and
@@ -566,11 +471,11 @@ TEST_F(PdfFile, ASuccessfulWriteReplacesTheEarlierFileAndLeavesNothingBeside)
 TEST_F(PdfFile, CaseSheetWritesAClassSetWithEachCaseFromItsOwnPage)
 {
     const QString target = dir.filePath("class.pdf");
-    writeFile(target, earlierSheets);
     const ToolRun casesheet = run(CASESHEET, {"slimming", "--case", "100-102", "--pdf", target});
     ASSERT_EQ(casesheet.status, 0) << casesheet.err;
     EXPECT_EQ(casesheet.out, "");
     EXPECT_EQ(casesheet.err, "");
+    EXPECT_EQ(info(target, "Title"), "Slimming calculation: cases 100\u2013102");
 
     const std::vector<PdfSheet> sheets{slimming(100), slimming(101), slimming(102)};
     const int pages = pageCount(target);
@@ -598,6 +503,166 @@ TEST_F(PdfFile, CaseSheetWritesAClassSetWithEachCaseFromItsOwnPage)
         for (const SeenLine& line : seenLines(sheet))
             expected.push_back(line);
     expectLinesInOrder(extracted, expected);
+}
+
+// A page of the PDF as a reader sees it, at the window's 96 dots per inch.
+QImage pageImage(const QString& pdf, int page, const QString& prefix)
+{
+    const QString p = QString::number(page);
+    run("pdftoppm", {"-r", "96", "-png", "-f", p, "-l", p, "-singlefile", pdf, prefix});
+    const QImage image(prefix + ".png");
+    EXPECT_FALSE(image.isNull()) << "pdftoppm gave no image of page " << page;
+    return image;
+}
+
+// The pixel rows of an image that hold a grey line across most of the page, a line of
+// anti-aliased pixel rows counted once, by its top.
+std::vector<int> greyLines(const QImage& image)
+{
+    std::vector<int> lines;
+    for (int y = 0; y < image.height(); ++y) {
+        int grey = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            grey += qRed(p) < 235 && qRed(p) > 100 && std::abs(qRed(p) - qGreen(p)) < 10 &&
+                    std::abs(qRed(p) - qBlue(p)) < 10;
+        }
+        if (grey > image.width() / 2 && (lines.empty() || lines.back() + 2 < y))
+            lines.push_back(y);
+    }
+    return lines;
+}
+
+// The text of the last line of each question of a handout: its opening's, then each next
+// question's, blank lines aside.
+std::vector<std::string> questionEnds(const PdfSheet& sheet)
+{
+    std::vector<std::string> ends;
+    const auto add = [&](const PrintLines& lines) {
+        for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+            if (const std::string text = collapsed(plainText(*line)); !text.empty())
+                return ends.push_back(text);
+    };
+    add(sheet.opening);
+    for (const PrintLines& next : sheet.nextQuestions)
+        add(next);
+    return ends;
+}
+
+// What a teacher hands out: for each case the caption, the opening and every question in order,
+// ruled space for the working under each question, and nothing red: no answer is there.
+TEST_F(PdfFile, CaseSheetWritesHandoutsWithRoomForTheWorkingAndNoAnswer)
+{
+    const QString target = dir.filePath("handouts.pdf");
+    const ToolRun casesheet =
+        run(CASESHEET, {"cachexia", "--case", "100-101", "--questions", "--pdf", target});
+    ASSERT_EQ(casesheet.status, 0) << casesheet.err;
+    EXPECT_EQ(casesheet.err, "");
+    EXPECT_EQ(info(target, "Title"), "Cancer cachexia calculation: cases 100\u2013101 (questions)");
+
+    const std::vector<PdfSheet> sheets{cachexia(100, SheetKind::Questions),
+                                       cachexia(101, SheetKind::Questions)};
+    const int pages = pageCount(target);
+    std::vector<std::string> extracted;
+    // For each case in turn: its text rows and its ruled lines, from the top of its first page
+    // to the foot of its last, a ruled line as an empty row.
+    std::vector<std::vector<std::string>> cases;
+    int red = 0;
+    for (int page = 1; page <= pages; ++page) {
+        const std::vector<std::string> lines = pageText(target, page);
+        extracted.insert(extracted.end(), lines.begin(), lines.end());
+        if (lines.front().find("(continued)") == std::string::npos)
+            cases.emplace_back();
+        const QImage image = pageImage(target, page, dir.filePath("page"));
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                red += isRed(image.pixel(x, y));
+        std::vector<std::pair<double, std::string>> seen;
+        for (const PlacedRow& row : bodyRows(target, page))
+            seen.emplace_back(row.top, row.text);
+        for (const int y : greyLines(image))
+            seen.emplace_back(y, "");
+        std::sort(seen.begin(), seen.end());
+        for (const auto& [y, text] : seen)
+            cases.back().push_back(text);
+    }
+    EXPECT_EQ(red, 0) << "red pixels on a handout";
+    std::vector<SeenLine> expected;
+    for (const PdfSheet& sheet : sheets)
+        for (const SeenLine& line : seenLines(sheet))
+            expected.push_back(line);
+    expectLinesInOrder(extracted, expected);
+
+    ASSERT_EQ(cases.size(), sheets.size());
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        // Each run of ruled lines follows the last line of a question, one run for each.
+        std::vector<std::string> before;
+        std::vector<int> runs;
+        const std::vector<std::string>& rows = cases[i];
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (!rows[r].empty())
+                continue;
+            if (r == 0 || !rows[r - 1].empty()) {
+                before.push_back(r == 0 ? "" : rows[r - 1]);
+                runs.push_back(0);
+            }
+            ++runs.back();
+        }
+        EXPECT_EQ(before, questionEnds(sheets[i])) << sheets[i].caption;
+        for (const int run : runs)
+            EXPECT_GE(run, 3) << sheets[i].caption << ": too few lines for the working";
+    }
+}
+
+TEST_F(PdfFile, HeadingsAreLargerThanTheLines)
+{
+    const std::vector<PlacedRow> rows = placedRows(write({cachexia(48213)}), 1);
+    const auto height = [&](const std::string& start) {
+        for (const PlacedRow& row : rows)
+            if (row.text.rfind(start, 0) == 0)
+                return row.bottom - row.top;
+        ADD_FAILURE() << "no row starting " << start;
+        return 0.0;
+    };
+    const double line = height("The patient is");
+    const double answerHeading = height("Answer 1");
+    EXPECT_GT(answerHeading, line * 1.15);
+    EXPECT_GT(height("Cancer cachexia calculation"), answerHeading * 1.15);
+}
+
+// The longest caption there is: a case given by the highest draws. On paper it is cut short to
+// the page, and the document's title holds it whole.
+TEST_F(PdfFile, ALongCaptionFitsThePageAndTheTitleHoldsItAll)
+{
+    const std::string highest = "0x1.fffffep-1";
+    std::string draws = highest;
+    const QString target = dir.filePath("draws.pdf");
+    // As many draws as the case takes: casesheet refuses any other count.
+    ToolRun casesheet;
+    for (int i = 0; i < 100; ++i, draws += "," + highest) {
+        casesheet =
+            run(CASESHEET, {"cachexia", "--draws", QString::fromStdString(draws), "--pdf", target});
+        if (casesheet.status == 0)
+            break;
+    }
+    ASSERT_EQ(casesheet.status, 0) << casesheet.err;
+    const std::string caption = "Cancer cachexia calculation: draws " + draws;
+    EXPECT_EQ(info(target, "Title"), caption);
+
+    // A4 landscape, 297 mm across, less 15 mm each side, at 96 dots per inch.
+    const double rightMargin = (297.0 - 15.0) / 25.4 * 96;
+    const int pages = pageCount(target);
+    ASSERT_GE(pages, 2) << "the test wants a page that goes on";
+    for (int page = 1; page <= pages; ++page) {
+        const PlacedRow shown = placedRows(target, page).front();
+        EXPECT_LE(shown.right, rightMargin + 0.5) << "page " << page << ": " << shown.text;
+        EXPECT_EQ(shown.text.rfind("Cancer cachexia calculation: draws 0x1.fffffep-1,", 0), 0u)
+            << shown.text;
+        EXPECT_NE(shown.text.find("\u2026"), std::string::npos) << shown.text;
+        if (page > 1) {
+            EXPECT_EQ(shown.text.substr(shown.text.size() - 11), "(continued)") << shown.text;
+        }
+    }
 }
 
 } // namespace

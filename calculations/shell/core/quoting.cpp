@@ -58,11 +58,30 @@ bool isControl(char32_t c)
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
-// Characters that draw nothing yet change what the line around them looks like.
-bool isInvisibleFormat(char32_t c)
+struct CodePointRange {
+    char32_t first;
+    char32_t last;
+};
+
+// Unicode's format characters (Cf), line and paragraph separators (Zl, Zp) and the default
+// ignorable code points, which a terminal draws as nothing or as a change of direction, so a line
+// holding them reads otherwise than it is. The controls (Cc) are escaped byte by byte instead.
+constexpr CodePointRange invisibleRanges[] = {
+    {0xAD, 0xAD},       {0x34F, 0x34F},     {0x600, 0x605},     {0x61C, 0x61C},
+    {0x6DD, 0x6DD},     {0x70F, 0x70F},     {0x890, 0x891},     {0x8E2, 0x8E2},
+    {0x115F, 0x1160},   {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x200B, 0x200F},
+    {0x2028, 0x202E},   {0x2060, 0x206F},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},
+    {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+    {0xE0000, 0xE0FFF},
+};
+
+bool isInvisible(char32_t c)
 {
-    return (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
-           (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB);
+    for (const CodePointRange& range : invisibleRanges)
+        if (c >= range.first && c <= range.last)
+            return true;
+    return false;
 }
 
 void appendByteEscape(std::string& out, std::uint8_t byte)
@@ -77,9 +96,11 @@ void appendCharacter(std::string& out, std::string_view s, std::size_t at, const
     if (!c.valid || isControl(c.codePoint)) {
         for (std::size_t i = 0; i < c.length; ++i)
             appendByteEscape(out, static_cast<std::uint8_t>(s[at + i]));
-    } else if (isInvisibleFormat(c.codePoint)) {
-        out += "\\u";
-        for (int shift = 12; shift >= 0; shift -= 4)
+    } else if (isInvisible(c.codePoint)) {
+        // \uHHHH within the first 65536 code points, \UHHHHHHHH beyond, as C writes them.
+        const bool wide = c.codePoint > 0xFFFF;
+        out += wide ? "\\U" : "\\u";
+        for (int shift = wide ? 28 : 12; shift >= 0; shift -= 4)
             out += hexDigits[(c.codePoint >> shift) & 0x0F];
     } else if (c.codePoint == '\\') {
         out += "\\\\";

@@ -7,11 +7,14 @@
 // How much of an argument an error message shows, in characters.
 constexpr std::size_t longestShownArgument = 60;
 
-// An argument as an error message may show it: bytes that a terminal would act on or that are no
-// text (controls, DEL, C1 controls, invalid UTF-8) as \xHH, the invisible characters that can
-// reorder or hide a line (bidirectional controls, zero-width characters, line separators) as
-// \uHHHH, a backslash as \\, and printable UTF-8 such as "é" kept as it is. An argument of more
-// than longestShownArgument characters keeps its first longestShownArgument - 1 and ends in "…".
+// Any text from outside (an argument, a variable of the environment, a file name, a reason the
+// system gives) as a one-line message may show it: bytes that a terminal would act on or that are
+// no text (controls, DEL, C1 controls, invalid UTF-8) as \xHH; the characters that draw nothing
+// yet can reorder or hide a line (Unicode's format characters such as the bidirectional controls,
+// the line and paragraph separators, and every default ignorable code point) as \uHHHH, or
+// \UHHHHHHHH above U+FFFF; a backslash as \\; and printable UTF-8 such as "é" kept as it is.
+// Text of more than longestShownArgument characters keeps its first longestShownArgument - 1 and
+// ends in "…".
 // A character is one UTF-8 sequence, or one byte that is not part of one, and is never split.
 std::string escapedArgument(std::string_view argument);
 

@@ -1,5 +1,7 @@
 #include "desktopapplication.h"
 
+#include "quoting.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -40,10 +42,11 @@ std::string noDesktopLine()
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         const std::string value = environment(name);
         if (!value.empty())
-            named += (named.empty() ? "" : ", ") + std::string(name) + "=" + value;
+            named += (named.empty() ? "" : ", ") + std::string(name) + "=" + quotedArgument(value);
     }
     if (!platform.empty())
-        line += "the platform QT_QPA_PLATFORM=" + platform + " could not be started";
+        line +=
+            "the platform QT_QPA_PLATFORM=" + quotedArgument(platform) + " could not be started";
     else if (!named.empty())
         line += "no display could be opened (" + named + ")";
     else

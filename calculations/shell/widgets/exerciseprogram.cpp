@@ -12,7 +12,10 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace
@@ -197,10 +200,19 @@ int runExerciseProgram(int& argc, char** argv, const Exercise& exercise)
         arguments << argumentText(argv[i]);
     const ProgramArguments request = parseProgramArguments(program, arguments);
     if (request.exitStatus) {
-        std::fputs(request.output.toUtf8().constData(), stdout);
+        // Past a file size limit a write then fails, and is reported, instead of ending the
+        // program without a word.
+        std::signal(SIGXFSZ, SIG_IGN);
         std::fputs(request.error.toUtf8().constData(), stderr);
-        // Help piped into a closed reader is not help given.
-        return std::fflush(stdout) == 0 ? *request.exitStatus : 1;
+        // Help that a full disk or a closed output did not take is not help given.
+        if (std::fputs(request.output.toUtf8().constData(), stdout) < 0 ||
+            std::fflush(stdout) != 0) {
+            const std::string reason = escapedArgument(std::strerror(errno));
+            std::fprintf(stderr, "%s: could not write to standard output: %s\n",
+                         program.toUtf8().constData(), reason.c_str());
+            return 1;
+        }
+        return *request.exitStatus;
     }
 
     const auto app = makeDesktopApplication(std::string(exercise.name), argc, argv);

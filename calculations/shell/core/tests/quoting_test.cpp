@@ -82,6 +82,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "a\xE2\x80\xA8"
                   "b",
                   R"(a\u2028b)"},
+        // Format characters and default ignorables: nothing is drawn, yet the line changes.
+        EscapeRow{"arabicLetterMark",
+                  "a\xD8\x9C"
+                  "b",
+                  R"(a\u061Cb)"},
+        EscapeRow{"softHyphen", "x\xC2\xAD", R"(x\u00AD)"},
+        EscapeRow{"mongolianVowelSeparator", "\xE1\xA0\x8E", R"(\u180E)"},
+        EscapeRow{"combiningGraphemeJoiner", "e\xCD\x8F", R"(e\u034F)"},
+        EscapeRow{"variationSelector16", "\xE2\x9D\xA4\xEF\xB8\x8F",
+                  "\xE2\x9D\xA4"
+                  R"(\uFE0F)"},
+        EscapeRow{"hangulFiller", "\xE3\x85\xA4", R"(\u3164)"},
+        EscapeRow{"paragraphSeparator", "\xE2\x80\xA9", R"(\u2029)"},
+        EscapeRow{"firstTagCharacter", "\xF3\xA0\x80\x80", R"(\U000E0000)"},
+        EscapeRow{"tagLetterA", "\xF3\xA0\x81\xA1", R"(\U000E0061)"},
+        EscapeRow{"cancelTag", "\xF3\xA0\x81\xBF", R"(\U000E007F)"},
+        EscapeRow{"egyptianFormatControl", "\xF0\x93\x90\xBF", R"(\U0001343F)"},
+        EscapeRow{"musicalFormatControl", "\xF0\x9D\x85\xB3", R"(\U0001D173)"},
+        // Characters just outside those ranges stay as they are.
+        EscapeRow{"neighboursKept",
+                  "\xD8\x9B\xD8\x9D\xE2\x80\xAF\xE2\x81\xB0\xEF\xB9\x90\xF3\xA1\x80\x80",
+                  "\xD8\x9B\xD8\x9D\xE2\x80\xAF\xE2\x81\xB0\xEF\xB9\x90\xF3\xA1\x80\x80"},
         EscapeRow{"sixtyCharactersKept", std::string(60, '7'), std::string(60, '7')},
         EscapeRow{"sixtyOneShortened", std::string(61, '7'), std::string(59, '7') + "…"},
         EscapeRow{"hundredKilobytes", std::string(100000, 'x'), std::string(59, 'x') + "…"},

@@ -5,10 +5,16 @@
 #include "textpane.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <memory>
 
 namespace
@@ -55,6 +61,9 @@ private slots:
     void quotedText_data();
     void quotedText();
     void argumentBytesAsText();
+    void helpFitsEightyColumns();
+    void failuresAreOneTrueLine_data();
+    void failuresAreOneTrueLine();
 };
 
 void ProgramArgumentsTest::commandLines_data()
@@ -245,6 +254,129 @@ void ProgramArgumentsTest::argumentBytesAsText()
     // Valid UTF-8 reads as Qt reads it; only a stray byte is held apart.
     QCOMPARE(argumentText("--case=٣ 🍎"), QString::fromUtf8("--case=٣ 🍎"));
     QCOMPARE(argumentText("a\xff"), QString(QLatin1Char('a')) + QChar(0xDCFF));
+}
+
+void ProgramArgumentsTest::helpFitsEightyColumns()
+{
+    for (const Exercise& exercise : exercises()) {
+        const QString program = QString::fromUtf8(exercise.name.data(), exercise.name.size());
+        const ProgramArguments request =
+            parseProgramArguments(program, {program, QStringLiteral("--help")});
+        for (const QString& line : request.output.split(QLatin1Char('\n')))
+            QVERIFY2(line.size() <= 80, qPrintable(program + QStringLiteral(": ") + line));
+    }
+}
+
+namespace
+{
+
+// Changes to a process's environment: a name and its new value, or an empty value to unset it.
+using Environment = QList<QPair<QByteArray, QByteArray>>;
+
+struct ChildRun {
+    int status = -1;
+    QByteArray err;
+};
+
+// The whole program, as main() runs it, in a child process: its standard output is output (a
+// file to open, or closed when empty), and the environment has the changes given (an empty
+// value unsets the variable).
+ChildRun runProgram(const QStringList& arguments, const QByteArray& output,
+                    const Environment& environment)
+{
+    int err[2];
+    if (pipe(err) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(60);
+        dup2(err[1], 2);
+        close(err[0]);
+        if (output.isEmpty()) {
+            close(1);
+        } else {
+            const int fd = open(output.constData(), O_WRONLY);
+            if (fd < 0 || dup2(fd, 1) < 0)
+                _exit(125);
+        }
+        for (const auto& [name, value] : environment) {
+            if (value.isEmpty())
+                unsetenv(name.constData());
+            else
+                setenv(name.constData(), value.constData(), 1);
+        }
+        std::vector<QByteArray> bytes{"slimming"};
+        for (const QString& argument : arguments)
+            bytes.push_back(argument.toUtf8());
+        std::vector<char*> argv;
+        for (QByteArray& b : bytes)
+            argv.push_back(b.data());
+        argv.push_back(nullptr);
+        int argc = static_cast<int>(bytes.size());
+        _exit(runExerciseProgram(argc, argv.data(), *findExercise("slimming")));
+    }
+    close(err[1]);
+    ChildRun run;
+    char buffer[4096];
+    for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;)
+        run.err.append(buffer, n);
+    close(err[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+} // namespace
+
+void ProgramArgumentsTest::failuresAreOneTrueLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<Environment>("environment");
+    QTest::addColumn<QByteArray>("error");
+
+    const QByteArray full = "/dev/full";
+    QTest::newRow("help to a full output")
+        << QStringList{"--help"} << full << Environment{}
+        << QByteArray("slimming: could not write to standard output: No space left on device\n");
+    QTest::newRow("version to a closed output")
+        << QStringList{"--version"} << QByteArray() << Environment{}
+        << QByteArray("slimming: could not write to standard output: Bad file descriptor\n");
+
+    // Where no desktop can be reached, what the environment named is shown, escaped and cut.
+    const Environment noDesktop{{"QT_QPA_PLATFORM", ""},
+                                {"WAYLAND_DISPLAY", ""},
+                                {"WAYLAND_SOCKET", ""},
+                                {"XDG_SESSION_TYPE", ""}};
+    const QByteArray noDisplay = "slimming: needs a graphical desktop, and no display could be "
+                                 "opened ";
+    QTest::newRow("a display named with a line break and an escape sequence")
+        << QStringList{} << QByteArray("/dev/null")
+        << noDesktop + Environment{{"DISPLAY", ":99999\n\x1b[2J"}}
+        << noDisplay + "(DISPLAY=':99999\\x0A\\x1B[2J')\n";
+    QTest::newRow("a display name of 100 KB")
+        << QStringList{} << QByteArray("/dev/null")
+        << noDesktop + Environment{{"DISPLAY", QByteArray(100000, 'x')}}
+        << noDisplay + "(DISPLAY='" + QByteArray(59, 'x') + "\u2026')\n";
+    QTest::newRow("a platform named with an escape sequence and a bidirectional control")
+        << QStringList{} << QByteArray("/dev/null")
+        << Environment{{"QT_QPA_PLATFORM", "x\x1b[2J\xd8\x9c"}}
+        << QByteArray("slimming: needs a graphical desktop, and the platform "
+                      "QT_QPA_PLATFORM='x\\x1B[2J\\u061C' could not be started\n");
+}
+
+void ProgramArgumentsTest::failuresAreOneTrueLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, output);
+    QFETCH(Environment, environment);
+    QFETCH(QByteArray, error);
+    if (!output.isEmpty() && access(output.constData(), W_OK) != 0)
+        QSKIP(output + " is not on this machine");
+    const ChildRun run = runProgram(arguments, output, environment);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, error);
 }
 
 // A window opened as the command line asks shows the case that casesheet prints for that number.
