@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The WebAssembly casesheet, run under node, against the native one, byte for byte: standard
 # output, standard error and exit status, for cases 0 to 999 of every exercise (answer key and
-# handout) and for a table of edge --draws. The two builds format and read numbers by different code where the WebAssembly
-# C++ library lacks the floating-point conversions, so this is where a difference would show.
+# handout) and for a table of edge --draws. The two builds format and read numbers by different
+# code where the WebAssembly C++ library lacks the floating-point conversions, so this is where a
+# difference would show.
 #
 # Usage: casesheet_wasm_test.sh NODE WASM_CASESHEET_JS NATIVE_CASESHEET EXERCISE...
 set -euo pipefail
