@@ -2,6 +2,7 @@
 
 #include "caserange.h"
 #include "exercises.h"
+#include "floatchars.h"
 #include "outputfile.h"
 #include "quoting.h"
 
@@ -183,7 +184,7 @@ float parseDraw(const std::string& token, std::size_t index)
 
     float draw = 0.0f;
     const char* const last = rest.data() + rest.size();
-    const auto [end, error] = std::from_chars(
+    const auto [end, error] = floatchars::from_chars(
         rest.data(), last, draw, hex ? std::chars_format::hex : std::chars_format::general);
     if (error == std::errc::invalid_argument || end != last || std::isnan(draw))
         throw notANumber();

@@ -1,4 +1,5 @@
 #include "printlist.h"
+#include "floatchars.h"
 
 #include <charconv>
 #include <cmath>
@@ -55,8 +56,8 @@ std::string numberText(double value, Precision precision)
     // writes "5,8". Scientific notation gives the significant digits and the decimal exponent,
     // from which the plain notation is laid out.
     char buffer[64];
-    const char* const end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                          std::chars_format::scientific, digits - 1)
+    const char* const end = floatchars::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                                 std::chars_format::scientific, digits - 1)
                                 .ptr;
     std::string mantissa;
     const char* p = buffer;

@@ -1,0 +1,100 @@
+#include "exercisepage.h"
+
+#include <utility>
+
+std::string controlName(StepControl control)
+{
+    switch (control.kind) {
+    case StepControl::Kind::SeeAnswer:
+        return "seeanswer" + std::to_string(control.step);
+    case StepControl::Kind::HideAnswer:
+        return "hideanswer" + std::to_string(control.step);
+    case StepControl::Kind::AnswerPane:
+        return "Picture3";
+    case StepControl::Kind::End:
+        return "end";
+    case StepControl::Kind::NewCase:
+        return "newcase";
+    }
+    return {};
+}
+
+std::optional<StepControl> controlNamed(const std::string& name)
+{
+    for (const auto& [prefix, make] : {std::pair{std::string("seeanswer"), &seeAnswerButton},
+                                       std::pair{std::string("hideanswer"), &hideAnswerButton}}) {
+        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+            name.size() - prefix.size() <= 3 &&
+            name.find_first_not_of("0123456789", prefix.size()) == std::string::npos)
+            return make(std::stoi(name.substr(prefix.size())));
+    }
+    for (StepControl control : {answerPane, endButton, newCaseButton})
+        if (name == controlName(control))
+            return control;
+    return std::nullopt;
+}
+
+namespace
+{
+
+std::unique_ptr<DrawSource> source(std::optional<std::uint32_t> caseNumber)
+{
+    if (caseNumber)
+        return std::make_unique<CaseNumberSource>(*caseNumber);
+    return std::make_unique<CaseNumberSource>();
+}
+
+} // namespace
+
+ExercisePage::ExercisePage(const Exercise& exercise, std::optional<std::uint32_t> caseNumber,
+                           PrintMetrics metrics)
+    : exercise_(exercise), steps_(exercise.makeScript(source(caseNumber))),
+      metrics_(std::move(metrics))
+{
+}
+
+std::string ExercisePage::caption() const
+{
+    return exercise_.layout.captionPrefix + steps_.script().caseName();
+}
+
+PageChange ExercisePage::start()
+{
+    return setOut(steps_.start());
+}
+
+PageChange ExercisePage::press(StepControl control)
+{
+    return setOut(steps_.press(control));
+}
+
+PageChange ExercisePage::finish()
+{
+    return setOut(steps_.finish());
+}
+
+PageChange ExercisePage::setOut(StepChange change) const
+{
+    PageChange out;
+    for (const PrintList& line : change.lines) {
+        // Each line on a head of its own: the page stacks the lines itself, as blocks that a
+        // narrow screen may wrap.
+        PrintHead head;
+        head.printLine(line, metrics_);
+        const std::string plain = plainText(line);
+        PageLine runs;
+        std::size_t end = 0;
+        for (const TextRun& run : head.runs()) {
+            const std::size_t start = plain.find(run.text, end);
+            if (!runs.empty() && start != std::string::npos)
+                runs.back().gap = plain.substr(end, start - end);
+            runs.push_back({run.x, run.text, {}});
+            end = start == std::string::npos ? end : start + run.text.size();
+        }
+        if (!runs.empty())
+            runs.back().gap = plain.substr(end);
+        out.lines.push_back(std::move(runs));
+    }
+    out.change = std::move(change);
+    return out;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "exercise.h"
+#include "printhead.h"
+#include "stepsequence.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A control of the page by the name the window gives it ("seeanswer3", "Picture3", "end"), and
+// "newcase" for the button that only a page has.
+std::string controlName(StepControl control);
+// nullopt for a name that is no step control.
+std::optional<StepControl> controlNamed(const std::string& name);
+
+// A run of text as the page sets it: from x, in pixels of the window's 13-pixel face, which the
+// page scales to the face it shows. gap holds the blanks that the line's plain text has between
+// this run and the next (or the line's end), so that the document's text reads, and copies, as
+// casesheet prints the line.
+struct PageRun {
+    int x = 0;
+    std::string text;
+    std::string gap;
+};
+
+// One printed line; no runs for a blank line.
+using PageLine = std::vector<PageRun>;
+
+// A step change with its lines set out.
+struct PageChange {
+    StepChange change;
+    std::vector<PageLine> lines;
+};
+
+// One exercise worked in a page: the step sequence that the desktop window also runs, and the
+// print head that places each line's runs, so that column stops land where the window's do.
+class ExercisePage
+{
+public:
+    // A case that the page's address names, or one from the clock.
+    ExercisePage(const Exercise& exercise, std::optional<std::uint32_t> caseNumber,
+                 PrintMetrics metrics);
+
+    const WindowLayout& layout() const { return exercise_.layout; }
+    int stepCount() const { return steps_.stepCount(); }
+    // "Slimming calculation: case 48213", once started.
+    std::string caption() const;
+
+    PageChange start();
+    PageChange press(StepControl control);
+    PageChange finish();
+    std::vector<StepControl> shownControls() const { return steps_.shownControls(); }
+
+private:
+    PageChange setOut(StepChange change) const;
+
+    const Exercise& exercise_;
+    StepSequence steps_;
+    PrintMetrics metrics_;
+};

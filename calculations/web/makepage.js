@@ -1,0 +1,46 @@
+// Makes one exercise's page: the template with the style, the module, the glue, the face, the
+// picture and the icon put inside it, so that the page is one file that asks for nothing else.
+//
+// Usage: node makepage.js --exercise NAME --template page.html --style page.css --script page.js
+//            --module exercisepage.js --face face.woff2 --face-metrics face.json
+//            --face-licence COPYRIGHT --picture picture2.bmp --icon NAME-32.png --output NAME.html
+'use strict';
+
+const fs = require('fs');
+
+const args = {};
+for (let i = 2; i + 1 < process.argv.length; i += 2)
+    args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+const text = (name) => fs.readFileSync(args[name], 'utf8');
+const dataUrl = (name, type) =>
+    `data:${type};base64,${fs.readFileSync(args[name]).toString('base64')}`;
+const escapeHtml = (s) =>
+    s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
+// Inside a script element nothing may close it early.
+const script = (name) => {
+    const code = text(name);
+    if (/<\/script|<!--/i.test(code))
+        throw new Error(`${args[name]} holds text that would end its script element`);
+    return code;
+};
+
+const metrics = JSON.parse(text('face-metrics'));
+const values = {
+    EXERCISE: escapeHtml(args.exercise),
+    FACE_FAMILY: escapeHtml(metrics.family),
+    FACE: dataUrl('face', 'font/woff2'),
+    FACE_METRICS: JSON.stringify(metrics),
+    FACE_LICENCE: escapeHtml(text('face-licence')),
+    PICTURE: dataUrl('picture', 'image/bmp'),
+    ICON: dataUrl('icon', 'image/png'),
+    STYLE: text('style'),
+    MODULE: script('module'),
+    SCRIPT: script('script'),
+};
+// One pass, so that nothing put in is read again for a placeholder.
+const page = text('template').replace(/@([A-Z_]+)@/g, (whole, key) => {
+    if (!(key in values))
+        throw new Error(`unknown placeholder ${whole} in ${args.template}`);
+    return values[key];
+});
+fs.writeFileSync(args.output, page);

@@ -1,0 +1,166 @@
+// The page's glue: it builds the document from the exercise's layout and draws what the step
+// sequence says after each press. The steps themselves, the lines and where each run of text
+// starts all come from the C++ module.
+'use strict';
+
+(async () => {
+    const exercise = document.documentElement.dataset.exercise;
+    const canvas = document.getElementById('canvas');
+    const buttons = canvas.querySelector('.buttons');
+    const caption = document.getElementById('caption');
+    const announcer = document.getElementById('announcer');
+    const narrow = window.matchMedia('(max-width: 1023.98px)');
+
+    // Runs are placed by their widths in the face, so the face must be there to measure; it
+    // loads while the module compiles.
+    const face = `bold 13px "${faceMetrics.family}"`;
+    const [module] = await Promise.all([ExerciseModule(), document.fonts.load(face)]);
+    const context = document.createElement('canvas').getContext('2d');
+    context.font = face;
+    // Whole pixels at 13 pixels, as the desktop's font metrics give them: the average character
+    // width is the width of a column, and ascent, descent and gap make the line.
+    const at13 = (fraction) => Math.round(fraction * 13);
+    const columnWidth = at13(faceMetrics.averageCharWidth);
+    const lineHeight = at13(faceMetrics.ascent) + at13(faceMetrics.descent) +
+        at13(faceMetrics.lineGap);
+
+    const freshCase = () => window.location.assign(window.location.href.split(/[?#]/)[0]);
+
+    const wanted = new URLSearchParams(window.location.search).get('case');
+    let caseNumber = -1;
+    if (wanted !== null) {
+        if (!/^[0-9]+$/.test(wanted) || Number(wanted) > module.largestCaseNumber) {
+            const notice = document.createElement('p');
+            notice.className = 'notice';
+            notice.textContent = `There is no case "${wanted}": a case is a whole number from 0 to ` +
+                `${module.largestCaseNumber}.`;
+            const fresh = document.createElement('button');
+            fresh.type = 'button';
+            fresh.textContent = 'New case';
+            fresh.addEventListener('click', freshCase);
+            canvas.replaceWith(notice, fresh);
+            fresh.focus();
+            return;
+        }
+        caseNumber = Number(wanted);
+    }
+
+    const page = new module.ExercisePage(exercise, caseNumber, columnWidth, lineHeight,
+        (text) => context.measureText(text).width);
+    const layout = page.layout();
+
+    const em = (pixels) => `${pixels / 13}em`;
+    const controls = {};
+    let width = 0;
+    let height = 0;
+    for (const control of layout.controls) {
+        let element;
+        if (control.name === 'Picture2') {
+            element = document.getElementById('Picture2');
+        } else if (control.name === 'Picture1' || control.name === 'Picture3') {
+            element = document.createElement('section');
+            element.className = 'pane placed';
+            element.tabIndex = 0;
+            element.setAttribute('aria-label', control.caption);
+            buttons.before(element);
+        } else {
+            element = document.createElement('button');
+            element.type = 'button';
+            element.className = 'placed';
+            element.textContent = control.caption;
+            element.addEventListener('click', () => press(control.name));
+            buttons.append(element);
+        }
+        element.id = control.name;
+        element.hidden = true;
+        for (const side of ['left', 'top', 'width', 'height'])
+            element.style.setProperty(`--${side}`, `${control[side]}px`);
+        width = Math.max(width, control.left + control.width);
+        height = Math.max(height, control.top + control.height);
+        controls[control.name] = element;
+    }
+    canvas.style.setProperty('--width', `${width}px`);
+    canvas.style.setProperty('--height', `${height}px`);
+    controls.Picture1.hidden = false;
+    controls.Picture2.hidden = false;
+    for (const name of page.shown())
+        controls[name].hidden = false;
+
+    // A line is a block of runs. The runs before a column stop hold their places up to it; the
+    // last one wraps on a narrow screen, back to its own start, so column stops stay indents.
+    const lineElement = (runs) => {
+        const line = document.createElement('div');
+        line.className = 'line';
+        if (runs.length === 0) {
+            line.append(document.createElement('br'));
+            return line;
+        }
+        const hanging = runs[runs.length - 1].x;
+        line.style.paddingLeft = em(hanging);
+        line.style.textIndent = em(runs[0].x - hanging);
+        runs.forEach((run, i) => {
+            const span = document.createElement('span');
+            span.textContent = run.text + run.gap;
+            if (i + 1 < runs.length) {
+                span.className = 'slot';
+                span.style.minWidth = em(runs[i + 1].x - run.x);
+            }
+            line.append(span);
+        });
+        return line;
+    };
+
+    const announce = (text) => {
+        announcer.replaceChildren(...text.split('\n').map((line) => {
+            const element = document.createElement('div');
+            element.textContent = line;
+            return element;
+        }));
+    };
+
+    // In the order the step sequence gives: clear, show, focus, hide, print, announce.
+    const apply = (change, atStart) => {
+        if (change.clearAnswer)
+            controls.Picture3.replaceChildren();
+        for (const name of change.shown)
+            controls[name].hidden = false;
+        if (change.focus !== null) {
+            // The focus moves only from what is going, or from nowhere: a click that does not
+            // focus its button (as in some browsers) leaves it on the page's body.
+            const focused = document.activeElement;
+            const held = !focused || focused === document.body ||
+                change.hidden.some((name) => controls[name] === focused);
+            if (atStart || held)
+                controls[change.focus].focus({preventScroll: true});
+        }
+        for (const name of change.hidden)
+            controls[name].hidden = true;
+        const pane = change.pane === 'answer' ? controls.Picture3 : controls.Picture1;
+        const added = change.lines.map((runs) => pane.appendChild(lineElement(runs)));
+        if (change.announcement)
+            announce(change.announcement);
+        // On one column the new lines may lie below the screen's edge.
+        if (narrow.matches && added.length > 0 && !atStart) {
+            added[added.length - 1].scrollIntoView({block: 'nearest'});
+            added[0].scrollIntoView({block: 'nearest'});
+        }
+    };
+
+    const press = (name) => {
+        if (name === 'newcase')
+            freshCase();
+        else
+            apply(name === 'end' ? page.finish() : page.press(name), false);
+    };
+
+    // A key held down repeats Enter's clicks, and would take the steps that follow unread.
+    canvas.addEventListener('keydown', (event) => {
+        if (event.repeat && (event.key === 'Enter' || event.key === ' '))
+            event.preventDefault();
+    });
+
+    apply(page.start(), true);
+    caption.textContent = page.caption();
+    document.title = page.caption();
+    document.documentElement.dataset.ready = 'true';
+})();
