@@ -72,26 +72,13 @@ PrintLines answer2(const CachexiaCase& c)
 
 PrintLines question3(const CachexiaCase& c)
 {
-    const PronounSet& w = c.subject.words;
-    return {
-        {},
-        {columnStop(5), text(w.His), text(" BMR was determined by measuring "), text(w.his),
-         text(" oxygen consumption with a respirometer.")},
-        {columnStop(5), text("Regardless of the fuel being metabolised, 1 L of oxygen "
-                             "consumed is equivalent to 20 kJ energy expenditure.")},
-        {},
-        {text("3)"), columnStop(5), text(w.His), text(" oxygen consumption was "), number(c.oxygen),
-         text(" L per hour. What is "), text(w.his), text(" BMR (in MJ /day)?")},
-    };
+    return respirometerQuestion("3)", c.subject.words, c.oxygen);
 }
 
 PrintLines answer3(const CachexiaCase& c)
 {
     // The stored rate, not one worked back from the truncated oxygen.
-    return {
-        {columnStop(5), number(c.oxygen), text(" L oxygen x 20 kJ /hour x 24 = "),
-         number(c.measuredbmr), text("MJ /day")},
-    };
+    return {respirometerWorking(c.oxygen, c.measuredbmr)};
 }
 
 PrintLines question4(const CachexiaCase& c)

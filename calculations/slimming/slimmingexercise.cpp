@@ -124,25 +124,12 @@ PrintLines answer4(const SlimmingCase& c)
 
 PrintLines question5(const SlimmingCase& c)
 {
-    const PronounSet& w = c.subject.words;
-    return {
-        {},
-        {columnStop(5), text(w.His), text(" BMR was determined by measuring "), text(w.his),
-         text(" oxygen consumption with a respirometer.")},
-        {columnStop(5), text("Regardless of the fuel being metabolised, 1 L of oxygen consumed is "
-                             "equivalent to 20 kJ energy expenditure.")},
-        {},
-        {text("5)"), columnStop(5), text(w.His), text(" oxygen consumption was "), number(c.oxygen),
-         text(" L per hour. What is "), text(w.his), text(" BMR (in MJ /day)?")},
-    };
+    return respirometerQuestion("5)", c.subject.words, c.oxygen);
 }
 
 PrintLines answer5(const SlimmingCase& c)
 {
-    return {
-        {columnStop(5), number(c.oxygen), text(" L oxygen x 20 kJ /hour x 24 = "),
-         number(c.subject.bmr), text("MJ /day")},
-    };
+    return {respirometerWorking(c.oxygen, c.subject.bmr)};
 }
 
 PrintLines question6(const SlimmingCase& c)

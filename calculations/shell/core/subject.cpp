@@ -60,3 +60,23 @@ template <typename Bmi> PrintList bmiWorking(const Subject<Bmi>& s)
 
 template PrintList bmiWorking(const Subject<float>&);
 template PrintList bmiWorking(const Subject<double>&);
+
+PrintLines respirometerQuestion(const char* questionNumber, const PronounSet& w, double oxygen)
+{
+    return {
+        {},
+        {columnStop(5), text(w.His), text(" BMR was determined by measuring "), text(w.his),
+         text(" oxygen consumption with a respirometer.")},
+        {columnStop(5), text("Regardless of the fuel being metabolised, 1 L of oxygen consumed is "
+                             "equivalent to 20 kJ energy expenditure.")},
+        {},
+        {text(questionNumber), columnStop(5), text(w.His), text(" oxygen consumption was "),
+         number(oxygen), text(" L per hour. What is "), text(w.his), text(" BMR (in MJ /day)?")},
+    };
+}
+
+PrintList respirometerWorking(double oxygen, double rate)
+{
+    return {columnStop(5), number(oxygen), text(" L oxygen x 20 kJ /hour x 24 = "), number(rate),
+            text("MJ /day")};
+}

@@ -58,3 +58,9 @@ template <typename Bmi> PrintList bmiWorking(const Subject<Bmi>& subject);
 
 extern template PrintList bmiWorking(const Subject<float>&);
 extern template PrintList bmiWorking(const Subject<double>&);
+
+// Both exercises ask for the basal metabolic rate from a respirometer's oxygen consumption in the
+// same words: the lines that lead up to the question, numbered as given ("5)"), and the worked
+// answer, which shows the rate the case holds.
+PrintLines respirometerQuestion(const char* questionNumber, const PronounSet& words, double oxygen);
+PrintList respirometerWorking(double oxygen, double rate);
