@@ -34,21 +34,9 @@ std::optional<StepControl> controlNamed(const std::string& name)
     return std::nullopt;
 }
 
-namespace
-{
-
-std::unique_ptr<DrawSource> source(std::optional<std::uint32_t> caseNumber)
-{
-    if (caseNumber)
-        return std::make_unique<CaseNumberSource>(*caseNumber);
-    return std::make_unique<CaseNumberSource>();
-}
-
-} // namespace
-
 ExercisePage::ExercisePage(const Exercise& exercise, std::optional<std::uint32_t> caseNumber,
                            PrintMetrics metrics)
-    : exercise_(exercise), steps_(exercise.makeScript(source(caseNumber))),
+    : exercise_(exercise), steps_(exercise.makeScript(caseSource(caseNumber))),
       metrics_(std::move(metrics))
 {
 }

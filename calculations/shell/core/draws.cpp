@@ -49,3 +49,10 @@ float FixedDraws::draw()
         throw std::out_of_range("more draws taken than were given");
     return draws_[next_++];
 }
+
+std::unique_ptr<DrawSource> caseSource(std::optional<std::uint32_t> caseNumber)
+{
+    if (caseNumber)
+        return std::make_unique<CaseNumberSource>(*caseNumber);
+    return std::make_unique<CaseNumberSource>();
+}

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,6 +47,9 @@ private:
     std::uint32_t caseNumber_ = 0;
     std::mt19937 engine_;
 };
+
+// Case caseNumber, or a fresh case from the clock without one: what a program or a page opens.
+std::unique_ptr<DrawSource> caseSource(std::optional<std::uint32_t> caseNumber);
 
 // Given draws, in order; for tests and case sheets that pin a case down exactly.
 class FixedDraws final : public DrawSource

@@ -59,9 +59,7 @@ QString flagGivenAValue(const QStringList& arguments)
 
 std::unique_ptr<DrawSource> ProgramArguments::drawSource() const
 {
-    if (caseNumber)
-        return std::make_unique<CaseNumberSource>(*caseNumber);
-    return std::make_unique<CaseNumberSource>();
+    return caseSource(caseNumber);
 }
 
 ProgramArguments parseProgramArguments(const QString& program, const QStringList& arguments)
