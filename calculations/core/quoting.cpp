@@ -142,3 +142,24 @@ std::string quotedArgument(std::string_view argument)
     }
     return out + "'";
 }
+
+TextFault textFault(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const Character c = nextCharacter(text, at);
+        if (!c.valid)
+            return TextFault::notUtf8;
+        if (isControl(c.codePoint) || isInvisible(c.codePoint))
+            return TextFault::controlOrInvisible;
+        at += c.length;
+    }
+    return TextFault::none;
+}
+
+std::size_t characterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); ++count)
+        at += nextCharacter(text, at).length;
+    return count;
+}

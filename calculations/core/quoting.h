@@ -20,3 +20,12 @@ std::string escapedArgument(std::string_view argument);
 
 // escapedArgument(argument) in single quotes, a quote inside it as \'.
 std::string quotedArgument(std::string_view argument);
+
+// What keeps a text from outside from being printed as it is, such as a student's name on a
+// sheet: bytes that are not UTF-8, or a character that a terminal or a page would act on or
+// draw as nothing (the same controls and invisible characters that escapedArgument escapes).
+enum class TextFault { none, notUtf8, controlOrInvisible };
+TextFault textFault(std::string_view text);
+
+// The characters of valid UTF-8 text, each a code point.
+std::size_t characterCount(std::string_view text);

@@ -1,0 +1,163 @@
+#include "classlist.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct Expected {
+    std::string name;
+    std::size_t line;
+};
+
+struct ListRow {
+    const char* name;
+    std::string text;
+    std::vector<Expected> students;
+};
+
+class ClassListReading : public testing::TestWithParam<ListRow>
+{
+};
+
+TEST_P(ClassListReading, TakesEachStudentOnceInOrder)
+{
+    const std::vector<ClassMember> members = readClassList("slimming", "", GetParam().text);
+    ASSERT_EQ(members.size(), GetParam().students.size());
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        EXPECT_EQ(members[i].name, GetParam().students[i].name);
+        EXPECT_EQ(members[i].line, GetParam().students[i].line);
+        EXPECT_EQ(members[i].caseNumber, classCaseNumber("slimming", "", members[i].name));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ClassListReading,
+    testing::Values(
+        ListRow{"PlainLines", "Ana Lima\nBo\n", {{"Ana Lima", 1}, {"Bo", 2}}},
+        ListRow{"NoFinalLineFeed", "Ana Lima\nBo", {{"Ana Lima", 1}, {"Bo", 2}}},
+        ListRow{"BlankAndCommentLinesLeftOut",
+                "# class 3B\n\n   \nAna Lima\n  # absent\nBo\n",
+                {{"Ana Lima", 4}, {"Bo", 6}}},
+        ListRow{"BlanksAndTabsTrimmed", "  Ana Lima \t\n\tBo\n", {{"Ana Lima", 1}, {"Bo", 2}}},
+        ListRow{"WindowsLineEndsAndByteOrderMark",
+                "\xEF\xBB\xBF"
+                "Ana Lima\r\nBo\r\n",
+                {{"Ana Lima", 1}, {"Bo", 2}}},
+        ListRow{"NamesInAnyScript",
+                "\xCE\x91\xCE\xB8\xCE\xB7\xCE\xBD\xCE\xAC\n" // Greek
+                "\xE7\x8E\x8B\xE8\x8A\xB3\n"                 // Chinese
+                "\xD9\x84\xD9\x8A\xD9\x84\xD9\x89\n",        // Arabic
+                {{"\xCE\x91\xCE\xB8\xCE\xB7\xCE\xBD\xCE\xAC", 1},
+                 {"\xE7\x8E\x8B\xE8\x8A\xB3", 2},
+                 {"\xD9\x84\xD9\x8A\xD9\x84\xD9\x89", 3}}},
+        ListRow{"CaseMattersBetweenNames", "Bo\nBO\n", {{"Bo", 1}, {"BO", 2}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+std::string manyNames(std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 1; i <= count; ++i)
+        text += "Student " + std::to_string(i) + "\n";
+    return text;
+}
+
+struct RefusedRow {
+    const char* name;
+    std::string text;
+    std::string message;
+};
+
+class ClassListRefusal : public testing::TestWithParam<RefusedRow>
+{
+};
+
+TEST_P(ClassListRefusal, NamesTheLineAndTheFault)
+{
+    try {
+        readClassList("slimming", "", GetParam().text);
+        FAIL() << "the list was taken";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(std::string(e.what()), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ClassListRefusal,
+    testing::Values(
+        RefusedRow{"RepeatedName", "Ana\nBo\n\n  Ana \n",
+                   "line 4 repeats the name on line 1, 'Ana'; give each student one line"},
+        RefusedRow{"BytesThatAreNotUtf8", "Ana\nJos\xE9\n",
+                   "line 2 is not UTF-8 text: 'Jos\\xE9'; save the list as UTF-8"},
+        RefusedRow{"ControlCharacter", "Ana\x07\n",
+                   "line 1 holds a control or format character: 'Ana\\x07'"},
+        RefusedRow{"TabInsideAName", "Ana\tLima\n",
+                   "line 1 holds a control or format character: 'Ana\\x09Lima'"},
+        RefusedRow{"BidirectionalOverride",
+                   "Ana\xE2\x80\xAE"
+                   "amiL\n",
+                   "line 1 holds a control or format character: 'Ana\\u202EamiL'"},
+        RefusedRow{"NameOfMoreThanAHundredCharacters", std::string(101, 'a') + "\n",
+                   "line 1 holds a name of 101 characters; a name has at most 100"},
+        RefusedRow{"ThousandAndOneStudents", "# class\n" + manyNames(1001),
+                   "line 1002 names student 1001; a class list holds at most 1000"},
+        RefusedRow{"NoStudent", "# nobody yet\n\n",
+                   "the class list names no student; write one name a line"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ClassList, AHundredCharactersAndAThousandStudentsAreTaken)
+{
+    std::string hundredGreek;
+    for (int i = 0; i < 100; ++i)
+        hundredGreek += "\xCE\xB1";
+    EXPECT_EQ(readClassList("slimming", "", hundredGreek).size(), 1u);
+    EXPECT_EQ(readClassList("slimming", "", manyNames(1000)).size(), 1000u);
+}
+
+// The rule is written down for teachers, so its values are pinned to ones worked out apart from
+// this code.
+TEST(ClassList, CaseNumbersFollowTheDocumentedHash)
+{
+    EXPECT_EQ(classCaseNumber("slimming", "", "Ana Lima"), 241538u);
+    EXPECT_EQ(classCaseNumber("slimming", "", "Bo"), 768382u);
+    EXPECT_EQ(classCaseNumber("cachexia", "2027", "\xCE\x91\xCE\xB8\xCE\xB7\xCE\xBD\xCE\xAC"),
+              890365u);
+}
+
+TEST(ClassList, AStudentWhoseCaseIsTakenGetsTheNextFreeOne)
+{
+    ASSERT_EQ(classCaseNumber("slimming", "", "Student 2378"), 792064u);
+    ASSERT_EQ(classCaseNumber("slimming", "", "Student 11600"), 792064u);
+    const auto members = readClassList("slimming", "", "Student 2378\nStudent 11600\n");
+    EXPECT_EQ(members[0].caseNumber, 792064u);
+    EXPECT_EQ(members[1].caseNumber, 792065u);
+}
+
+TEST(ClassList, NoTwoStudentsShareACaseAndTheSameListGivesTheSameCases)
+{
+    const auto first = readClassList("cachexia", "spring", manyNames(1000));
+    std::vector<bool> seen(1000000);
+    for (const ClassMember& member : first) {
+        EXPECT_FALSE(seen[member.caseNumber]) << member.name;
+        seen[member.caseNumber] = true;
+    }
+    const auto again = readClassList("cachexia", "spring", manyNames(1000));
+    for (std::size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(again[i].caseNumber, first[i].caseNumber);
+    EXPECT_NE(readClassList("cachexia", "autumn", "Student 1")[0].caseNumber, first[0].caseNumber);
+}
+
+TEST(ClassList, KeyProblems)
+{
+    EXPECT_EQ(classKeyProblem(""), "");
+    EXPECT_EQ(classKeyProblem("3B 2027"), "");
+    EXPECT_EQ(classKeyProblem("k\x01"), "the class key holds a control or format character");
+    EXPECT_EQ(classKeyProblem("k\xFF"), "the class key is not UTF-8 text");
+    EXPECT_EQ(classKeyProblem(std::string(101, 'k')), "the class key has more than 100 characters");
+}
+
+} // namespace
