@@ -1,4 +1,5 @@
 #include "casesheet.h"
+#include "standarddescriptors.h"
 
 #include <csignal>
 #include <iostream>
@@ -23,6 +24,7 @@ bool makePdf(const PdfDocument& document, std::string& pdf, std::string& error)
 
 int main(int argc, char* argv[])
 {
+    holdStandardDescriptors();
     // Past a file size limit a write then fails with "File too large", which casesheet reports,
     // instead of ending it without a word.
     std::signal(SIGXFSZ, SIG_IGN);

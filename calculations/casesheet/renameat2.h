@@ -2,7 +2,7 @@
 
 // emscripten's C library has no renameat2. This one says what a file system that cannot promise
 // not to replace says (EINVAL), and its callers fall back to renameat. Given to the sources that
-// need it with -include, by calculations/web/CMakeLists.txt.
+// need it with -include, by this folder's CMakeLists.txt.
 #include <cerrno>
 
 #ifndef RENAME_NOREPLACE

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A real exercise program and its command line: bad arguments are answered on one line with exit
-# status 2 and no window, with or without a display; --help and --version need no display; and
-# --case N opens the window on the case that casesheet names case N.
+# status 2 and no window, with or without a display; --help and --version need no display, and say
+# so on one line where standard output is closed; descriptors 0 to 2 closed at start stay taken;
+# and --case N opens the window on the case that casesheet names case N.
 #
 # Usage: casenumber_e2e.sh EXERCISE PROGRAM CASESHEET
 set -euo pipefail
@@ -79,6 +80,46 @@ if ((status != 0)) || [[ -s $tmp/err ]] || ! grep -qx "$name [0-9][0-9.]*" "$tmp
     xd_fail "$name --version: status $status, $(cat "$tmp/out" "$tmp/err")"
 fi
 echo "  --version: $(cat "$tmp/out")"
+
+echo "$name: help and version to a closed output"
+for option in --help --version; do
+    status=0
+    "${no_desktop[@]}" timeout 30 "$program" "$option" >&- 2>"$tmp/err" || status=$?
+    said="$name: could not write to standard output: Bad file descriptor"
+    if ((status != 1)) || [[ $(cat "$tmp/err") != "$said" ]]; then
+        xd_fail "$name $option >&-: status $status (want 1), said '$(cat "$tmp/err")' (want '$said')"
+    fi
+    echo "  $option: $(cat "$tmp/err")"
+done
+
+# Started with standard input, output and error closed, the program holds them on /dev/null, so
+# that none of its own files (Qt's event descriptor, a font) lands where they would be used.
+echo "$name: started with descriptors 0 to 2 closed"
+"${no_desktop[@]}" QT_QPA_PLATFORM=offscreen "$program" --case 1 <&- >&- 2>&- &
+started=$!
+# Qt's event loop has its eventfd once the application exists, long after main() began.
+event_fd()
+{
+    local fd
+    for fd in /proc/"$started"/fd/*; do
+        if [[ $(readlink "$fd" 2>/dev/null) == "anon_inode:[eventfd]" ]]; then
+            echo "${fd##*/}"
+            return 0
+        fi
+    done
+    return 1
+}
+deadline=$((SECONDS + 30))
+until event_fd >/dev/null || ((SECONDS >= deadline)) || ! kill -0 "$started" 2>/dev/null; do
+    sleep 0.05
+done
+held=$(for fd in 0 1 2; do readlink "/proc/$started/fd/$fd" || echo closed; done | paste -sd ' ')
+eventfd=$(event_fd || echo none)
+kill "$started" 2>/dev/null || true
+wait "$started" 2>/dev/null || true
+[[ $eventfd != none && $held == "/dev/null /dev/null /dev/null" ]] ||
+    xd_fail "$name started with 0 to 2 closed holds '$held' there, its eventfd at $eventfd"
+echo "  0 to 2: $held; eventfd at $eventfd"
 
 rm -rf "$tmp"
 xd_start

@@ -466,6 +466,17 @@ TEST_F(PdfFile, DashWritesThePdfToStandardOutput)
               QStringList{"out.pdf"});
 }
 
+// With standard output closed, Qt's own descriptors must not take its place and swallow the PDF.
+TEST(CaseSheetPdfProcess, ClosedStandardOutputIsABadFileDescriptor)
+{
+    const filetargets::ProcessRun run =
+        filetargets::runProcess({CASESHEET, "slimming", "--case", "1", "--pdf", "-"},
+                                {filetargets::User::Root, 0, "", "", true});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "casesheet: could not write the PDF to standard output: Bad file descriptor\n");
+}
+
 // What a teacher runs for a class set: one case after another, each from its own page, and
 // nothing on standard output.
 TEST_F(PdfFile, CaseSheetWritesAClassSetWithEachCaseFromItsOwnPage)

@@ -21,6 +21,7 @@ struct Scene {
     std::string target;   // set up by the row
     int fifoReader = -1;  // a FIFO row holds its reading end open, so writing never waits
     std::string fromFifo; // what came through the FIFO, read once the writer has ended
+    std::string kept;     // what the target must keep, as keptOf gave it before the write
 };
 
 // Whether content is the whole of what the writer was given.
@@ -29,21 +30,36 @@ using Whole = std::function<bool(const std::string& content)>;
 struct TargetRow {
     const char* name;
     void (*setUp)(Scene& scene);
-    // Why the write is refused, as the writer says it; nullptr when it succeeds.
+    // Why the write is refused, as the writer says it, with {folder} for the scene's folder;
+    // nullptr when it succeeds.
     const char* reason = nullptr;
     // What a successful write leaves in the scene's folder.
     void (*check)(const Scene& scene, const Whole& whole) = nullptr;
     User user = User::Root;
     long fileSizeLimit = 0; // bytes, 0 for none
-    bool makesDeviceNodes = false;
+    // What the row needs root for besides writing as nobody ("make device nodes"); nullptr for
+    // nothing.
+    const char* needsRootTo = nullptr;
+    // A signal sent to the writer once its new content is written, while strace holds it at its
+    // fsync: the writer must end by that signal, having changed and left nothing. 0 for none.
+    int signal = 0;
+    // The error with which the writer's files without a name are refused, as a file system that
+    // cannot make one refuses them (EOPNOTSUPP), or a kernel without them (EISDIR); 0 for none.
+    int unnamedRefused = 0;
 };
 
 const std::vector<TargetRow>& targetRows();
 // Rows show their names in test listings.
 void PrintTo(const TargetRow& row, std::ostream* os);
 
-// Why a row cannot run here, or empty when it can: device nodes and other users need root.
+// Why a row cannot run here, or empty when it can: device nodes, other users' files and writing
+// as another user need root, a signal mid-write needs strace, refused files without a name need
+// a system call filter for this processor.
 std::string cannotRun(const TargetRow& row);
+
+// A file's owner, group, permissions and extended attributes (its access list among them),
+// following links, to tell that a write kept them.
+std::string keptOf(const std::string& path);
 
 // A fresh folder for a scene, removed with everything in it.
 class Folder
@@ -59,8 +75,9 @@ private:
     std::string path_;
 };
 
-// Every entry under folder, each with its kind, permissions and content (or link target, or
-// device number), to tell that nothing changed.
+// Every entry under folder, each with its kind, permissions, owner, attributes and content (or
+// link target, or device number), to tell that nothing changed. Paths may be longer than the
+// system's limit for a path.
 std::map<std::string, std::string> snapshot(const std::string& folder);
 
 struct ProcessRun {
@@ -75,14 +92,19 @@ struct ProcessOptions {
     std::string input;
     std::string outputFile; // standard output goes there; empty: it is captured
     bool outputClosed = false;
+    int unnamedRefused = 0; // as in TargetRow
+    // Runs while the process does, given its id; the process is waited for afterwards.
+    std::function<void(int pid)> meanwhile = nullptr;
 };
 
-// Runs argv and waits for it, at most a minute.
+// Runs argv and waits for it, at most a minute. It starts with the signals that end a program
+// unblocked and not ignored, whatever the test runner was started with.
 ProcessRun runProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
 
 // Runs a row's scene: sets it up in a fresh folder, runs the writer (argv, the target last), and
 // checks what it said and left: on a refusal, exit status 1, one line saying failure(reason) and
-// the folder as it was; on a success, status 0, nothing said and the row's own check.
+// the folder as it was; on a signal, status 128 + the signal, nothing said and the folder as it
+// was; on a success, status 0, nothing said and the row's own check.
 void runTargetRow(const TargetRow& row, const std::vector<std::string>& writer,
                   const std::string& input, const Whole& whole,
                   const std::function<std::string(const std::string& target,

@@ -4,6 +4,7 @@
 #include "exercisewindow.h"
 #include "fontsubstitutes.h"
 #include "quoting.h"
+#include "standarddescriptors.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -190,6 +191,7 @@ QString quoted(const QString& text)
 
 int runExerciseProgram(int& argc, char** argv, const Exercise& exercise)
 {
+    holdStandardDescriptors();
     const QString program = QString::fromUtf8(exercise.name.data(), exercise.name.size());
     QCoreApplication::setApplicationName(program);
     QCoreApplication::setApplicationVersion(version);

@@ -36,6 +36,7 @@ QString argumentText(const char* argument);
 // whatever a terminal would act on or could not show is escaped, and a long argument is cut.
 QString quoted(const QString& text);
 
-// The whole of an exercise program: its command line, its application and font substitutes,
-// its window on the case asked for, shown maximised, and the event loop. Returns the exit status.
+// The whole of an exercise program: its standard descriptors held where they were closed, its
+// command line, its application and font substitutes, its window on the case asked for, shown
+// maximised, and the event loop. Returns the exit status.
 int runExerciseProgram(int& argc, char** argv, const Exercise& exercise);
