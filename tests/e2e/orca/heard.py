@@ -9,7 +9,7 @@ not "124", nor "M J" "MJ".
 
 As a command, it reads what was said, one utterance a line, from standard input:
     heard.py utterance TEXT    one utterance says TEXT and nothing more
-    heard.py said TEXT...      the speech says each TEXT, in this order
+    heard.py said TEXT...      the speech says each TEXT, in this order (see out_of_order)
 and exits 0 if so, 1 if not (saying on standard error which TEXT it missed).
 """
 import sys
@@ -64,26 +64,34 @@ def utterance_says(utterance, expected):
     return next(_ends(heard, expected, {0}, whole=True), None) is not None
 
 
-def first_end(speech, expected, since=0):
-    """Where the first saying of expected that starts at or after since ends, or None. A saying
-    starts at a word's start and ends at a word's end."""
+def sayings(speech, expected):
+    """Each saying of expected in speech, as (start, end): it starts at a word's start and ends
+    at a word's end."""
     expected = normalised(expected)
-    starts = {s for s in range(since, len(speech) + 1) if s == 0 or speech[s - 1] == " "}
-    return next(_ends(speech, expected, starts, whole=False), None)
+    found = []
+    for start in range(len(speech) + 1):
+        if start == 0 or speech[start - 1] == " ":
+            end = next(_ends(speech, expected, {start}, whole=False), None)
+            if end is not None:
+                found.append((start, end))
+    return found
 
 
-def missed(utterances, texts):
-    """The first of texts that the utterances, in order, do not say after the ones before it, or
-    None when they say them all in this order."""
+def out_of_order(utterances, texts):
+    """The first of texts that the utterances do not say, or say out of order, or None when
+    they say them all in order. A text may be said more than once (as the focus lands on the
+    pane that holds it, and again as it is announced): the first sayings of the texts must come
+    in order, and so must the last ones, so that a listener hears them in order whichever
+    hearing they take."""
     speech = normalised(" ".join(utterances))
-    at = 0
+    first_end = last_end = 0
     for text in texts:
         if not normalised(text):
             continue
-        end = first_end(speech, text, at)
-        if end is None:
+        found = sayings(speech, text)
+        if not found or found[0][0] < first_end or found[-1][0] < last_end:
             return text
-        at = end
+        first_end, last_end = found[0][1], found[-1][1]
     return None
 
 
@@ -94,9 +102,9 @@ def main(argv):
     utterances = sys.stdin.read().splitlines()
     if argv[1] == "utterance":
         return 0 if any(utterance_says(u, argv[2]) for u in utterances) else 1
-    missing = missed(utterances, argv[2:])
-    if missing is not None:
-        print(f'not said, or not after the texts before it: "{normalised(missing)}"', file=sys.stderr)
+    wrong = out_of_order(utterances, argv[2:])
+    if wrong is not None:
+        print(f'not said, or said before the text before it: "{normalised(wrong)}"', file=sys.stderr)
         return 1
     return 0
 

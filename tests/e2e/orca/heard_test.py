@@ -34,7 +34,8 @@ UTTERANCES = [
 
 LINES = ["For the purpose of these calculations", "which is 15% water,", "2) What is the yield (in MJ)?"]
 
-# (row, what was said utterance by utterance, the announced lines, the line missed or None)
+# (row, what was said utterance by utterance, the announced lines, the first line missing or out
+# of order, or None)
 IN_ORDER = [
     ("one utterance", [" ".join(LINES)], LINES, None),
     ("one utterance a line", LINES, LINES, None),
@@ -51,6 +52,9 @@ IN_ORDER = [
     ("an ending in capitals and the full stop", [DEFICIT + ". 3) What is"], [DEFICIT, "3) What is"],
      None),
     ("blank lines are no text", LINES, ["", LINES[0], " ", LINES[2]], None),
+    ("in order twice", LINES + LINES, LINES, None),
+    ("in order, then again bottom-up", LINES + list(reversed(LINES)), LINES, LINES[1]),
+    ("bottom-up, then again in order", list(reversed(LINES)) + LINES, LINES, LINES[1]),
 ]
 
 
@@ -61,9 +65,9 @@ class Heard(unittest.TestCase):
                 self.assertIs(heard.utterance_says(said, announced), verdict)
 
     def test_in_order(self):
-        for row, said, lines, missed in IN_ORDER:
+        for row, said, lines, wrong in IN_ORDER:
             with self.subTest(row):
-                self.assertEqual(heard.missed(said, lines), missed)
+                self.assertEqual(heard.out_of_order(said, lines), wrong)
 
     def test_command(self):
         import subprocess

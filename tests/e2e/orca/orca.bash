@@ -127,6 +127,28 @@ sr_has_announced()
     sr_said_since_mark | /usr/bin/python3 -B "$SR_HERE/heard.py" utterance "notification $1"
 }
 
+# Fails with what Orca said since the mark.
+sr_fail_check()
+{
+    local what=$1 check=$2
+    shift 2
+    echo "Orca said:" >&2
+    sr_said_since_mark | sed 's/^/    /' >&2
+    if [[ $check == sr_has_said ]]; then
+        sr_said_since_mark | /usr/bin/python3 -B "$SR_HERE/heard.py" said "$@" || true
+    fi
+    xd_fail "$what: Orca did not say \"$*\" ($check)"
+}
+
+# Shows what Orca said since the last it showed.
+sr_log()
+{
+    local total from=$((SR_LOGGED > SR_HEARD ? SR_LOGGED : SR_HEARD))
+    total=$(wc -l <"$E2E_SPEECH_FILE")
+    sed -n "$((from + 1)),${total}s/^/    Orca: /p" "$E2E_SPEECH_FILE"
+    SR_LOGGED=$total
+}
+
 # Waits until CHECK holds for the texts, failing after a while with what Orca said; logs what
 # Orca said meanwhile.
 sr_wait()
@@ -134,21 +156,38 @@ sr_wait()
     local what=$1 check=$2 deadline=$((SECONDS + 15))
     shift 2
     until "$check" "$@"; do
-        if ((SECONDS >= deadline)); then
-            echo "Orca said:" >&2
-            sr_said_since_mark | sed 's/^/    /' >&2
-            if [[ $check == sr_has_said ]]; then
-                sr_said_since_mark | /usr/bin/python3 -B "$SR_HERE/heard.py" said "$@" || true
-            fi
-            xd_fail "$what: Orca did not say \"$*\" ($check)"
-        fi
+        ((SECONDS < deadline)) || sr_fail_check "$what" "$check" "$@"
         kill -0 "$ORCA_PID" 2>/dev/null || xd_fail "Orca ended: $(tail -n 5 "$XD_TMP/orca.log")"
         sleep 0.1
     done
-    local total from=$((SR_LOGGED > SR_HEARD ? SR_LOGGED : SR_HEARD))
-    total=$(wc -l <"$E2E_SPEECH_FILE")
-    sed -n "$((from + 1)),${total}s/^/    Orca: /p" "$E2E_SPEECH_FILE"
-    SR_LOGGED=$total
+    sr_log
+}
+
+# Waits until Orca has said nothing new for a second or two.
+sr_wait_quiet()
+{
+    local lines quiet_since=$SECONDS said deadline=$((SECONDS + 15))
+    lines=$(wc -l <"$E2E_SPEECH_FILE")
+    while ((SECONDS - quiet_since < 2 && SECONDS < deadline)); do
+        sleep 0.5
+        said=$(wc -l <"$E2E_SPEECH_FILE")
+        if ((said != lines)); then
+            lines=$said
+            quiet_since=$SECONDS
+        fi
+    done
+}
+
+# As sr_wait_said, and still so once Orca has fallen quiet: speech that comes later (a live
+# region's queue, a repeat out of order) counts too.
+sr_wait_said_all()
+{
+    local what=$1
+    shift
+    sr_wait "$what" sr_has_said "$@"
+    sr_wait_quiet
+    sr_has_said "$@" || sr_fail_check "$what (once Orca was quiet)" sr_has_said "$@"
+    sr_log
 }
 
 sr_wait_said()
