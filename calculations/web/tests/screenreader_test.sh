@@ -81,8 +81,14 @@ fi
 sr_mark
 "${browser[@]}" >"$XD_TMP/browser.log" 2>&1 &
 XD_PIDS+=($!)
-# The caption names the case once the page has drawn it.
-window=$(xd_find_window --name ": case $case([^0-9]|$)")
+# The caption names the case once the page has drawn it; a browser's first start with a fresh
+# profile can take a while on a busy machine.
+page_window()
+{
+    window=$(xdotool search --onlyvisible --name ": case $case([^0-9]|\$)" 2>/dev/null | head -n 1)
+    [[ -n $window ]]
+}
+xd_until 60 "the page's window did not come" page_window
 section_said "the page opened" opening
 
 # Keys go to the focused window as a person's would (XTEST), not to a window by name.
