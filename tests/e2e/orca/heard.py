@@ -41,10 +41,15 @@ def _ends(heard, expected, starts, whole):
     """Every end in heard of a saying of expected that begins at one of starts, in order: at
     heard's end for a whole saying, at a word's end for any other."""
     n, m = len(heard), len(expected)
+    if not starts:
+        return
+    last_start = max(starts)
     states = set()
-    for i in range(n + 1):
+    for i in range(min(starts), n + 1):
         if i in starts:
             states.add(0)
+        elif not states and i > last_start:
+            return
         if m in states and (i == n if whole else _ends_word(heard, i)):
             yield i
         if i == n:
@@ -79,8 +84,8 @@ def sayings(speech, expected):
 
 def out_of_order(utterances, texts):
     """The first of texts that the utterances do not say, or say out of order, or None when
-    they say them all in order. A text may be said more than once (as the focus lands on the
-    pane that holds it, and again as it is announced): the first sayings of the texts must come
+    they say them all in order. A text may be said more than once (as the page is read when it
+    opens, and again as it is announced): the first sayings of the texts must come
     in order, and so must the last ones, so that a listener hears them in order whichever
     hearing they take."""
     speech = normalised(" ".join(utterances))
