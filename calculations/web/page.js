@@ -110,12 +110,13 @@
         return line;
     };
 
+    // The whole announcement goes in as one text, its lines kept by the region's style. Chromium
+    // tells of each element added to a live region on its own, the last first, and Orca speaks
+    // them as they come: lines added one element each are heard bottom-up.
     const announce = (text) => {
-        announcer.replaceChildren(...text.split('\n').map((line) => {
-            const element = document.createElement('div');
-            element.textContent = line;
-            return element;
-        }));
+        const lines = document.createElement('div');
+        lines.textContent = text;
+        announcer.replaceChildren(lines);
     };
 
     // In the order the step sequence gives: clear, show, focus, hide, print, announce.

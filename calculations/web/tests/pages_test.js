@@ -172,8 +172,11 @@ test('a student works a case with the keyboard alone, and hears each step', asyn
             const outline = await page.$eval(`#${focus}`,
                 (element) => getComputedStyle(element).outlineStyle);
             assert.notEqual(outline, 'none', `${exercise}: the focus shows after press ${press}`);
-            const said = await page.$eval('#announcer',
-                (region) => [...region.children].map((line) => line.textContent));
+            // The lines go in as one element: Chromium tells of each element added to a live
+            // region on its own, the last first.
+            const [elements, said] = await page.$eval('#announcer',
+                (region) => [region.childElementCount, region.textContent.split('\n')]);
+            assert.equal(elements, 1, `${exercise}: elements in the live region after press ${press}`);
             assert.deepEqual(squeezed(said), squeezed(sections[seeing ? `answer ${k}` : `next ${k}`]),
                 `${exercise}: live region after press ${press}`);
         }

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Orca, the screen reader, listening to an exercise's page in a real browser on a private
+# desktop, the page driven by keys alone as a person listening would: at load Orca must say the
+# opening, and after each step's key its lines, and those of "end", every line in the page's
+# order and none missing. What Orca says is written to a file by the desktop test's speech
+# server; what it ought to say comes from casesheet, for the case that the address names.
+#
+# Usage: screenreader_test.sh chrome|firefox EXERCISE PAGES_DIR NODE CASESHEET_JS
+set -euo pipefail
+
+if (($# != 5)) || [[ $1 != chrome && $1 != firefox ]]; then
+    echo "usage: $0 chrome|firefox EXERCISE PAGES_DIR NODE CASESHEET_JS" >&2
+    exit 2
+fi
+engine=$1
+name=$2
+page=$(realpath "$3/$name.html")
+node=$4
+casesheet=$5
+e2e=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../tests/e2e" && pwd)
+
+# shellcheck source=tests/e2e/orca/orca.bash
+source "$e2e/orca/orca.bash"
+sr_private_session "$0" "$@"
+# shellcheck source=tests/e2e/xdesktop.bash
+source "$e2e/xdesktop.bash"
+
+[[ -f $page ]] || xd_fail "$page is not built (cmake --build --preset web)"
+browser=(chromium)
+[[ $engine == firefox ]] && browser=(firefox-esr)
+command -v "${browser[0]}" >/dev/null || xd_fail "${browser[0]} is missing (tools/setup --tests installs it)"
+
+xd_start
+sr_start
+
+# Any case will do; the one drawn is named, so that a failure can be tried again.
+case=$(((RANDOM * 32768 + RANDOM) % 1000000))
+sheet=$XD_TMP/sheet.txt
+"$node" "$casesheet" "$name" --case "$case" >"$sheet" || xd_fail "casesheet gave no case $case"
+steps=$(grep -c '^--- answer ' "$sheet")
+echo "$name in $engine: case $case, $steps steps"
+
+# One section of the case sheet ("opening", "answer 1", "next 1"), as its lines.
+sheet_lines()
+{
+    awk -v want="--- $1" '$0 == want { on = 1; next } /^--- / { on = 0 } on' "$sheet"
+}
+
+# A section's lines, as arguments to sr_wait_said; an empty line is no text.
+section_said()
+{
+    local what=$1 section=$2 lines=()
+    mapfile -t lines < <(sheet_lines "$section")
+    ((${#lines[@]} > 0)) || xd_fail "casesheet has no section \"$section\""
+    sr_wait_said_all "$what" "${lines[@]}"
+}
+
+profile=$XD_TMP/profile
+mkdir -p "$profile"
+url="file://$page?case=$case"
+if [[ $engine == firefox ]]; then
+    # Firefox leaves its accessibility off unless asked; the rest keeps first-run pages away.
+    cat >"$profile/user.js" <<'EOF'
+user_pref("accessibility.force_disabled", 0);
+user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("datareporting.policy.firstRunURL", "");
+user_pref("app.update.disabledForTesting", true);
+user_pref("browser.newtab.preload", false);
+EOF
+    browser+=(--no-remote --new-instance --profile "$profile" "$url")
+else
+    browser+=(--no-sandbox --force-renderer-accessibility --user-data-dir="$profile"
+        --no-first-run --no-default-browser-check --password-store=basic --disable-gpu
+        --disable-dev-shm-usage "$url")
+fi
+
+sr_mark
+"${browser[@]}" >"$XD_TMP/browser.log" 2>&1 &
+XD_PIDS+=($!)
+# The caption names the case once the page has drawn it; a browser's first start with a fresh
+# profile can take a while on a busy machine.
+page_window()
+{
+    window=$(xdotool search --onlyvisible --name ": case $case([^0-9]|\$)" 2>/dev/null | head -n 1)
+    [[ -n $window ]]
+}
+xd_until 60 "the page's window did not come" page_window
+section_said "the page opened" opening
+
+# Keys go to the focused window as a person's would (XTEST), not to a window by name.
+key()
+{
+    sr_mark
+    xdotool windowactivate --sync "$window" key "$1"
+}
+
+for ((k = 1; k <= steps; k++)); do
+    key Return
+    section_said "See answer $k" "answer $k"
+    if ((k < steps)); then
+        key space
+        section_said "Hide answer $k" "next $k"
+    fi
+done
+# The last answer keeps the focus; end is the next control.
+key Tab
+sr_wait_said "Tab to end" "end push button"
+key Return
+sr_wait_said "end" "This case is finished."
+
+echo "PASS: $name in $engine"
