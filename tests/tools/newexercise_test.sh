@@ -100,18 +100,19 @@ grep -qF -- "ctest --preset default -L $name" "$scratch.out" ||
     fail "tools/new-exercise printed no remaining steps: $(cat "$scratch.out")"
 { manifest | diff "$scratch.before" - || true; } | sed -n 's/^[<>] [0-9a-f]*  \.\///p' |
     sort -u >"$scratch.changed"
+folder=calculations/$name
 expected_files=(
     CMakeLists.txt calculations/exercises/exercises.cpp
-    calculations/$name/CMakeLists.txt calculations/$name/main.cpp
-    calculations/$name/${name}case.h calculations/$name/${name}case.cpp
-    calculations/$name/${name}exercise.h calculations/$name/${name}exercise.cpp
-    calculations/$name/org.example.energybalance.$name.desktop
-    calculations/$name/org.example.energybalance.$name.metainfo.xml
-    calculations/$name/$name.svg calculations/$name/$name-32.png
-    calculations/$name/tests/CMakeLists.txt calculations/$name/tests/${name}case_test.cpp
-    calculations/$name/tests/${name}exercise_test.cpp
-    calculations/$name/tests/transcripts/alldrawszero.txt
-    calculations/$name/tests/transcripts/alldrawshighest.txt
+    "$folder/CMakeLists.txt" "$folder/main.cpp"
+    "$folder/${name}case.h" "$folder/${name}case.cpp"
+    "$folder/${name}exercise.h" "$folder/${name}exercise.cpp"
+    "$folder/org.example.energybalance.$name.desktop"
+    "$folder/org.example.energybalance.$name.metainfo.xml"
+    "$folder/$name.svg" "$folder/$name-32.png"
+    "$folder/tests/CMakeLists.txt" "$folder/tests/${name}case_test.cpp"
+    "$folder/tests/${name}exercise_test.cpp"
+    "$folder/tests/transcripts/alldrawszero.txt"
+    "$folder/tests/transcripts/alldrawshighest.txt"
 )
 printf '%s\n' "${expected_files[@]}" | sort | diff -u - "$scratch.changed" ||
     fail "tools/new-exercise changed other files than its folder and the two lists"
