@@ -3,8 +3,7 @@
 #include "draws.h"
 #include "subject.h"
 
-// A walker: the smallest exercise there is, kept to show how one is made. Filled once at load,
-// never changed.
+// A walker, in three steps and five draws. Filled once at load, never changed.
 struct ExampleCase {
     Subject<float> subject;
     float hours = 0;      // hours of walking a day, whole: 2 to 4

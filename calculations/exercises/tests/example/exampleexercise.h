@@ -2,5 +2,6 @@
 
 #include "exercise.h"
 
-// The example exercise as the contract suite knows it; no program, menu or casesheet lists it.
+// The exercise as the programs, casesheet and the pages know it: its name, its steps and its
+// window layout.
 Exercise exampleExercise();

@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# tools/new-exercise, run in a scratch copy of the source tree (never in the tree itself): names
+# and captions it must refuse, with one line and status 2 and nothing changed; a failure part-way
+# that must leave nothing behind; then a new exercise, which must change nothing outside its
+# folder but the two list lines, and must build and pass its own tests and its contract rows,
+# with every kind of test that runs it labelled with its name. Its window, end-to-end,
+# screen-reader and page tests are not run here: they need the whole build and take minutes
+# (ctest -L NAME runs them).
+#
+# Usage: newexercise_test.sh SOURCE_DIR SCRATCH_DIR [COMPILER_LAUNCHER]
+# The scratch copy's build compiles the Qt-free libraries and the exercises' tests again: about a
+# minute and a half on two idle cores, seconds with the compiler cache that the plain build uses
+# (COMPILER_LAUNCHER, which the scratch build is given too).
+set -euo pipefail
+
+source_dir=$(cd "$1" && pwd)
+scratch=$2
+launcher=${3:-}
+name=walking
+caption="Walking calculation"
+
+fail()
+{
+    echo "FAIL: $*" >&2
+    exit 1
+}
+passed()
+{
+    echo "  ok: $*"
+}
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+scratch=$(cd "$scratch" && pwd)
+# The tree as it is, without what builds and installs leave in it.
+(
+    cd "$source_dir"
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git ls-files -z -co --exclude-standard
+    else
+        find . \( -path './build*' -o -name node_modules -o -name .git \) -prune -o -type f -print0
+    fi
+) | (cd "$source_dir" && tar --null -T - -cf -) | tar -xf - -C "$scratch"
+cd "$scratch"
+
+# Every file's checksum, to see what a run changed.
+manifest()
+{
+    find . -path ./build -prune -o -type f -print0 | sort -z | xargs -0 md5sum
+}
+manifest >"$scratch.before"
+unchanged()
+{
+    manifest | diff "$scratch.before" - >/dev/null ||
+        fail "$1 changed the tree: $(manifest | diff "$scratch.before" - | head -n 6)"
+}
+
+# Refused, saying WANT: one line on standard error, status 2, nothing changed.
+refused_row()
+{
+    local want=$1
+    shift
+    local status=0
+    tools/new-exercise "$@" >"$scratch.out" 2>"$scratch.err" || status=$?
+    ((status == 2)) || fail "tools/new-exercise $(printf '%q ' "$@")gave status $status, not 2"
+    [[ ! -s $scratch.out && $(wc -l <"$scratch.err") == 1 ]] ||
+        fail "tools/new-exercise $(printf '%q ' "$@")did not refuse on one line: $(cat "$scratch.out" "$scratch.err")"
+    grep -qF -- "$want" "$scratch.err" ||
+        fail "tools/new-exercise $(printf '%q ' "$@")did not say \"$want\": $(cat "$scratch.err")"
+    unchanged "a refused tools/new-exercise $(printf '%q ' "$@")"
+}
+refused_row "usage:" "$name"
+refused_row "not a lower-case C identifier" Walking "$caption"
+refused_row "not a lower-case C identifier" 2walk "$caption"
+refused_row "not a lower-case C identifier" "walk ing" "$caption"
+refused_row "calculations/slimming already exists" slimming "$caption"
+refused_row "calculations/core already exists" core "$caption"
+refused_row "build target example_exercise" example "$caption"
+refused_row "build target pages" pages "$caption"
+refused_row "test label slimming" slim "$caption"
+refused_row "test label page" homepage "$caption"
+refused_row "a command true is already installed" true "$caption"
+refused_row "printable ASCII" "$name" $'Walking caf\xc3\xa9'
+refused_row "must not start or end with a blank" "$name" "$caption "
+refused_row "is slimming's already" "$name" "$(sed -n 's/^Name=//p' calculations/slimming/*.desktop)"
+passed "refuses bad names and captions with one line and status 2, changing nothing"
+
+# A failure part-way, once the folder and the lists are written: the icon cannot be rendered.
+mkdir -p "$scratch.bin"
+printf '#!/bin/sh\necho "rsvg-convert: cannot render" >&2\nexit 1\n' >"$scratch.bin/rsvg-convert"
+chmod +x "$scratch.bin/rsvg-convert"
+status=0
+PATH=$scratch.bin:$PATH tools/new-exercise "$name" "$caption" >/dev/null 2>"$scratch.err" || status=$?
+((status != 0)) || fail "tools/new-exercise succeeded with an rsvg-convert that fails"
+unchanged "a tools/new-exercise that failed part-way"
+passed "a failure part-way leaves the tree as it was"
+
+tools/new-exercise "$name" "$caption" >"$scratch.out" || fail "tools/new-exercise $name failed"
+grep -qF -- "ctest --preset default -L $name" "$scratch.out" ||
+    fail "tools/new-exercise printed no remaining steps: $(cat "$scratch.out")"
+{ manifest | diff "$scratch.before" - || true; } | sed -n 's/^[<>] [0-9a-f]*  \.\///p' |
+    sort -u >"$scratch.changed"
+folder=calculations/$name
+expected_files=(
+    CMakeLists.txt calculations/exercises/exercises.cpp
+    "$folder/CMakeLists.txt" "$folder/main.cpp"
+    "$folder/${name}case.h" "$folder/${name}case.cpp"
+    "$folder/${name}exercise.h" "$folder/${name}exercise.cpp"
+    "$folder/org.example.energybalance.$name.desktop"
+    "$folder/org.example.energybalance.$name.metainfo.xml"
+    "$folder/$name.svg" "$folder/$name-32.png"
+    "$folder/tests/CMakeLists.txt" "$folder/tests/${name}case_test.cpp"
+    "$folder/tests/${name}exercise_test.cpp"
+    "$folder/tests/transcripts/alldrawszero.txt"
+    "$folder/tests/transcripts/alldrawshighest.txt"
+)
+printf '%s\n' "${expected_files[@]}" | sort | diff -u - "$scratch.changed" ||
+    fail "tools/new-exercise changed other files than its folder and the two lists"
+# The lines each list took, and those it lost.
+taken()
+{
+    { diff "$source_dir/$1" "$1" || true; } | grep '^[<>]' | sort
+}
+[[ $(taken CMakeLists.txt) == "< set(ENERGY_EXERCISES "*")"$'\n'"> set(ENERGY_EXERCISES "*" $name)" ]] ||
+    fail "ENERGY_EXERCISES did not take $name at its end: $(taken CMakeLists.txt)"
+added=$(taken calculations/exercises/exercises.cpp)
+[[ $added == "$(printf '%s\n' "> #include \"${name}exercise.h\"" ">         ${name}Exercise()," | sort)" ]] ||
+    fail "exercises.cpp did not take just the include and the list line: $added"
+manifest >"$scratch.before"
+refused_row "calculations/$name already exists" "$name" "Another caption"
+if command -v desktop-file-validate >/dev/null 2>&1; then
+    desktop-file-validate calculations/$name/org.example.energybalance.$name.desktop ||
+        fail "desktop-file-validate rejects the new desktop entry"
+fi
+if command -v appstreamcli >/dev/null 2>&1; then
+    appstreamcli validate --no-net calculations/$name/org.example.energybalance.$name.metainfo.xml \
+        >"$scratch.out" 2>&1 || fail "appstreamcli rejects the new metadata: $(cat "$scratch.out")"
+fi
+passed "made calculations/$name and the two list lines, and nothing else"
+
+# Configuring takes in every CMake file that names the exercises. The build compiles the Qt-free
+# libraries and the tests that run the exercise's C++; its program's main.cpp is compiled on its
+# own, by its own command, which checks it against the window library's headers without building
+# that library.
+build=$scratch/build/default
+configure=(cmake --preset default)
+[[ -z $launcher ]] || configure+=("-DCMAKE_CXX_COMPILER_LAUNCHER=$launcher")
+"${configure[@]}" >"$scratch.out" 2>&1 || fail "configuring failed: $(tail -n 20 "$scratch.out")"
+cmake --build --preset default --target "${name}_tests" exercises_tests >"$scratch.out" 2>&1 ||
+    fail "building failed: $(grep -m 20 -E 'error|FAILED' "$scratch.out")"
+main_object=calculations/$name/CMakeFiles/$name.dir/main.cpp.o
+compile=$(ninja -C "$build" -t commands "$main_object" | tail -n 1)
+[[ $compile == *" -c "*"/calculations/$name/main.cpp"* ]] ||
+    fail "found no command that compiles $name's main.cpp: $compile"
+(cd "$build" && eval "$compile") >"$scratch.out" 2>&1 ||
+    fail "$name's main.cpp does not compile: $(head -n 20 "$scratch.out")"
+"$build/calculations/$name/tests/${name}_tests" >"$scratch.out" 2>&1 ||
+    fail "${name}_tests failed: $(tail -n 30 "$scratch.out")"
+"$build/calculations/exercises/tests/exercises_tests" \
+    --gtest_filter="*/$name:*/${name}_allDraws*:ExerciseRegistry.*" >"$scratch.out" 2>&1 ||
+    fail "the contract failed for $name: $(tail -n 30 "$scratch.out")"
+grep -q "^\[  PASSED  \] 1[0-9] tests" "$scratch.out" ||
+    fail "the contract ran too few rows for $name: $(tail -n 3 "$scratch.out")"
+passed "it builds, its main.cpp compiles, and its own tests and its contract rows pass"
+
+# Every kind of test that runs an exercise takes this one in under its label.
+ctest --test-dir "$build" -N -L "^$name\$" >"$scratch.out" 2>/dev/null
+for test in "Table/${name^}CaseDraw\..*" "Registered/ExerciseContract\..*/$name" \
+    "Registered/ExerciseMenuEntry\..*/$name" "Registered/ExerciseTranscript\..*/${name}_allDraws.*" \
+    desktopwidgets_exercisewindow desktopwidgets_linesfit "${name}_e2e" \
+    "${name}_screenreader_e2e" "${name}_page"; do
+    grep -qE "Test +#[0-9]+: ($test)( |\$)" "$scratch.out" || fail "ctest -L $name does not take in $test"
+done
+passed "ctest -L $name takes in its own, contract, window, lines-fit, end-to-end, screen-reader and page tests"
+
+rm -rf "$scratch" "$scratch".*
