@@ -103,9 +103,9 @@ public:
         out.set("captionPrefix", layout.captionPrefix);
         out.set("stepCount", page_.stepCount());
         val controls = val::array();
-        controls.call<void>("push", control("Picture2", "", layout.picture));
-        controls.call<void>("push", control("Picture1", "Questions", layout.questionPane));
-        controls.call<void>("push", control("Picture3", "Answer", layout.answerPane));
+        controls.call<void>("push", control("picture", "", layout.picture));
+        controls.call<void>("push", control("questionpane", "Questions", layout.questionPane));
+        controls.call<void>("push", control("answerpane", "Answer", layout.answerPane));
         for (int k = 1; k <= page_.stepCount(); ++k) {
             controls.call<void>("push",
                                 control(controlName(seeAnswerButton(k)),

@@ -55,9 +55,9 @@
     let height = 0;
     for (const control of layout.controls) {
         let element;
-        if (control.name === 'Picture2') {
-            element = document.getElementById('Picture2');
-        } else if (control.name === 'Picture1' || control.name === 'Picture3') {
+        if (control.name === 'picture') {
+            element = document.getElementById('picture');
+        } else if (control.name === 'questionpane' || control.name === 'answerpane') {
             element = document.createElement('section');
             element.className = 'pane placed';
             element.tabIndex = 0;
@@ -81,8 +81,10 @@
     }
     canvas.style.setProperty('--width', `${width}px`);
     canvas.style.setProperty('--height', `${height}px`);
-    controls.Picture1.hidden = false;
-    controls.Picture2.hidden = false;
+    const questionPane = controls.questionpane;
+    const answerPane = controls.answerpane;
+    questionPane.hidden = false;
+    controls.picture.hidden = false;
     for (const name of page.shown())
         controls[name].hidden = false;
 
@@ -121,7 +123,7 @@
     // In the order the step sequence gives: clear, show, focus, hide, print, announce.
     const apply = (change, atStart) => {
         if (change.clearAnswer)
-            controls.Picture3.replaceChildren();
+            answerPane.replaceChildren();
         for (const name of change.shown)
             controls[name].hidden = false;
         if (change.focus !== null) {
@@ -135,7 +137,7 @@
         }
         for (const name of change.hidden)
             controls[name].hidden = true;
-        const pane = change.pane === 'answer' ? controls.Picture3 : controls.Picture1;
+        const pane = change.pane === 'answer' ? answerPane : questionPane;
         const added = change.lines.map((runs) => pane.appendChild(lineElement(runs)));
         if (change.announcement)
             announce(change.announcement);

@@ -98,9 +98,9 @@ const state = (page) => page.evaluate(() => {
         .map((line) => line.innerText.replace(/\n$/, ''));
     const shown = (element) => !element.hidden && element.getBoundingClientRect().height > 0;
     return {
-        questions: lines('Picture1'),
-        answer: lines('Picture3'),
-        answerShown: shown(document.getElementById('Picture3')),
+        questions: lines('questionpane'),
+        answer: lines('answerpane'),
+        answerShown: shown(document.getElementById('answerpane')),
         buttons: [...document.querySelectorAll('button')].filter(shown).map((b) => b.id),
     };
 });
@@ -166,7 +166,7 @@ test('a student works a case with the keyboard alone, and hears each step', asyn
             const seeing = press % 2 === 1;
             await page.keyboard.press(seeing ? 'Enter' : ' ');
             const expectedFocus = !seeing ? `seeanswer${k + 1}`
-                : k < steps ? `hideanswer${k}` : 'Picture3';
+                : k < steps ? `hideanswer${k}` : 'answerpane';
             const focus = await focused(page);
             assert.equal(focus, expectedFocus, `${exercise}: focus after press ${press}`);
             const outline = await page.$eval(`#${focus}`,
@@ -179,15 +179,15 @@ test('a student works a case with the keyboard alone, and hears each step', asyn
         }
         assert.equal(await page.$eval('#announcer', (r) => r.getAttribute('aria-live')), 'polite');
         // Nothing follows the last answer: Space on its pane presses nothing.
-        const answer = await paneLines(page, 'Picture3');
+        const answer = await paneLines(page, 'answerpane');
         await page.keyboard.press(' ');
-        assert.deepEqual(await paneLines(page, 'Picture3'), answer);
+        assert.deepEqual(await paneLines(page, 'answerpane'), answer);
 
         // end finishes the case, which a page cannot close, and offers a new one.
         await page.keyboard.press('Tab');
         assert.equal(await focused(page), 'end', `${exercise}: Tab from the answer`);
         await page.keyboard.press('Enter');
-        const questions = await paneLines(page, 'Picture1');
+        const questions = await paneLines(page, 'questionpane');
         assert.equal(questions[questions.length - 1].trim(), 'This case is finished.');
         assert.equal(await focused(page), 'newcase');
         const buttons = await page.$$eval('button', (all) =>
@@ -280,10 +280,10 @@ test('the window\'s colours hold under a dark theme', async () => {
         const style = (selector) => getComputedStyle(document.querySelector(selector));
         return {
             page: style('html').backgroundColor,
-            questionPane: style('#Picture1').backgroundColor,
-            answerPane: style('#Picture3').backgroundColor,
-            question: style('#Picture1 .line').color,
-            answer: style('#Picture3 .line').color,
+            questionPane: style('#questionpane').backgroundColor,
+            answerPane: style('#answerpane').backgroundColor,
+            question: style('#questionpane .line').color,
+            answer: style('#answerpane .line').color,
             button: style('#hideanswer1').color,
         };
     });
