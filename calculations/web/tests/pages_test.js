@@ -289,7 +289,7 @@ test('the window\'s colours hold under a dark theme', async () => {
     });
     assert.deepEqual(colours, {
         page: 'rgb(255, 255, 255)', questionPane: 'rgb(255, 255, 255)',
-        answerPane: 'rgb(255, 255, 255)', question: 'rgb(0, 0, 0)', answer: 'rgb(255, 0, 0)',
+        answerPane: 'rgb(255, 255, 255)', question: 'rgb(0, 0, 0)', answer: 'rgb(208, 0, 0)',
         button: 'rgb(0, 0, 0)',
     });
     await page.close();
