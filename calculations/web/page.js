@@ -26,22 +26,59 @@
 
     const freshCase = () => window.location.assign(window.location.href.split(/[?#]/)[0]);
 
-    const wanted = new URLSearchParams(window.location.search).get('case');
-    let caseNumber = -1;
-    if (wanted !== null) {
-        if (!/^[0-9]+$/.test(wanted) || Number(wanted) > module.largestCaseNumber) {
-            const notice = document.createElement('p');
-            notice.className = 'notice';
-            notice.textContent = `There is no case "${wanted}": a case is a whole number from 0 to ` +
-                `${module.largestCaseNumber}.`;
-            const fresh = document.createElement('button');
-            fresh.type = 'button';
-            fresh.textContent = 'New case';
-            fresh.addEventListener('click', freshCase);
-            canvas.replaceWith(notice, fresh);
-            fresh.focus();
-            return;
+    // The case as the address spells it. URLSearchParams would read a "+" as a blank.
+    const addressCase = () => {
+        for (const pair of window.location.search.slice(1).split('&')) {
+            const [key, ...value] = pair.split('=');
+            if (key !== 'case')
+                continue;
+            const spelt = value.join('=');
+            try {
+                return decodeURIComponent(spelt);
+            } catch {
+                return spelt;
+            }
         }
+        return null;
+    };
+
+    // Any of the million cases alike, from the browser's random source: the clock, which the
+    // programs use, counts only milliseconds here, and would give a thousand of them. Words of
+    // 32 bits above the last whole multiple of the count are drawn again, so that the remainder
+    // favours no case.
+    const drawCaseNumber = () => {
+        const count = module.largestCaseNumber + 1;
+        const limit = Math.floor(2 ** 32 / count) * count;
+        const word = new Uint32Array(1);
+        do
+            crypto.getRandomValues(word);
+        while (word[0] >= limit);
+        return word[0] % count;
+    };
+
+    const wanted = addressCase();
+    let caseNumber;
+    if (wanted === null) {
+        // The address names the case from now on, so that a reload, Back and Forward, a
+        // bookmark and a shared link all come back to it.
+        caseNumber = drawCaseNumber();
+        const address = new URL(window.location.href);
+        address.searchParams.set('case', `${caseNumber}`);
+        window.history.replaceState(window.history.state, '', address.href);
+    } else if (!/^[0-9]+$/.test(wanted) || Number(wanted) > module.largestCaseNumber) {
+        const notice = document.createElement('p');
+        notice.className = 'notice';
+        notice.textContent = `There is no case "${module.escapedArgument(wanted)}": a case is a ` +
+            `whole number from 0 to ${module.largestCaseNumber}.`;
+        const fresh = document.createElement('button');
+        fresh.type = 'button';
+        fresh.textContent = 'New case';
+        fresh.addEventListener('click', freshCase);
+        canvas.className = 'noticed';
+        canvas.replaceChildren(notice, fresh);
+        fresh.focus();
+        return;
+    } else {
         caseNumber = Number(wanted);
     }
 

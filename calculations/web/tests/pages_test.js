@@ -195,10 +195,30 @@ test('a student works a case with the keyboard alone, and hears each step', asyn
         assert.deepEqual(buttons, ['newcase']);
         await Promise.all([page.waitForNavigation(), page.keyboard.press('Enter')]);
         await page.waitForSelector('html[data-ready]');
-        assert.equal(new URL(page.url()).search, '', `${exercise}: a new case comes from the clock`);
-        assert.match(await page.title(), /: case [0-9]+$/);
+        const fresh = /^\?case=([0-9]+)$/.exec(new URL(page.url()).search);
+        assert.ok(fresh, `${exercise}: the address names the new case`);
+        assert.match(await page.title(), new RegExp(`: case ${fresh[1]}$`));
         await page.close();
     }
+});
+
+test('a fresh case can be any of the million, and the address names it', async () => {
+    // The clock's milliseconds gave only multiples of 1000; of 40 cases drawn evenly, one in 25
+    // runs has one such.
+    const page = await browser.newPage();
+    const drawn = [];
+    for (let opening = 0; opening < 40; opening++) {
+        const exercise = exercises[opening % exercises.length];
+        await page.goto(pageUrl(exercise));
+        await page.waitForSelector('html[data-ready]');
+        const named = /^\?case=([0-9]+)$/.exec(new URL(page.url()).search);
+        assert.ok(named, `${exercise}: the address names the case: ${page.url()}`);
+        assert.match(await page.title(), new RegExp(`: case ${named[1]}$`));
+        drawn.push(Number(named[1]));
+    }
+    assert.ok(drawn.filter((n) => n % 1000 === 0).length <= 2, `cases drawn: ${drawn}`);
+    assert.ok(new Set(drawn).size >= 39, `cases drawn: ${drawn}`);
+    await page.close();
 });
 
 test('an address that names no case says so and offers a new one', async () => {
@@ -206,18 +226,31 @@ test('an address that names no case says so and offers a new one', async () => {
     const page = await open(exercises[0], '?case=0048213');
     assert.match(await page.title(), /: case 48213$/);
     await page.close();
-    for (const wanted of ['', 'abc', '-1', '1e3', '1000000', '99999999999999999999']) {
-        const page = await browser.newPage();
-        page.on('request', (request) => requests.push(request.url()));
-        await page.goto(`${pageUrl(exercises[0])}?case=${wanted}`);
-        await page.waitForSelector('.notice');
-        assert.match(await page.$eval('.notice', (n) => n.textContent),
-            /a case is a whole number from 0 to 999999/, `case=${wanted}`);
-        assert.deepEqual(await page.$$eval('button', (all) => all.map((b) => b.textContent)),
-            ['New case'], `case=${wanted}`);
-        assert.equal(await page.evaluate(() => document.activeElement.textContent), 'New case');
-        await page.close();
+    const long = '7'.repeat(3000);
+    const phone = await browser.newPage();
+    phone.on('request', (request) => requests.push(request.url()));
+    await phone.setViewport({width: 360, height: 740});
+    for (const [wanted, shown] of [
+        ['', ''], ['abc', 'abc'], ['-1', '-1'], ['1e3', '1e3'], ['1000000', '1000000'],
+        ['99999999999999999999', '99999999999999999999'],
+        // A plus is no blank here, spelt out or not.
+        ['+5', '+5'], ['%2B5', '+5'], ['%205', ' 5'],
+        // What would hide or reorder the line is shown as casesheet shows it.
+        ['%0A5', '\\x0A5'], ['%E2%80%AE5', '\\u202E5'],
+        // A very long one is cut, and nothing scrolls sideways, even on a phone.
+        [long, `${long.slice(0, 59)}…`],
+    ]) {
+        await phone.goto(`${pageUrl(exercises[0])}?case=${wanted}`);
+        await phone.waitForSelector('.notice');
+        const where = `case=${wanted.slice(0, 20)}`;
+        assert.equal(await phone.$eval('.notice', (n) => n.textContent),
+            `There is no case "${shown}": a case is a whole number from 0 to 999999.`, where);
+        assert.deepEqual(await phone.$$eval('button', (all) => all.map((b) => b.textContent)),
+            ['New case'], where);
+        assert.equal(await phone.evaluate(() => document.activeElement.textContent), 'New case');
+        assert.equal(await phone.evaluate(() => document.documentElement.scrollWidth), 360, where);
     }
+    await phone.close();
 });
 
 // A 1024-pixel screen, the same at 200 % zoom, a 1280-pixel window at 200 % zoom, and a phone.
