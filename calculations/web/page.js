@@ -157,7 +157,9 @@
         }));
     };
 
-    // In the order the step sequence gives: clear, show, focus, hide, print, announce.
+    // In the order the step sequence gives: clear, show, focus, hide, print, announce. At the
+    // start, and as the steps already taken are taken again, the focus goes where the step puts
+    // it, and nothing is said until they are all taken.
     const apply = (change, atStart) => {
         if (change.clearAnswer)
             answerPane.replaceChildren();
@@ -176,7 +178,7 @@
             controls[name].hidden = true;
         const pane = change.pane === 'answer' ? answerPane : questionPane;
         const added = change.lines.map((runs) => pane.appendChild(lineElement(runs)));
-        if (change.announcement)
+        if (change.announcement && !atStart)
             announce(change.announcement);
         // On one column the new lines may lie below the screen's edge.
         if (narrow.matches && added.length > 0 && !atStart) {
@@ -185,11 +187,46 @@
         }
     };
 
+    // The presses made on this case in this tab, kept so that a reload, Back and Forward, or the
+    // address opened again, come back to the step reached. Where a browser refuses to keep them,
+    // the page only forgets them.
+    const pressesKey = `${exercise} case ${caseNumber}`;
+    const presses = [];
+    const keepPresses = () => {
+        try {
+            window.sessionStorage.setItem(pressesKey, JSON.stringify(presses));
+        } catch {
+            // Nothing kept: a reload starts the case again.
+        }
+    };
+    const keptPresses = () => {
+        try {
+            const kept = JSON.parse(window.sessionStorage.getItem(pressesKey));
+            return Array.isArray(kept) ? kept : [];
+        } catch {
+            return [];
+        }
+    };
+
+    // A press on a step button or end that is shown; null for anything else.
+    const take = (name) => {
+        const button = controls[name];
+        if (!button || button.tagName !== 'BUTTON' || button.hidden || name === 'newcase')
+            return null;
+        presses.push(name);
+        return name === 'end' ? page.finish() : page.press(name);
+    };
+
     const press = (name) => {
-        if (name === 'newcase')
+        if (name === 'newcase') {
             freshCase();
-        else
-            apply(name === 'end' ? page.finish() : page.press(name), false);
+            return;
+        }
+        const change = take(name);
+        if (change) {
+            keepPresses();
+            apply(change, false);
+        }
     };
 
     // A key held down repeats Enter's clicks, and would take the steps that follow unread.
@@ -198,7 +235,18 @@
             event.preventDefault();
     });
 
-    apply(page.start(), true);
+    let last = page.start();
+    apply(last, true);
+    for (const name of keptPresses()) {
+        const change = take(name);
+        if (!change)
+            break;
+        apply(change, true);
+        last = change;
+    }
+    keepPresses();
+    if (last.announcement)
+        announce(last.announcement);
     caption.textContent = page.caption();
     document.title = page.caption();
     document.documentElement.dataset.ready = 'true';

@@ -146,7 +146,7 @@ test('a student works a case with the keyboard alone, and hears each step', asyn
     for (const exercise of exercises) {
         const caseNumber = cases[1];
         const {sections, steps} = sheet(exercise, caseNumber);
-        const page = await open(exercise, `?case=${caseNumber}`);
+        let page = await open(exercise, `?case=${caseNumber}`);
         assert.equal(await focused(page), 'seeanswer1', `${exercise}: focus at start`);
 
         // Enter held down repeats; it takes one step, not the ones after it.
@@ -158,9 +158,10 @@ test('a student works a case with the keyboard alone, and hears each step', asyn
             // Space and Enter by turns.
             await page.keyboard.press(press % 2 === 0 ? ' ' : 'Enter');
         }
-        // Walked again from the start, one press at a time, to hear each.
-        await page.goto(pageUrl(exercise) + `?case=${caseNumber}`);
-        await page.waitForSelector('html[data-ready]');
+        // Walked again from the start, in a tab of its own (this one keeps the step reached),
+        // one press at a time, to hear each.
+        await page.close();
+        page = await open(exercise, `?case=${caseNumber}`);
         for (let press = 1; press <= 2 * steps - 1; press++) {
             const k = Math.ceil(press / 2);
             const seeing = press % 2 === 1;
@@ -198,6 +199,74 @@ test('a student works a case with the keyboard alone, and hears each step', asyn
         const fresh = /^\?case=([0-9]+)$/.exec(new URL(page.url()).search);
         assert.ok(fresh, `${exercise}: the address names the new case`);
         assert.match(await page.title(), new RegExp(`: case ${fresh[1]}$`));
+        await page.close();
+    }
+});
+
+test('a reload, Back and Forward, and the address opened again keep the case and the step', async () => {
+    // Every way is taken inside the page, and waited for there: Firefox's driver loses track of
+    // Back and Forward. A page that Back brings back from the browser's cache is the very one
+    // left, hence the mark of each leaving.
+    const address = (page) => page.evaluate(() => window.location.href);
+    let leaving = 0;
+    const go = async (page, way, to = null) => {
+        const mark = ++leaving;
+        await page.evaluate((way, mark, to) => {
+            window.leftAs = mark;
+            const ways = {
+                reload: () => window.location.reload(),
+                back: () => window.history.back(),
+                forward: () => window.history.forward(),
+                elsewhere: () => window.location.assign(window.location.pathname),
+                address: () => window.location.assign(to),
+            };
+            setTimeout(ways[way], 0);
+        }, way, mark, to);
+        await page.waitForFunction((mark, to) => window.leftAs !== mark &&
+            (to === null || window.location.href === to) && document.documentElement.dataset.ready,
+        {}, mark, to);
+    };
+    for (const exercise of exercises) {
+        const page = await open(exercise, '');
+        const first = await address(page);
+        const seen = async () => ({
+            address: await address(page), title: await page.title(), focus: await focused(page),
+            ...await state(page),
+        });
+        for (const [presses, ways] of [
+            [['seeanswer1', 'hideanswer1', 'seeanswer2'], ['reload', 'back', 'forward']],
+            [['hideanswer2', 'end'], ['reload', 'address']],
+        ]) {
+            for (const id of presses)
+                await page.click(`#${id}`);
+            const before = await seen();
+            for (const way of ways) {
+                if (way === 'back') {
+                    await go(page, 'elsewhere');
+                    assert.notEqual(await address(page), first, `${exercise}: a fresh case elsewhere`);
+                    await go(page, 'back', first);
+                } else if (way === 'forward') {
+                    // Forward comes to the case drawn there, and Back again to this one.
+                    const elsewhere = await page.evaluate(() => window.history.length);
+                    await go(page, 'forward');
+                    assert.notEqual(await address(page), first, `${exercise}: Forward`);
+                    await go(page, 'back', first);
+                    assert.equal(await page.evaluate(() => window.history.length), elsewhere);
+                } else if (way === 'address') {
+                    // As a bookmark would, from elsewhere.
+                    await go(page, 'elsewhere');
+                    await go(page, 'address', first);
+                } else {
+                    await go(page, way, first);
+                }
+                assert.deepEqual(await seen(), before, `${exercise}: after ${presses} and ${way}`);
+            }
+        }
+        // Another tab opens the same case, from its start.
+        const other = await open(exercise, new URL(first).search);
+        assert.equal(await other.title(), await page.title());
+        assert.deepEqual((await state(other)).buttons, ['seeanswer1', 'end']);
+        await other.close();
         await page.close();
     }
 });
