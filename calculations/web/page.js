@@ -9,7 +9,6 @@
     const buttons = canvas.querySelector('.buttons');
     const caption = document.getElementById('caption');
     const announcer = document.getElementById('announcer');
-    const narrow = window.matchMedia('(max-width: 1023.98px)');
 
     // Runs are placed by their widths in the face, so the face must be there to measure; it
     // loads while the module compiles.
@@ -180,11 +179,31 @@
         const added = change.lines.map((runs) => pane.appendChild(lineElement(runs)));
         if (change.announcement && !atStart)
             announce(change.announcement);
-        // On one column the new lines may lie below the screen's edge.
-        if (narrow.matches && added.length > 0 && !atStart) {
-            added[added.length - 1].scrollIntoView({block: 'nearest'});
-            added[0].scrollIntoView({block: 'nearest'});
-        }
+        return added;
+    };
+
+    // After a press the new lines and the button that comes next must show, whatever the size of
+    // the screen: the page scrolls the least that shows them all, and where they cannot all
+    // show, it shows the first new line at the top, where reading starts. A button bar kept at
+    // the foot of the screen shows the button itself, and covers what lies behind it.
+    const room = 8;
+    const bringIntoView = (added) => {
+        if (added.length === 0)
+            return;
+        const kept = getComputedStyle(buttons).position === 'sticky';
+        const next = [...buttons.children].find((button) => !button.hidden);
+        const shown = [added[0], added[added.length - 1]];
+        if (next && !kept)
+            shown.push(next);
+        const boxes = shown.map((element) => element.getBoundingClientRect());
+        const top = Math.min(...boxes.map((box) => box.top)) - room;
+        const bottom = Math.max(...boxes.map((box) => box.bottom)) + room;
+        const floor = window.innerHeight - (kept ? buttons.getBoundingClientRect().height : 0);
+        let by = Math.max(0, bottom - floor);
+        if (top - by < 0)
+            by = top;
+        if (by !== 0)
+            window.scrollBy({top: by, behavior: 'instant'});
     };
 
     // The presses made on this case in this tab, kept so that a reload, Back and Forward, or the
@@ -225,7 +244,7 @@
         const change = take(name);
         if (change) {
             keepPresses();
-            apply(change, false);
+            bringIntoView(apply(change, false));
         }
     };
 
@@ -235,13 +254,16 @@
             event.preventDefault();
     });
 
+    // A page that comes back to a step shows that step's lines, as after the press.
+    window.history.scrollRestoration = 'manual';
     let last = page.start();
     apply(last, true);
+    let added = [];
     for (const name of keptPresses()) {
         const change = take(name);
         if (!change)
             break;
-        apply(change, true);
+        added = apply(change, true);
         last = change;
     }
     keepPresses();
@@ -249,5 +271,6 @@
         announce(last.announcement);
     caption.textContent = page.caption();
     document.title = page.caption();
+    bringIntoView(added);
     document.documentElement.dataset.ready = 'true';
 })();

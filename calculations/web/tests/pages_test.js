@@ -88,7 +88,8 @@ const clickWhereShown = async (page, id) => {
             box.right <= window.innerWidth;
         return {x, y, reachable: inView && document.elementFromPoint(x, y) === element};
     });
-    assert.ok(point.reachable, `${id} can be clicked where it shows`);
+    assert.ok(point.reachable, `${id} can be clicked where it shows (${page.viewport().width} ` +
+        `× ${page.viewport().height}, ${JSON.stringify(point)})`);
     await page.mouse.click(point.x, point.y);
 };
 
@@ -323,49 +324,96 @@ test('an address that names no case says so and offers a new one', async () => {
 });
 
 // A 1024-pixel screen, the same at 200 % zoom, a 1280-pixel window at 200 % zoom, and a phone.
+// A 1024-pixel screen, the same at 200 % zoom, a 1280-pixel window at 200 % zoom, a laptop's
+// 1366 × 657 (what its screen shows of a page), the same at 400 % zoom, and a phone.
 const screens = [
     {name: '1024', viewport: {width: 1024, height: 768}},
     {name: '1024 at 200 %', viewport: {width: 1024, height: 768, deviceScaleFactor: 2}},
     {name: '640 at 200 %', viewport: {width: 640, height: 480, deviceScaleFactor: 2}},
+    {name: '1366 × 657', viewport: {width: 1366, height: 657}},
+    {name: '1366 × 657 at 400 %', viewport: {width: 341, height: 164, deviceScaleFactor: 4}},
     {name: '360', viewport: {width: 360, height: 740}},
 ];
 
-test('on every screen each line stays whole, nothing runs off sideways, and every step can be worked', async () => {
+// What a screen shows after a press, looked at inside the page: whether it scrolls sideways, the
+// lines cut, the smallest text, and the first and last of the lines that the press added (the
+// answer, or what the question pane gained after its first `before` lines): each must be on the
+// screen and uncovered. Where they cannot all show with the next button (which a bar kept at
+// the foot of the screen shows), the first comes first. At the opening, the last line is only
+// checked for being uncovered, where it shows.
+const lookAfterPress = (before, atOpening) => {
+    const lines = (id) => [...document.querySelectorAll(`#${id} .line`)];
+    const questions = lines('questionpane');
+    const added = questions.length > before ? questions.slice(before) : lines('answerpane');
+    const first = added[0].getClientRects()[0];
+    const last = [...added.at(-1).getClientRects()].at(-1);
+    const bar = document.querySelector('.buttons');
+    const kept = getComputedStyle(bar).position === 'sticky';
+    const next = [...bar.children].find((button) => !button.hidden).getBoundingClientRect();
+    const fit = Math.max(last.bottom, kept ? 0 : next.bottom) -
+        Math.min(first.top, kept ? Infinity : next.top) <=
+        window.innerHeight - (kept ? bar.offsetHeight : 0);
+    const faults = [];
+    for (const [which, box] of [['first', first], ['last', last]]) {
+        if ((atOpening && which === 'first') || (!fit && which === 'last'))
+            continue;
+        const inView = box.top >= 0 && box.bottom <= window.innerHeight;
+        const showing = box.bottom > 0 && box.top < window.innerHeight;
+        const x = (Math.max(box.left, 0) + Math.min(box.right, window.innerWidth)) / 2;
+        const y = (Math.max(box.top, 0) + Math.min(box.bottom, window.innerHeight)) / 2;
+        if (!inView && !atOpening)
+            faults.push(`the ${which} new line is off the screen (${box.top}..${box.bottom})`);
+        else if (showing && !added[0].closest('.pane').contains(document.elementFromPoint(x, y)))
+            faults.push(`the ${which} new line is covered`);
+    }
+    return {
+        sideways: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+        cut: [...document.querySelectorAll('.line')]
+            .filter((line) => line.scrollWidth > line.clientWidth + 1)
+            .map((line) => line.textContent),
+        smallest: Math.min(...[...document.querySelectorAll('.line, button')]
+            .map((e) => parseFloat(getComputedStyle(e).fontSize))),
+        faults, fit, questions: questions.length,
+    };
+};
+
+test('on every screen each line stays whole, nothing runs off sideways, each press shows its lines and the next button, and every step can be worked', async () => {
     for (const screen of screens) {
         for (const exercise of exercises) {
             const where = `${exercise} at ${screen.name}`;
             const page = await open(exercise, `?case=${cases[1]}`, screen.viewport);
             const {steps} = sheet(exercise, cases[1]);
+            let seen = {questions: 0};
             const check = async (after) => {
-                const layout = await page.evaluate(() => ({
-                    sideways: document.documentElement.scrollWidth -
-                        document.documentElement.clientWidth,
-                    cut: [...document.querySelectorAll('.line')]
-                        .filter((line) => line.scrollWidth > line.clientWidth + 1)
-                        .map((line) => line.textContent),
-                    smallest: Math.min(...[...document.querySelectorAll('.line, button')]
-                        .map((e) => parseFloat(getComputedStyle(e).fontSize))),
-                }));
-                assert.ok(layout.sideways <= 0, `${where} after ${after}: scrolls sideways`);
-                assert.deepEqual(layout.cut, [], `${where} after ${after}: lines cut`);
-                assert.ok(layout.smallest >= 13, `${where}: text of ${layout.smallest} px`);
+                seen = await page.evaluate(lookAfterPress, seen.questions, after === 'the opening');
+                assert.ok(seen.sideways <= 0, `${where} after ${after}: scrolls sideways`);
+                assert.deepEqual(seen.cut, [], `${where} after ${after}: lines cut`);
+                assert.ok(seen.smallest >= 13, `${where}: text of ${seen.smallest} px`);
+                assert.deepEqual(seen.faults, [], `${where} after ${after}`);
+            };
+            // Each press is made where its button shows, without scrolling: the press before
+            // must have brought it into view with its lines. Where they cannot all show, and on
+            // a short screen at the opening, the reader scrolls down to it, reading.
+            const press = async (id, after) => {
+                if (!seen.fit)
+                    await page.$eval(`#${id}`, (b) => b.scrollIntoView({block: 'center'}));
+                await clickWhereShown(page, id);
+                if (id !== 'newcase')
+                    await check(after);
             };
             await check('the opening');
+            seen.fit = false;
             for (let k = 1; k <= steps; k++) {
-                await clickWhereShown(page, `seeanswer${k}`);
-                await check(`See answer ${k}`);
-                if (k < steps) {
-                    await clickWhereShown(page, `hideanswer${k}`);
-                    await check(`Hide answer ${k}`);
-                }
+                await press(`seeanswer${k}`, `See answer ${k}`);
+                if (k < steps)
+                    await press(`hideanswer${k}`, `Hide answer ${k}`);
                 if (args.screenshots && k === 3 && !screen.viewport.deviceScaleFactor) {
                     await page.screenshot({path: path.join(args.screenshots,
                         `${exercise}-${screen.name}-${engine}.png`)});
                 }
             }
-            await clickWhereShown(page, 'end');
-            await check('end');
-            await Promise.all([page.waitForNavigation(), clickWhereShown(page, 'newcase')]);
+            await press('end', 'end');
+            await Promise.all([page.waitForNavigation(), press('newcase')]);
             await page.close();
         }
     }
