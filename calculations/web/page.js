@@ -9,6 +9,7 @@
     const buttons = canvas.querySelector('.buttons');
     const caption = document.getElementById('caption');
     const announcer = document.getElementById('announcer');
+    const record = document.getElementById('record');
 
     // Runs are placed by their widths in the face, so the face must be there to measure; it
     // loads while the module compiles.
@@ -148,6 +149,55 @@
         return line;
     };
 
+    // A line that carries on the sentence of the line above (it holds one run, at the text's own
+    // margin, and opens in lower case, or with "(" or "=") is set with it as one paragraph.
+    // Where lines wrap (a narrow screen, a print), each line wrapped by itself would leave a
+    // short stray line before the sentence carries on; where they do not, the paragraph still
+    // breaks where the window breaks.
+    const carriesOn = (runs, above) => runs.length === 1 && above.length > 0 &&
+        runs[0].x === above[above.length - 1].x && /^[a-z(=]/.test(runs[0].text);
+    const setLines = (lines) => {
+        const blocks = [];
+        lines.forEach((runs, i) => {
+            const line = lineElement(runs);
+            if (i === 0 || !carriesOn(runs, lines[i - 1])) {
+                blocks.push(line);
+                return;
+            }
+            let paragraph = blocks[blocks.length - 1];
+            if (!paragraph.classList.contains('paragraph')) {
+                // The first line's margin and indent become the paragraph's.
+                const first = paragraph;
+                paragraph = document.createElement('div');
+                paragraph.className = 'paragraph';
+                paragraph.style.cssText = first.style.cssText;
+                first.removeAttribute('style');
+                paragraph.append(first);
+                blocks[blocks.length - 1] = paragraph;
+            }
+            line.removeAttribute('style');
+            line.style.textIndent = '0';
+            const above = lines[i - 1];
+            const end = above[above.length - 1];
+            if (!/\s$/.test(end.text + end.gap)) {
+                const join = document.createElement('span');
+                join.className = 'join';
+                join.textContent = ' ';
+                paragraph.append(join);
+            }
+            paragraph.append(line);
+        });
+        return blocks;
+    };
+
+    // Everything shown so far, questions and answers in the order they came, for a print.
+    const printed = (change) => {
+        const part = document.createElement('div');
+        part.className = change.pane === 'answer' ? 'answer' : 'questions';
+        part.append(...setLines(change.lines));
+        record.append(part);
+    };
+
     const announce = (text) => {
         announcer.replaceChildren(...text.split('\n').map((line) => {
             const element = document.createElement('div');
@@ -176,7 +226,10 @@
         for (const name of change.hidden)
             controls[name].hidden = true;
         const pane = change.pane === 'answer' ? answerPane : questionPane;
-        const added = change.lines.map((runs) => pane.appendChild(lineElement(runs)));
+        const added = setLines(change.lines);
+        pane.append(...added);
+        if (added.length > 0)
+            printed(change);
         if (change.announcement && !atStart)
             announce(change.announcement);
         return added;

@@ -11,6 +11,7 @@ const {test, before, after} = require('node:test');
 const assert = require('node:assert/strict');
 const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const {pathToFileURL} = require('node:url');
 const puppeteer = require('puppeteer-core');
@@ -416,6 +417,41 @@ test('on every screen each line stays whole, nothing runs off sideways, each pre
             await Promise.all([page.waitForNavigation(), press('newcase')]);
             await page.close();
         }
+    }
+});
+
+test('a print holds the case worked so far, in order, whole lines, and no controls', async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pages-print-'));
+    try {
+        for (const exercise of exercises) {
+            const {sections} = sheet(exercise, cases[1]);
+            const page = await open(exercise, `?case=${cases[1]}`);
+            for (const id of ['seeanswer1', 'hideanswer1', 'seeanswer2', 'hideanswer2', 'seeanswer3'])
+                await page.click(`#${id}`);
+            const file = path.join(folder, `${exercise}.pdf`);
+            await page.pdf({path: file, format: 'A4'});
+            await page.close();
+            const printed = execFileSync('pdftotext', [file, '-'], {encoding: 'utf8'});
+            const flat = (lines) => squeezed(lines).join(' ').trim().replace(/\s+/g, ' ');
+            const worked = ['opening', 'answer 1', 'next 1', 'answer 2', 'next 2', 'answer 3']
+                .flatMap((name) => sections[name]);
+            assert.ok(flat(printed.split('\n')).includes(flat(worked)),
+                `${exercise}: the print holds the case so far in order:\n${printed}`);
+            assert.ok(!flat(printed.split('\n')).includes(flat(sections['next 3'])),
+                `${exercise}: the print holds no question not yet reached`);
+            for (const control of [/See answer/, /Hide answer/, /New case/, /^\s*end\s*$/m,
+                /The face of this page/])
+                assert.doesNotMatch(printed, control, exercise);
+            // A short row that the next one carries on is a line wrapped by itself in the midst
+            // of its sentence.
+            const rows = printed.split('\n').map((row) => row.trim());
+            const widest = Math.max(...rows.map((row) => row.length));
+            const stray = rows.filter((row, i) => row && row.length < widest * 0.4 &&
+                /^[a-z(=]/.test(rows[i + 1] ?? ''));
+            assert.deepEqual(stray, [], `${exercise}: stray short rows in the print`);
+        }
+    } finally {
+        fs.rmSync(folder, {recursive: true, force: true});
     }
 });
 
