@@ -1,10 +1,12 @@
 // The built pages in a real browser, opened from file:// and driven with real mouse and key
 // events: every step's lines against casesheet, a walk by keyboard alone, what the live region
-// says, that no request leaves the page, the layout at 1024 and 360 pixels and at 200 % zoom, and
-// the window's colours under a dark theme.
+// says, the case in the address and the step kept over a reload, fresh cases, addresses that name
+// none, the layout and what each press brings into view from a laptop to a phone and at 200 and
+// 400 % zoom, buttons for fingers, the focus ring, the print, the picture, that no request leaves
+// the page, and the window's colours under a dark theme.
 //
 // Usage: node pages_test.js --engine chrome|firefox --pages DIR --casesheet CASESHEET.js
-//            --exercises NAME,NAME... [--screenshots DIR]
+//            --exercises NAME,NAME... --window-picture PICTURE2.BMP [--screenshots DIR]
 'use strict';
 
 const {test, before, after} = require('node:test');
@@ -51,8 +53,13 @@ before(async () => {
     browser = engine === 'firefox'
         ? await puppeteer.launch({
             browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true,
-            // The whole run under a dark theme: the pages keep the window's colours.
-            extraPrefsFirefox: {'ui.systemUsesDarkTheme': 1},
+            // The whole run under a dark theme, where the pages keep the window's colours, and
+            // with a touch screen's coarse pointer only.
+            extraPrefsFirefox: {
+                'ui.systemUsesDarkTheme': 1,
+                'ui.primaryPointerCapabilities': 1,
+                'ui.allPointerCapabilities': 1,
+            },
         })
         : await puppeteer.launch({
             browser: 'chrome', executablePath: '/usr/bin/chromium', headless: true,
@@ -420,6 +427,67 @@ test('on every screen each line stays whole, nothing runs off sideways, each pre
     }
 });
 
+test('on a touch screen every button is at least 44 pixels tall', async () => {
+    for (const exercise of exercises) {
+        // Firefox runs with a coarse pointer throughout; Chromium is given a touch screen here.
+        const page = await open(exercise, `?case=${cases[1]}`,
+            {width: 1366, height: 657, hasTouch: engine !== 'firefox'});
+        assert.equal(await page.evaluate(() => matchMedia('(pointer: coarse)').matches), true);
+        const {steps} = sheet(exercise, cases[1]);
+        const ids = Array.from({length: steps}, (_, i) => [`seeanswer${i + 1}`, `hideanswer${i + 1}`])
+            .flat().slice(0, -1).concat('end');
+        for (const id of ['the opening', ...ids]) {
+            if (id !== 'the opening')
+                await clickWhereShown(page, id);
+            const heights = await page.$$eval('button', (all) => all.filter((b) => !b.hidden)
+                .map((b) => `${b.id} ${b.getBoundingClientRect().height}`));
+            assert.deepEqual(heights.filter((b) => Number(b.split(' ')[1]) < 44), [],
+                `${exercise} after ${id}`);
+        }
+        await page.close();
+    }
+});
+
+// Where the ring round a control, outside or inside its edge, meets boxes it must keep off.
+const ringOverlaps = (id, others) => {
+    const element = document.getElementById(id);
+    const style = getComputedStyle(element);
+    const box = element.getBoundingClientRect();
+    const grown = (by) => ({left: box.left - by, top: box.top - by, right: box.right + by,
+        bottom: box.bottom + by});
+    const offset = parseFloat(style.outlineOffset);
+    const outer = grown(offset + parseFloat(style.outlineWidth));
+    const inner = grown(offset);
+    const meets = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom &&
+        b.top < a.bottom;
+    const within = (a, b) => a.left >= b.left && a.right <= b.right && a.top >= b.top &&
+        a.bottom <= b.bottom;
+    return [...document.querySelectorAll(others)].flatMap((other) => [...other.getClientRects()])
+        .filter((r) => r.width > 0 && meets(r, outer) && !within(r, inner))
+        .map((r) => `${r.left},${r.top} ${r.width}x${r.height}`);
+};
+
+test('the focus ring keeps off the text it rings and off the picture', async () => {
+    // Each line (or paragraph) of the pane as the box it fills.
+    const lines = '#answerpane > *';
+    for (const [exercise, viewport, presses, id, others] of [
+        // On one column the pane is as tall as its lines: the last one's descenders would lie
+        // under a ring inside it.
+        ['slimming', {width: 360, height: 740}, 15, 'answerpane', lines],
+        ['cachexia', {width: 360, height: 740}, 11, 'answerpane', lines],
+        // slimming's first button lies one pixel under the picture.
+        ['slimming', {width: 1366, height: 657}, 0, 'seeanswer1', '#picture'],
+    ]) {
+        const page = await open(exercise, `?case=${cases[1]}`, viewport);
+        for (let press = 1; press <= presses; press++)
+            await page.keyboard.press('Enter');
+        assert.equal(await focused(page), id);
+        assert.deepEqual(await page.evaluate(ringOverlaps, id, others), [],
+            `${exercise} at ${viewport.width}: the ring round ${id}`);
+        await page.close();
+    }
+});
+
 test('a print holds the case worked so far, in order, whole lines, and no controls', async () => {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pages-print-'));
     try {
@@ -478,6 +546,33 @@ test('the window\'s colours hold under a dark theme', async () => {
         answerPane: 'rgb(255, 255, 255)', question: 'rgb(0, 0, 0)', answer: 'rgb(208, 0, 0)',
         button: 'rgb(0, 0, 0)',
     });
+    await page.close();
+});
+
+test('the picture is a PNG that shows the window\'s own pixels', async () => {
+    const page = await open(exercises[0], `?case=${cases[1]}`);
+    const bmp = `data:image/bmp;base64,${fs.readFileSync(args['window-picture']).toString('base64')}`;
+    const seen = await page.evaluate(async (bmp) => {
+        const shown = document.querySelector('#picture img');
+        const window = new Image();
+        window.src = bmp;
+        await Promise.all([shown.decode(), window.decode()]);
+        const pixels = (image) => {
+            const canvas = document.createElement('canvas');
+            canvas.width = image.naturalWidth;
+            canvas.height = image.naturalHeight;
+            const context = canvas.getContext('2d');
+            context.drawImage(image, 0, 0);
+            return context.getImageData(0, 0, canvas.width, canvas.height).data;
+        };
+        const [a, b] = [pixels(shown), pixels(window)];
+        return {
+            type: shown.src.slice(0, shown.src.indexOf(';')),
+            size: [shown.naturalWidth, shown.naturalHeight, window.naturalWidth, window.naturalHeight],
+            differing: a.length === b.length ? a.filter((value, i) => value !== b[i]).length : -1,
+        };
+    }, bmp);
+    assert.deepEqual(seen, {type: 'data:image/png', size: [165, 100, 165, 100], differing: 0});
     await page.close();
 });
 
