@@ -488,6 +488,32 @@ test('the focus ring keeps off the text it rings and off the picture', async () 
     }
 });
 
+test('axe finds nothing to mend, colour contrast included', async () => {
+    const axe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+    for (const exercise of exercises) {
+        for (const [query, presses, viewport] of [
+            // An answer in its red, on the window's layout and on one column.
+            [`?case=${cases[1]}`, ['seeanswer1'], {width: 1024, height: 768}],
+            [`?case=${cases[1]}`, ['seeanswer1', 'end'], {width: 360, height: 740}],
+            ['?case=abc', [], {width: 1024, height: 768}],
+        ]) {
+            const page = await browser.newPage();
+            page.on('request', (request) => requests.push(request.url()));
+            await page.setViewport(viewport);
+            await page.goto(pageUrl(exercise) + query);
+            await page.waitForSelector('html[data-ready], .notice');
+            for (const id of presses)
+                await page.click(`#${id}`);
+            await page.evaluate(axe);
+            const found = await page.evaluate(async () =>
+                (await window.axe.run(document, {resultTypes: ['violations']})).violations
+                    .map((v) => `${v.impact} ${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`));
+            assert.deepEqual(found, [], `${exercise}${query} after ${presses} at ${viewport.width}`);
+            await page.close();
+        }
+    }
+});
+
 test('a print holds the case worked so far, in order, whole lines, and no controls', async () => {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pages-print-'));
     try {
