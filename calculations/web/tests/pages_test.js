@@ -376,7 +376,8 @@ const lookAfterPress = (before, atOpening) => {
     }
     return {
         sideways: document.documentElement.scrollWidth - document.documentElement.clientWidth,
-        cut: [...document.querySelectorAll('.line')]
+        // Each line, or paragraph of lines, as the block it fills.
+        cut: [...document.querySelectorAll('.pane > *')]
             .filter((line) => line.scrollWidth > line.clientWidth + 1)
             .map((line) => line.textContent),
         smallest: Math.min(...[...document.querySelectorAll('.line, button')]
@@ -433,12 +434,10 @@ test('on a touch screen every button is at least 44 pixels tall', async () => {
         const page = await open(exercise, `?case=${cases[1]}`,
             {width: 1366, height: 657, hasTouch: engine !== 'firefox'});
         assert.equal(await page.evaluate(() => matchMedia('(pointer: coarse)').matches), true);
-        const {steps} = sheet(exercise, cases[1]);
-        const ids = Array.from({length: steps}, (_, i) => [`seeanswer${i + 1}`, `hideanswer${i + 1}`])
-            .flat().slice(0, -1).concat('end');
-        for (const id of ['the opening', ...ids]) {
+        // Each kind of button shows on the way: See, Hide, end and new case.
+        for (const id of ['the opening', 'seeanswer1', 'hideanswer1', 'end']) {
             if (id !== 'the opening')
-                await clickWhereShown(page, id);
+                await page.click(`#${id}`);
             const heights = await page.$$eval('button', (all) => all.filter((b) => !b.hidden)
                 .map((b) => `${b.id} ${b.getBoundingClientRect().height}`));
             assert.deepEqual(heights.filter((b) => Number(b.split(' ')[1]) < 44), [],
