@@ -2,6 +2,7 @@
 // builds and changes the document.
 #include "exercisepage.h"
 #include "exercises.h"
+#include "quoting.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -79,8 +80,8 @@ const Exercise& exerciseNamed(const std::string& name)
 class PageBinding
 {
 public:
-    // caseNumber below 0: a fresh case from the clock. measure(text) gives the width of text in
-    // pixels in the face at 13 pixels.
+    // caseNumber below 0: a fresh case from the clock (the page draws its own, and names it).
+    // measure(text) gives the width of text in pixels in the face at 13 pixels.
     PageBinding(const std::string& exercise, int caseNumber, int columnWidth, int lineHeight,
                 val measure)
         : measure_(std::move(measure)),
@@ -103,9 +104,9 @@ public:
         out.set("captionPrefix", layout.captionPrefix);
         out.set("stepCount", page_.stepCount());
         val controls = val::array();
-        controls.call<void>("push", control("Picture2", "", layout.picture));
-        controls.call<void>("push", control("Picture1", "Questions", layout.questionPane));
-        controls.call<void>("push", control("Picture3", "Answer", layout.answerPane));
+        controls.call<void>("push", control("picture", "", layout.picture));
+        controls.call<void>("push", control("questionpane", "Questions", layout.questionPane));
+        controls.call<void>("push", control("answerpane", "Answer", layout.answerPane));
         for (int k = 1; k <= page_.stepCount(); ++k) {
             controls.call<void>("push",
                                 control(controlName(seeAnswerButton(k)),
@@ -139,6 +140,11 @@ private:
     ExercisePage page_;
 };
 
+std::string escapedArgumentOf(const std::string& argument)
+{
+    return escapedArgument(argument);
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(exercisepage)
@@ -152,4 +158,7 @@ EMSCRIPTEN_BINDINGS(exercisepage)
         .function("press", &PageBinding::press)
         .function("finish", &PageBinding::finish);
     emscripten::constant("largestCaseNumber", static_cast<int>(maxCaseNumber));
+    // Text from the address, as casesheet's messages show an argument: cut short, and nothing in
+    // it that could hide or reorder the line.
+    emscripten::function("escapedArgument", &escapedArgumentOf);
 }

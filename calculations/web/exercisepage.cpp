@@ -10,7 +10,7 @@ std::string controlName(StepControl control)
     case StepControl::Kind::HideAnswer:
         return "hideanswer" + std::to_string(control.step);
     case StepControl::Kind::AnswerPane:
-        return "Picture3";
+        return "answerpane";
     case StepControl::Kind::End:
         return "end";
     case StepControl::Kind::NewCase:

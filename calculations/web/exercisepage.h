@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-// A control of the page by the name the window gives it ("seeanswer3", "Picture3", "end"), and
-// "newcase" for the button that only a page has.
+// A control of the page by its name: the step buttons and end by the window's names ("seeanswer3",
+// "end"), the answer pane as "answerpane", and "newcase" for the button that only a page has.
 std::string controlName(StepControl control);
 // nullopt for a name that is no step control.
 std::optional<StepControl> controlNamed(const std::string& name);

@@ -3,7 +3,7 @@
 //
 // Usage: node makepage.js --exercise NAME --template page.html --style page.css --script page.js
 //            --module exercisepage.js --face face.woff2 --face-metrics face.json
-//            --face-licence COPYRIGHT --picture picture2.bmp --icon NAME-32.png --output NAME.html
+//            --face-licence COPYRIGHT --picture picture2.png --icon NAME-32.png --output NAME.html
 'use strict';
 
 const fs = require('fs');
@@ -31,7 +31,7 @@ const values = {
     FACE: dataUrl('face', 'font/woff2'),
     FACE_METRICS: JSON.stringify(metrics),
     FACE_LICENCE: escapeHtml(text('face-licence')),
-    PICTURE: dataUrl('picture', 'image/bmp'),
+    PICTURE: dataUrl('picture', 'image/png'),
     ICON: dataUrl('icon', 'image/png'),
     STYLE: text('style'),
     MODULE: script('module'),

@@ -9,7 +9,7 @@
     const buttons = canvas.querySelector('.buttons');
     const caption = document.getElementById('caption');
     const announcer = document.getElementById('announcer');
-    const narrow = window.matchMedia('(max-width: 1023.98px)');
+    const record = document.getElementById('record');
 
     // Runs are placed by their widths in the face, so the face must be there to measure; it
     // loads while the module compiles.
@@ -26,22 +26,59 @@
 
     const freshCase = () => window.location.assign(window.location.href.split(/[?#]/)[0]);
 
-    const wanted = new URLSearchParams(window.location.search).get('case');
-    let caseNumber = -1;
-    if (wanted !== null) {
-        if (!/^[0-9]+$/.test(wanted) || Number(wanted) > module.largestCaseNumber) {
-            const notice = document.createElement('p');
-            notice.className = 'notice';
-            notice.textContent = `There is no case "${wanted}": a case is a whole number from 0 to ` +
-                `${module.largestCaseNumber}.`;
-            const fresh = document.createElement('button');
-            fresh.type = 'button';
-            fresh.textContent = 'New case';
-            fresh.addEventListener('click', freshCase);
-            canvas.replaceWith(notice, fresh);
-            fresh.focus();
-            return;
+    // The case as the address spells it. URLSearchParams would read a "+" as a blank.
+    const addressCase = () => {
+        for (const pair of window.location.search.slice(1).split('&')) {
+            const [key, ...value] = pair.split('=');
+            if (key !== 'case')
+                continue;
+            const spelt = value.join('=');
+            try {
+                return decodeURIComponent(spelt);
+            } catch {
+                return spelt;
+            }
         }
+        return null;
+    };
+
+    // Any of the million cases alike, from the browser's random source: the clock, which the
+    // programs use, counts only milliseconds here, and would give a thousand of them. Words of
+    // 32 bits above the last whole multiple of the count are drawn again, so that the remainder
+    // favours no case.
+    const drawCaseNumber = () => {
+        const count = module.largestCaseNumber + 1;
+        const limit = Math.floor(2 ** 32 / count) * count;
+        const word = new Uint32Array(1);
+        do
+            crypto.getRandomValues(word);
+        while (word[0] >= limit);
+        return word[0] % count;
+    };
+
+    const wanted = addressCase();
+    let caseNumber;
+    if (wanted === null) {
+        // The address names the case from now on, so that a reload, Back and Forward, a
+        // bookmark and a shared link all come back to it.
+        caseNumber = drawCaseNumber();
+        const address = new URL(window.location.href);
+        address.searchParams.set('case', `${caseNumber}`);
+        window.history.replaceState(window.history.state, '', address.href);
+    } else if (!/^[0-9]+$/.test(wanted) || Number(wanted) > module.largestCaseNumber) {
+        const notice = document.createElement('p');
+        notice.className = 'notice';
+        notice.textContent = `There is no case "${module.escapedArgument(wanted)}": a case is a ` +
+            `whole number from 0 to ${module.largestCaseNumber}.`;
+        const fresh = document.createElement('button');
+        fresh.type = 'button';
+        fresh.textContent = 'New case';
+        fresh.addEventListener('click', freshCase);
+        canvas.className = 'noticed';
+        canvas.replaceChildren(notice, fresh);
+        fresh.focus();
+        return;
+    } else {
         caseNumber = Number(wanted);
     }
 
@@ -55,9 +92,9 @@
     let height = 0;
     for (const control of layout.controls) {
         let element;
-        if (control.name === 'Picture2') {
-            element = document.getElementById('Picture2');
-        } else if (control.name === 'Picture1' || control.name === 'Picture3') {
+        if (control.name === 'picture') {
+            element = document.getElementById('picture');
+        } else if (control.name === 'questionpane' || control.name === 'answerpane') {
             element = document.createElement('section');
             element.className = 'pane placed';
             element.tabIndex = 0;
@@ -81,8 +118,10 @@
     }
     canvas.style.setProperty('--width', `${width}px`);
     canvas.style.setProperty('--height', `${height}px`);
-    controls.Picture1.hidden = false;
-    controls.Picture2.hidden = false;
+    const questionPane = controls.questionpane;
+    const answerPane = controls.answerpane;
+    questionPane.hidden = false;
+    controls.picture.hidden = false;
     for (const name of page.shown())
         controls[name].hidden = false;
 
@@ -110,6 +149,55 @@
         return line;
     };
 
+    // A line that carries on the sentence of the line above (it holds one run, at the text's own
+    // margin, and opens in lower case, or with "(" or "=") is set with it as one paragraph.
+    // Where lines wrap (a narrow screen, a print), each line wrapped by itself would leave a
+    // short stray line before the sentence carries on; where they do not, the paragraph still
+    // breaks where the window breaks.
+    const carriesOn = (runs, above) => runs.length === 1 && above.length > 0 &&
+        runs[0].x === above[above.length - 1].x && /^[a-z(=]/.test(runs[0].text);
+    const setLines = (lines) => {
+        const blocks = [];
+        lines.forEach((runs, i) => {
+            const line = lineElement(runs);
+            if (i === 0 || !carriesOn(runs, lines[i - 1])) {
+                blocks.push(line);
+                return;
+            }
+            let paragraph = blocks[blocks.length - 1];
+            if (!paragraph.classList.contains('paragraph')) {
+                // The first line's margin and indent become the paragraph's.
+                const first = paragraph;
+                paragraph = document.createElement('div');
+                paragraph.className = 'paragraph';
+                paragraph.style.cssText = first.style.cssText;
+                first.removeAttribute('style');
+                paragraph.append(first);
+                blocks[blocks.length - 1] = paragraph;
+            }
+            line.removeAttribute('style');
+            line.style.textIndent = '0';
+            const above = lines[i - 1];
+            const end = above[above.length - 1];
+            if (!/\s$/.test(end.text + end.gap)) {
+                const join = document.createElement('span');
+                join.className = 'join';
+                join.textContent = ' ';
+                paragraph.append(join);
+            }
+            paragraph.append(line);
+        });
+        return blocks;
+    };
+
+    // Everything shown so far, questions and answers in the order they came, for a print.
+    const printed = (change) => {
+        const part = document.createElement('div');
+        part.className = change.pane === 'answer' ? 'answer' : 'questions';
+        part.append(...setLines(change.lines));
+        record.append(part);
+    };
+
     // The whole announcement goes in as one text, its lines kept by the region's style. Chromium
     // tells of each element added to a live region on its own, the last first, and Orca speaks
     // them as they come: lines added one element each are heard bottom-up.
@@ -119,10 +207,12 @@
         announcer.replaceChildren(lines);
     };
 
-    // In the order the step sequence gives: clear, show, focus, hide, print, announce.
+    // In the order the step sequence gives: clear, show, focus, hide, print, announce. At the
+    // start, and as the steps already taken are taken again, the focus goes where the step puts
+    // it, and nothing is said until they are all taken.
     const apply = (change, atStart) => {
         if (change.clearAnswer)
-            controls.Picture3.replaceChildren();
+            answerPane.replaceChildren();
         for (const name of change.shown)
             controls[name].hidden = false;
         if (change.focus !== null) {
@@ -136,22 +226,80 @@
         }
         for (const name of change.hidden)
             controls[name].hidden = true;
-        const pane = change.pane === 'answer' ? controls.Picture3 : controls.Picture1;
-        const added = change.lines.map((runs) => pane.appendChild(lineElement(runs)));
-        if (change.announcement)
+        const pane = change.pane === 'answer' ? answerPane : questionPane;
+        const added = setLines(change.lines);
+        pane.append(...added);
+        if (added.length > 0)
+            printed(change);
+        if (change.announcement && !atStart)
             announce(change.announcement);
-        // On one column the new lines may lie below the screen's edge.
-        if (narrow.matches && added.length > 0 && !atStart) {
-            added[added.length - 1].scrollIntoView({block: 'nearest'});
-            added[0].scrollIntoView({block: 'nearest'});
+        return added;
+    };
+
+    // After a press the new lines and the button that comes next must show, whatever the size of
+    // the screen: the page scrolls the least that shows them all, and where they cannot all
+    // show, it shows the first new line at the top, where reading starts. A button bar kept at
+    // the foot of the screen shows the button itself, and covers what lies behind it.
+    const room = 8;
+    const bringIntoView = (added) => {
+        if (added.length === 0)
+            return;
+        const kept = getComputedStyle(buttons).position === 'sticky';
+        const next = [...buttons.children].find((button) => !button.hidden);
+        const shown = [added[0], added[added.length - 1]];
+        if (next && !kept)
+            shown.push(next);
+        const boxes = shown.map((element) => element.getBoundingClientRect());
+        const top = Math.min(...boxes.map((box) => box.top)) - room;
+        const bottom = Math.max(...boxes.map((box) => box.bottom)) + room;
+        const floor = window.innerHeight - (kept ? buttons.getBoundingClientRect().height : 0);
+        let by = Math.max(0, bottom - floor);
+        if (top - by < 0)
+            by = top;
+        if (by !== 0)
+            window.scrollBy({top: by, behavior: 'instant'});
+    };
+
+    // The presses made on this case in this tab, kept so that a reload, Back and Forward, or the
+    // address opened again, come back to the step reached. Where a browser refuses to keep them,
+    // the page only forgets them.
+    const pressesKey = `${exercise} case ${caseNumber}`;
+    const presses = [];
+    const keepPresses = () => {
+        try {
+            window.sessionStorage.setItem(pressesKey, JSON.stringify(presses));
+        } catch {
+            // Nothing kept: a reload starts the case again.
+        }
+    };
+    const keptPresses = () => {
+        try {
+            const kept = JSON.parse(window.sessionStorage.getItem(pressesKey));
+            return Array.isArray(kept) ? kept : [];
+        } catch {
+            return [];
         }
     };
 
+    // A press on a step button or end that is shown; null for anything else.
+    const take = (name) => {
+        const button = controls[name];
+        if (!button || button.tagName !== 'BUTTON' || button.hidden || name === 'newcase')
+            return null;
+        presses.push(name);
+        return name === 'end' ? page.finish() : page.press(name);
+    };
+
     const press = (name) => {
-        if (name === 'newcase')
+        if (name === 'newcase') {
             freshCase();
-        else
-            apply(name === 'end' ? page.finish() : page.press(name), false);
+            return;
+        }
+        const change = take(name);
+        if (change) {
+            keepPresses();
+            bringIntoView(apply(change, false));
+        }
     };
 
     // A key held down repeats Enter's clicks, and would take the steps that follow unread.
@@ -160,8 +308,23 @@
             event.preventDefault();
     });
 
-    apply(page.start(), true);
+    // A page that comes back to a step shows that step's lines, as after the press.
+    window.history.scrollRestoration = 'manual';
+    let last = page.start();
+    apply(last, true);
+    let added = [];
+    for (const name of keptPresses()) {
+        const change = take(name);
+        if (!change)
+            break;
+        added = apply(change, true);
+        last = change;
+    }
+    keepPresses();
+    if (last.announcement)
+        announce(last.announcement);
     caption.textContent = page.caption();
     document.title = page.caption();
+    bringIntoView(added);
     document.documentElement.dataset.ready = 'true';
 })();

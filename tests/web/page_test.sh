@@ -49,5 +49,6 @@ echo "== casesheet: WebAssembly against native"
 for engine in chrome firefox; do
     echo "== $exercise.html in $engine"
     "$node" "$tests/pages_test.js" --engine "$engine" --pages "$pages" --casesheet "$wasm" \
-        --exercises "$exercise"
+        --exercises "$exercise" \
+        --window-picture "$source_dir/calculations/desktop/widgets/pictures/picture2.bmp"
 done

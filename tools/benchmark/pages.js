@@ -21,7 +21,7 @@ const median = (values) => {
 // the frame that shows it. The page itself knows nothing of being measured.
 const watchOpening = () => {
     new MutationObserver((changes, observer) => {
-        if (!document.querySelector('#Picture1 .line'))
+        if (!document.querySelector('#questionpane .line'))
             return;
         observer.disconnect();
         requestAnimationFrame(() => {

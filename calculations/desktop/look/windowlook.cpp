@@ -22,7 +22,9 @@ QColor paper()
 
 QColor answerInk()
 {
-    return QColor(255, 0, 0);
+    // Not pure red, which gives only 4 : 1 on the white paper: text asks 4.5 : 1 (WCAG 2 AA),
+    // and this red gives 5.7 : 1. The page and the PDF key use the same red.
+    return QColor(0xd0, 0, 0);
 }
 
 QColor questionInk(const QColor& themeText)

@@ -15,7 +15,7 @@ QFont font();
 
 // The window, both panes and the backdrop under everything.
 QColor paper();
-// The answer pane's text.
+// The answer pane's text: a red that reads on the paper.
 QColor answerInk();
 // The question pane's text: the theme's window-text colour where it reads on the white paper.
 QColor questionInk(const QColor& themeText);

@@ -1,16 +1,19 @@
 // The built pages in a real browser, opened from file:// and driven with real mouse and key
 // events: every step's lines against casesheet, a walk by keyboard alone, what the live region
-// says, that no request leaves the page, the layout at 1024 and 360 pixels and at 200 % zoom, and
-// the window's colours under a dark theme.
+// says, the case in the address and the step kept over a reload, fresh cases, addresses that name
+// none, the layout and what each press brings into view from a laptop to a phone and at 200 and
+// 400 % zoom, buttons for fingers, the focus ring, the print, the picture, that no request leaves
+// the page, and the window's colours under a dark theme.
 //
 // Usage: node pages_test.js --engine chrome|firefox --pages DIR --casesheet CASESHEET.js
-//            --exercises NAME,NAME... [--screenshots DIR]
+//            --exercises NAME,NAME... --window-picture PICTURE2.BMP [--screenshots DIR]
 'use strict';
 
 const {test, before, after} = require('node:test');
 const assert = require('node:assert/strict');
 const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const {pathToFileURL} = require('node:url');
 const puppeteer = require('puppeteer-core');
@@ -50,8 +53,13 @@ before(async () => {
     browser = engine === 'firefox'
         ? await puppeteer.launch({
             browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true,
-            // The whole run under a dark theme: the pages keep the window's colours.
-            extraPrefsFirefox: {'ui.systemUsesDarkTheme': 1},
+            // The whole run under a dark theme, where the pages keep the window's colours, and
+            // with a touch screen's coarse pointer only.
+            extraPrefsFirefox: {
+                'ui.systemUsesDarkTheme': 1,
+                'ui.primaryPointerCapabilities': 1,
+                'ui.allPointerCapabilities': 1,
+            },
         })
         : await puppeteer.launch({
             browser: 'chrome', executablePath: '/usr/bin/chromium', headless: true,
@@ -88,7 +96,8 @@ const clickWhereShown = async (page, id) => {
             box.right <= window.innerWidth;
         return {x, y, reachable: inView && document.elementFromPoint(x, y) === element};
     });
-    assert.ok(point.reachable, `${id} can be clicked where it shows`);
+    assert.ok(point.reachable, `${id} can be clicked where it shows (${page.viewport().width} ` +
+        `× ${page.viewport().height}, ${JSON.stringify(point)})`);
     await page.mouse.click(point.x, point.y);
 };
 
@@ -98,9 +107,9 @@ const state = (page) => page.evaluate(() => {
         .map((line) => line.innerText.replace(/\n$/, ''));
     const shown = (element) => !element.hidden && element.getBoundingClientRect().height > 0;
     return {
-        questions: lines('Picture1'),
-        answer: lines('Picture3'),
-        answerShown: shown(document.getElementById('Picture3')),
+        questions: lines('questionpane'),
+        answer: lines('answerpane'),
+        answerShown: shown(document.getElementById('answerpane')),
         buttons: [...document.querySelectorAll('button')].filter(shown).map((b) => b.id),
     };
 });
@@ -146,7 +155,7 @@ test('a student works a case with the keyboard alone, and hears each step', asyn
     for (const exercise of exercises) {
         const caseNumber = cases[1];
         const {sections, steps} = sheet(exercise, caseNumber);
-        const page = await open(exercise, `?case=${caseNumber}`);
+        let page = await open(exercise, `?case=${caseNumber}`);
         assert.equal(await focused(page), 'seeanswer1', `${exercise}: focus at start`);
 
         // Enter held down repeats; it takes one step, not the ones after it.
@@ -158,15 +167,16 @@ test('a student works a case with the keyboard alone, and hears each step', asyn
             // Space and Enter by turns.
             await page.keyboard.press(press % 2 === 0 ? ' ' : 'Enter');
         }
-        // Walked again from the start, one press at a time, to hear each.
-        await page.goto(pageUrl(exercise) + `?case=${caseNumber}`);
-        await page.waitForSelector('html[data-ready]');
+        // Walked again from the start, in a tab of its own (this one keeps the step reached),
+        // one press at a time, to hear each.
+        await page.close();
+        page = await open(exercise, `?case=${caseNumber}`);
         for (let press = 1; press <= 2 * steps - 1; press++) {
             const k = Math.ceil(press / 2);
             const seeing = press % 2 === 1;
             await page.keyboard.press(seeing ? 'Enter' : ' ');
             const expectedFocus = !seeing ? `seeanswer${k + 1}`
-                : k < steps ? `hideanswer${k}` : 'Picture3';
+                : k < steps ? `hideanswer${k}` : 'answerpane';
             const focus = await focused(page);
             assert.equal(focus, expectedFocus, `${exercise}: focus after press ${press}`);
             const outline = await page.$eval(`#${focus}`,
@@ -182,15 +192,15 @@ test('a student works a case with the keyboard alone, and hears each step', asyn
         }
         assert.equal(await page.$eval('#announcer', (r) => r.getAttribute('aria-live')), 'polite');
         // Nothing follows the last answer: Space on its pane presses nothing.
-        const answer = await paneLines(page, 'Picture3');
+        const answer = await paneLines(page, 'answerpane');
         await page.keyboard.press(' ');
-        assert.deepEqual(await paneLines(page, 'Picture3'), answer);
+        assert.deepEqual(await paneLines(page, 'answerpane'), answer);
 
         // end finishes the case, which a page cannot close, and offers a new one.
         await page.keyboard.press('Tab');
         assert.equal(await focused(page), 'end', `${exercise}: Tab from the answer`);
         await page.keyboard.press('Enter');
-        const questions = await paneLines(page, 'Picture1');
+        const questions = await paneLines(page, 'questionpane');
         assert.equal(questions[questions.length - 1].trim(), 'This case is finished.');
         assert.equal(await focused(page), 'newcase');
         const buttons = await page.$$eval('button', (all) =>
@@ -198,10 +208,98 @@ test('a student works a case with the keyboard alone, and hears each step', asyn
         assert.deepEqual(buttons, ['newcase']);
         await Promise.all([page.waitForNavigation(), page.keyboard.press('Enter')]);
         await page.waitForSelector('html[data-ready]');
-        assert.equal(new URL(page.url()).search, '', `${exercise}: a new case comes from the clock`);
-        assert.match(await page.title(), /: case [0-9]+$/);
+        const fresh = /^\?case=([0-9]+)$/.exec(new URL(page.url()).search);
+        assert.ok(fresh, `${exercise}: the address names the new case`);
+        assert.match(await page.title(), new RegExp(`: case ${fresh[1]}$`));
         await page.close();
     }
+});
+
+test('a reload, Back and Forward, and the address opened again keep the case and the step', async () => {
+    // Every way is taken inside the page, and waited for there: Firefox's driver loses track of
+    // Back and Forward. A page that Back brings back from the browser's cache is the very one
+    // left, hence the mark of each leaving.
+    const address = (page) => page.evaluate(() => window.location.href);
+    let leaving = 0;
+    const go = async (page, way, to = null) => {
+        const mark = ++leaving;
+        await page.evaluate((way, mark, to) => {
+            window.leftAs = mark;
+            const ways = {
+                reload: () => window.location.reload(),
+                back: () => window.history.back(),
+                forward: () => window.history.forward(),
+                elsewhere: () => window.location.assign(window.location.pathname),
+                address: () => window.location.assign(to),
+            };
+            setTimeout(ways[way], 0);
+        }, way, mark, to);
+        await page.waitForFunction((mark, to) => window.leftAs !== mark &&
+            (to === null || window.location.href === to) && document.documentElement.dataset.ready,
+        {}, mark, to);
+    };
+    for (const exercise of exercises) {
+        const page = await open(exercise, '');
+        const first = await address(page);
+        const seen = async () => ({
+            address: await address(page), title: await page.title(), focus: await focused(page),
+            ...await state(page),
+        });
+        for (const [presses, ways] of [
+            [['seeanswer1', 'hideanswer1', 'seeanswer2'], ['reload', 'back', 'forward']],
+            [['hideanswer2', 'end'], ['reload', 'address']],
+        ]) {
+            for (const id of presses)
+                await page.click(`#${id}`);
+            const before = await seen();
+            for (const way of ways) {
+                if (way === 'back') {
+                    await go(page, 'elsewhere');
+                    assert.notEqual(await address(page), first, `${exercise}: a fresh case elsewhere`);
+                    await go(page, 'back', first);
+                } else if (way === 'forward') {
+                    // Forward comes to the case drawn there, and Back again to this one.
+                    const elsewhere = await page.evaluate(() => window.history.length);
+                    await go(page, 'forward');
+                    assert.notEqual(await address(page), first, `${exercise}: Forward`);
+                    await go(page, 'back', first);
+                    assert.equal(await page.evaluate(() => window.history.length), elsewhere);
+                } else if (way === 'address') {
+                    // As a bookmark would, from elsewhere.
+                    await go(page, 'elsewhere');
+                    await go(page, 'address', first);
+                } else {
+                    await go(page, way, first);
+                }
+                assert.deepEqual(await seen(), before, `${exercise}: after ${presses} and ${way}`);
+            }
+        }
+        // Another tab opens the same case, from its start.
+        const other = await open(exercise, new URL(first).search);
+        assert.equal(await other.title(), await page.title());
+        assert.deepEqual((await state(other)).buttons, ['seeanswer1', 'end']);
+        await other.close();
+        await page.close();
+    }
+});
+
+test('a fresh case can be any of the million, and the address names it', async () => {
+    // The clock's milliseconds gave only multiples of 1000; of 40 cases drawn evenly, one in 25
+    // runs has one such.
+    const page = await browser.newPage();
+    const drawn = [];
+    for (let opening = 0; opening < 40; opening++) {
+        const exercise = exercises[opening % exercises.length];
+        await page.goto(pageUrl(exercise));
+        await page.waitForSelector('html[data-ready]');
+        const named = /^\?case=([0-9]+)$/.exec(new URL(page.url()).search);
+        assert.ok(named, `${exercise}: the address names the case: ${page.url()}`);
+        assert.match(await page.title(), new RegExp(`: case ${named[1]}$`));
+        drawn.push(Number(named[1]));
+    }
+    assert.ok(drawn.filter((n) => n % 1000 === 0).length <= 2, `cases drawn: ${drawn}`);
+    assert.ok(new Set(drawn).size >= 39, `cases drawn: ${drawn}`);
+    await page.close();
 });
 
 test('an address that names no case says so and offers a new one', async () => {
@@ -209,66 +307,247 @@ test('an address that names no case says so and offers a new one', async () => {
     const page = await open(exercises[0], '?case=0048213');
     assert.match(await page.title(), /: case 48213$/);
     await page.close();
-    for (const wanted of ['', 'abc', '-1', '1e3', '1000000', '99999999999999999999']) {
-        const page = await browser.newPage();
-        page.on('request', (request) => requests.push(request.url()));
-        await page.goto(`${pageUrl(exercises[0])}?case=${wanted}`);
-        await page.waitForSelector('.notice');
-        assert.match(await page.$eval('.notice', (n) => n.textContent),
-            /a case is a whole number from 0 to 999999/, `case=${wanted}`);
-        assert.deepEqual(await page.$$eval('button', (all) => all.map((b) => b.textContent)),
-            ['New case'], `case=${wanted}`);
-        assert.equal(await page.evaluate(() => document.activeElement.textContent), 'New case');
-        await page.close();
+    const long = '7'.repeat(3000);
+    const phone = await browser.newPage();
+    phone.on('request', (request) => requests.push(request.url()));
+    await phone.setViewport({width: 360, height: 740});
+    for (const [wanted, shown] of [
+        ['', ''], ['abc', 'abc'], ['-1', '-1'], ['1e3', '1e3'], ['1000000', '1000000'],
+        ['99999999999999999999', '99999999999999999999'],
+        // A plus is no blank here, spelt out or not.
+        ['+5', '+5'], ['%2B5', '+5'], ['%205', ' 5'],
+        // What would hide or reorder the line is shown as casesheet shows it.
+        ['%0A5', '\\x0A5'], ['%E2%80%AE5', '\\u202E5'],
+        // A very long one is cut, and nothing scrolls sideways, even on a phone.
+        [long, `${long.slice(0, 59)}…`],
+    ]) {
+        await phone.goto(`${pageUrl(exercises[0])}?case=${wanted}`);
+        await phone.waitForSelector('.notice');
+        const where = `case=${wanted.slice(0, 20)}`;
+        assert.equal(await phone.$eval('.notice', (n) => n.textContent),
+            `There is no case "${shown}": a case is a whole number from 0 to 999999.`, where);
+        assert.deepEqual(await phone.$$eval('button', (all) => all.map((b) => b.textContent)),
+            ['New case'], where);
+        assert.equal(await phone.evaluate(() => document.activeElement.textContent), 'New case');
+        assert.equal(await phone.evaluate(() => document.documentElement.scrollWidth), 360, where);
     }
+    await phone.close();
 });
 
 // A 1024-pixel screen, the same at 200 % zoom, a 1280-pixel window at 200 % zoom, and a phone.
+// A 1024-pixel screen, the same at 200 % zoom, a 1280-pixel window at 200 % zoom, a laptop's
+// 1366 × 657 (what its screen shows of a page), the same at 400 % zoom, and a phone.
 const screens = [
     {name: '1024', viewport: {width: 1024, height: 768}},
     {name: '1024 at 200 %', viewport: {width: 1024, height: 768, deviceScaleFactor: 2}},
     {name: '640 at 200 %', viewport: {width: 640, height: 480, deviceScaleFactor: 2}},
+    {name: '1366 × 657', viewport: {width: 1366, height: 657}},
+    {name: '1366 × 657 at 400 %', viewport: {width: 341, height: 164, deviceScaleFactor: 4}},
     {name: '360', viewport: {width: 360, height: 740}},
 ];
 
-test('on every screen each line stays whole, nothing runs off sideways, and every step can be worked', async () => {
+// What a screen shows after a press, looked at inside the page: whether it scrolls sideways, the
+// lines cut, the smallest text, and the first and last of the lines that the press added (the
+// answer, or what the question pane gained after its first `before` lines): each must be on the
+// screen and uncovered. Where they cannot all show with the next button (which a bar kept at
+// the foot of the screen shows), the first comes first. At the opening, the last line is only
+// checked for being uncovered, where it shows.
+const lookAfterPress = (before, atOpening) => {
+    const lines = (id) => [...document.querySelectorAll(`#${id} .line`)];
+    const questions = lines('questionpane');
+    const added = questions.length > before ? questions.slice(before) : lines('answerpane');
+    const first = added[0].getClientRects()[0];
+    const last = [...added.at(-1).getClientRects()].at(-1);
+    const bar = document.querySelector('.buttons');
+    const kept = getComputedStyle(bar).position === 'sticky';
+    const next = [...bar.children].find((button) => !button.hidden).getBoundingClientRect();
+    const fit = Math.max(last.bottom, kept ? 0 : next.bottom) -
+        Math.min(first.top, kept ? Infinity : next.top) <=
+        window.innerHeight - (kept ? bar.offsetHeight : 0);
+    const faults = [];
+    for (const [which, box] of [['first', first], ['last', last]]) {
+        if ((atOpening && which === 'first') || (!fit && which === 'last'))
+            continue;
+        const inView = box.top >= 0 && box.bottom <= window.innerHeight;
+        const showing = box.bottom > 0 && box.top < window.innerHeight;
+        const x = (Math.max(box.left, 0) + Math.min(box.right, window.innerWidth)) / 2;
+        const y = (Math.max(box.top, 0) + Math.min(box.bottom, window.innerHeight)) / 2;
+        if (!inView && !atOpening)
+            faults.push(`the ${which} new line is off the screen (${box.top}..${box.bottom})`);
+        else if (showing && !added[0].closest('.pane').contains(document.elementFromPoint(x, y)))
+            faults.push(`the ${which} new line is covered`);
+    }
+    return {
+        sideways: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+        // Each line, or paragraph of lines, as the block it fills.
+        cut: [...document.querySelectorAll('.pane > *')]
+            .filter((line) => line.scrollWidth > line.clientWidth + 1)
+            .map((line) => line.textContent),
+        smallest: Math.min(...[...document.querySelectorAll('.line, button')]
+            .map((e) => parseFloat(getComputedStyle(e).fontSize))),
+        faults, fit, questions: questions.length,
+    };
+};
+
+test('on every screen each line stays whole, nothing runs off sideways, each press shows its lines and the next button, and every step can be worked', async () => {
     for (const screen of screens) {
         for (const exercise of exercises) {
             const where = `${exercise} at ${screen.name}`;
             const page = await open(exercise, `?case=${cases[1]}`, screen.viewport);
             const {steps} = sheet(exercise, cases[1]);
+            let seen = {questions: 0};
             const check = async (after) => {
-                const layout = await page.evaluate(() => ({
-                    sideways: document.documentElement.scrollWidth -
-                        document.documentElement.clientWidth,
-                    cut: [...document.querySelectorAll('.line')]
-                        .filter((line) => line.scrollWidth > line.clientWidth + 1)
-                        .map((line) => line.textContent),
-                    smallest: Math.min(...[...document.querySelectorAll('.line, button')]
-                        .map((e) => parseFloat(getComputedStyle(e).fontSize))),
-                }));
-                assert.ok(layout.sideways <= 0, `${where} after ${after}: scrolls sideways`);
-                assert.deepEqual(layout.cut, [], `${where} after ${after}: lines cut`);
-                assert.ok(layout.smallest >= 13, `${where}: text of ${layout.smallest} px`);
+                seen = await page.evaluate(lookAfterPress, seen.questions, after === 'the opening');
+                assert.ok(seen.sideways <= 0, `${where} after ${after}: scrolls sideways`);
+                assert.deepEqual(seen.cut, [], `${where} after ${after}: lines cut`);
+                assert.ok(seen.smallest >= 13, `${where}: text of ${seen.smallest} px`);
+                assert.deepEqual(seen.faults, [], `${where} after ${after}`);
+            };
+            // Each press is made where its button shows, without scrolling: the press before
+            // must have brought it into view with its lines. Where they cannot all show, and on
+            // a short screen at the opening, the reader scrolls down to it, reading.
+            const press = async (id, after) => {
+                if (!seen.fit)
+                    await page.$eval(`#${id}`, (b) => b.scrollIntoView({block: 'center'}));
+                await clickWhereShown(page, id);
+                if (id !== 'newcase')
+                    await check(after);
             };
             await check('the opening');
+            seen.fit = false;
             for (let k = 1; k <= steps; k++) {
-                await clickWhereShown(page, `seeanswer${k}`);
-                await check(`See answer ${k}`);
-                if (k < steps) {
-                    await clickWhereShown(page, `hideanswer${k}`);
-                    await check(`Hide answer ${k}`);
-                }
+                await press(`seeanswer${k}`, `See answer ${k}`);
+                if (k < steps)
+                    await press(`hideanswer${k}`, `Hide answer ${k}`);
                 if (args.screenshots && k === 3 && !screen.viewport.deviceScaleFactor) {
                     await page.screenshot({path: path.join(args.screenshots,
                         `${exercise}-${screen.name}-${engine}.png`)});
                 }
             }
-            await clickWhereShown(page, 'end');
-            await check('end');
-            await Promise.all([page.waitForNavigation(), clickWhereShown(page, 'newcase')]);
+            await press('end', 'end');
+            await Promise.all([page.waitForNavigation(), press('newcase')]);
             await page.close();
         }
+    }
+});
+
+test('on a touch screen every button is at least 44 pixels tall', async () => {
+    for (const exercise of exercises) {
+        // Firefox runs with a coarse pointer throughout; Chromium is given a touch screen here.
+        const page = await open(exercise, `?case=${cases[1]}`,
+            {width: 1366, height: 657, hasTouch: engine !== 'firefox'});
+        assert.equal(await page.evaluate(() => matchMedia('(pointer: coarse)').matches), true);
+        // Each kind of button shows on the way: See, Hide, end and new case.
+        for (const id of ['the opening', 'seeanswer1', 'hideanswer1', 'end']) {
+            if (id !== 'the opening')
+                await page.click(`#${id}`);
+            const heights = await page.$$eval('button', (all) => all.filter((b) => !b.hidden)
+                .map((b) => `${b.id} ${b.getBoundingClientRect().height}`));
+            assert.deepEqual(heights.filter((b) => Number(b.split(' ')[1]) < 44), [],
+                `${exercise} after ${id}`);
+        }
+        await page.close();
+    }
+});
+
+// Where the ring round a control, outside or inside its edge, meets boxes it must keep off.
+const ringOverlaps = (id, others) => {
+    const element = document.getElementById(id);
+    const style = getComputedStyle(element);
+    const box = element.getBoundingClientRect();
+    const grown = (by) => ({left: box.left - by, top: box.top - by, right: box.right + by,
+        bottom: box.bottom + by});
+    const offset = parseFloat(style.outlineOffset);
+    const outer = grown(offset + parseFloat(style.outlineWidth));
+    const inner = grown(offset);
+    const meets = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom &&
+        b.top < a.bottom;
+    const within = (a, b) => a.left >= b.left && a.right <= b.right && a.top >= b.top &&
+        a.bottom <= b.bottom;
+    return [...document.querySelectorAll(others)].flatMap((other) => [...other.getClientRects()])
+        .filter((r) => r.width > 0 && meets(r, outer) && !within(r, inner))
+        .map((r) => `${r.left},${r.top} ${r.width}x${r.height}`);
+};
+
+test('the focus ring keeps off the text it rings and off the picture', async () => {
+    // Each line (or paragraph) of the pane as the box it fills.
+    const lines = '#answerpane > *';
+    for (const [exercise, viewport, presses, id, others] of [
+        // On one column the pane is as tall as its lines: the last one's descenders would lie
+        // under a ring inside it.
+        ['slimming', {width: 360, height: 740}, 15, 'answerpane', lines],
+        ['cachexia', {width: 360, height: 740}, 11, 'answerpane', lines],
+        // slimming's first button lies one pixel under the picture.
+        ['slimming', {width: 1366, height: 657}, 0, 'seeanswer1', '#picture'],
+    ]) {
+        const page = await open(exercise, `?case=${cases[1]}`, viewport);
+        for (let press = 1; press <= presses; press++)
+            await page.keyboard.press('Enter');
+        assert.equal(await focused(page), id);
+        assert.deepEqual(await page.evaluate(ringOverlaps, id, others), [],
+            `${exercise} at ${viewport.width}: the ring round ${id}`);
+        await page.close();
+    }
+});
+
+test('axe finds nothing to mend, colour contrast included', async () => {
+    const axe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+    for (const exercise of exercises) {
+        for (const [query, presses, viewport] of [
+            // An answer in its red, on the window's layout and on one column.
+            [`?case=${cases[1]}`, ['seeanswer1'], {width: 1024, height: 768}],
+            [`?case=${cases[1]}`, ['seeanswer1', 'end'], {width: 360, height: 740}],
+            ['?case=abc', [], {width: 1024, height: 768}],
+        ]) {
+            const page = await browser.newPage();
+            page.on('request', (request) => requests.push(request.url()));
+            await page.setViewport(viewport);
+            await page.goto(pageUrl(exercise) + query);
+            await page.waitForSelector('html[data-ready], .notice');
+            for (const id of presses)
+                await page.click(`#${id}`);
+            await page.evaluate(axe);
+            const found = await page.evaluate(async () =>
+                (await window.axe.run(document, {resultTypes: ['violations']})).violations
+                    .map((v) => `${v.impact} ${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`));
+            assert.deepEqual(found, [], `${exercise}${query} after ${presses} at ${viewport.width}`);
+            await page.close();
+        }
+    }
+});
+
+test('a print holds the case worked so far, in order, whole lines, and no controls', async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pages-print-'));
+    try {
+        for (const exercise of exercises) {
+            const {sections} = sheet(exercise, cases[1]);
+            const page = await open(exercise, `?case=${cases[1]}`);
+            for (const id of ['seeanswer1', 'hideanswer1', 'seeanswer2', 'hideanswer2', 'seeanswer3'])
+                await page.click(`#${id}`);
+            const file = path.join(folder, `${exercise}.pdf`);
+            await page.pdf({path: file, format: 'A4'});
+            await page.close();
+            const printed = execFileSync('pdftotext', [file, '-'], {encoding: 'utf8'});
+            const flat = (lines) => squeezed(lines).join(' ').trim().replace(/\s+/g, ' ');
+            const worked = ['opening', 'answer 1', 'next 1', 'answer 2', 'next 2', 'answer 3']
+                .flatMap((name) => sections[name]);
+            assert.ok(flat(printed.split('\n')).includes(flat(worked)),
+                `${exercise}: the print holds the case so far in order:\n${printed}`);
+            assert.ok(!flat(printed.split('\n')).includes(flat(sections['next 3'])),
+                `${exercise}: the print holds no question not yet reached`);
+            for (const control of [/See answer/, /Hide answer/, /New case/, /^\s*end\s*$/m,
+                /The face of this page/])
+                assert.doesNotMatch(printed, control, exercise);
+            // A short row that the next one carries on is a line wrapped by itself in the midst
+            // of its sentence.
+            const rows = printed.split('\n').map((row) => row.trim());
+            const widest = Math.max(...rows.map((row) => row.length));
+            const stray = rows.filter((row, i) => row && row.length < widest * 0.4 &&
+                /^[a-z(=]/.test(rows[i + 1] ?? ''));
+            assert.deepEqual(stray, [], `${exercise}: stray short rows in the print`);
+        }
+    } finally {
+        fs.rmSync(folder, {recursive: true, force: true});
     }
 });
 
@@ -283,18 +562,45 @@ test('the window\'s colours hold under a dark theme', async () => {
         const style = (selector) => getComputedStyle(document.querySelector(selector));
         return {
             page: style('html').backgroundColor,
-            questionPane: style('#Picture1').backgroundColor,
-            answerPane: style('#Picture3').backgroundColor,
-            question: style('#Picture1 .line').color,
-            answer: style('#Picture3 .line').color,
+            questionPane: style('#questionpane').backgroundColor,
+            answerPane: style('#answerpane').backgroundColor,
+            question: style('#questionpane .line').color,
+            answer: style('#answerpane .line').color,
             button: style('#hideanswer1').color,
         };
     });
     assert.deepEqual(colours, {
         page: 'rgb(255, 255, 255)', questionPane: 'rgb(255, 255, 255)',
-        answerPane: 'rgb(255, 255, 255)', question: 'rgb(0, 0, 0)', answer: 'rgb(255, 0, 0)',
+        answerPane: 'rgb(255, 255, 255)', question: 'rgb(0, 0, 0)', answer: 'rgb(208, 0, 0)',
         button: 'rgb(0, 0, 0)',
     });
+    await page.close();
+});
+
+test('the picture is a PNG that shows the window\'s own pixels', async () => {
+    const page = await open(exercises[0], `?case=${cases[1]}`);
+    const bmp = `data:image/bmp;base64,${fs.readFileSync(args['window-picture']).toString('base64')}`;
+    const seen = await page.evaluate(async (bmp) => {
+        const shown = document.querySelector('#picture img');
+        const window = new Image();
+        window.src = bmp;
+        await Promise.all([shown.decode(), window.decode()]);
+        const pixels = (image) => {
+            const canvas = document.createElement('canvas');
+            canvas.width = image.naturalWidth;
+            canvas.height = image.naturalHeight;
+            const context = canvas.getContext('2d');
+            context.drawImage(image, 0, 0);
+            return context.getImageData(0, 0, canvas.width, canvas.height).data;
+        };
+        const [a, b] = [pixels(shown), pixels(window)];
+        return {
+            type: shown.src.slice(0, shown.src.indexOf(';')),
+            size: [shown.naturalWidth, shown.naturalHeight, window.naturalWidth, window.naturalHeight],
+            differing: a.length === b.length ? a.filter((value, i) => value !== b[i]).length : -1,
+        };
+    }, bmp);
+    assert.deepEqual(seen, {type: 'data:image/png', size: [165, 100, 165, 100], differing: 0});
     await page.close();
 });
 

@@ -1,4 +1,5 @@
 #include "contrast.h"
+#include "windowlook.h"
 
 #include <QTest>
 
@@ -22,8 +23,10 @@ void ContrastTest::ratio_data()
     QTest::newRow("black on white") << QColor(0, 0, 0) << QColor(255, 255, 255) << 21.0;
     QTest::newRow("either way round") << QColor(255, 255, 255) << QColor(0, 0, 0) << 21.0;
     QTest::newRow("a colour on itself") << QColor(90, 140, 30) << QColor(90, 140, 30) << 1.0;
-    // Pure red falls just short of 4 : 1, which is why the answer's red is not put to the rule.
+    // Pure red falls just short of 4 : 1; the answer's darker red reads as text must.
     QTest::newRow("red on white") << QColor(255, 0, 0) << QColor(255, 255, 255) << 3.9985;
+    QTest::newRow("the answer's red on the paper")
+        << windowlook::answerInk() << windowlook::paper() << 5.7035;
     QTest::newRow("green weighs most") << QColor(0, 255, 0) << QColor(0, 0, 0) << 15.304;
     QTest::newRow("blue weighs least") << QColor(0, 0, 255) << QColor(0, 0, 0) << 2.444;
     // Below 0.04045 a channel is linear (10 / 255 / 12.92), above it the 2.4 power.

@@ -6,8 +6,10 @@ set -eu
 cd "$(dirname "$0")"
 
 # 165 x 100: an apple on a bathroom scale, a measuring tape along the bottom. Drawn as an 8-bit
-# PNG, which settles the palette, and kept as an uncompressed 8-bit BMP: every start reads it, and
-# Qt copies a BMP's rows where it would have to inflate a PNG's.
+# PNG, which settles the palette, and kept as an uncompressed 8-bit BMP for the window: every
+# start reads it, and Qt copies a BMP's rows where it would have to inflate a PNG's. The pages
+# carry the PNG itself, a tenth of the size, with no chunk (gamma, colour profile) that would let
+# a browser show other pixels than the window's.
 convert -size 165x100 xc:white \
     -fill '#d8dde3' -stroke '#5a6470' -strokewidth 2 -draw 'roundrectangle 8,22 98,80 10,10' \
     -fill white -stroke '#5a6470' -strokewidth 2 -draw 'circle 53,51 53,33' \
@@ -26,6 +28,7 @@ convert -size 165x100 xc:white \
     -draw 'line 95,86 95,91' -draw 'line 105,86 105,95' -draw 'line 115,86 115,91' \
     -draw 'line 125,86 125,95' -draw 'line 135,86 135,91' -draw 'line 145,86 145,95' \
     -draw 'line 155,86 155,91' \
-    -colors 256 -strip PNG8:- |
-    convert - -type Palette -compress None BMP3:picture2.bmp
+    -colors 256 -strip -define png:compression-level=9 -define png:exclude-chunks=all \
+    PNG8:picture2.png
+convert picture2.png -type Palette -compress None BMP3:picture2.bmp
 

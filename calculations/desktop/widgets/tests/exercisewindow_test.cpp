@@ -401,15 +401,18 @@ void ExerciseWindowTest::answerTextIsRed()
     QVERIFY(run.show());
     run.click(QStringLiteral("seeanswer1"));
 
-    // Anti-aliased red on white keeps full red and equal green and blue.
+    // Anti-aliased on white, every pixel is the answer's red blended with white: green equal to
+    // blue, and red as far from 255 as the cover that green gives.
     const QImage answer = picture(run.pane("Picture3"));
+    const int inkRed = windowlook::answerInk().red();
     int strong = 0;
     for (int y = 0; y < answer.height(); ++y)
         for (int x = 0; x < answer.width(); ++x) {
             const QRgb p = answer.pixel(x, y);
-            QVERIFY2(qRed(p) == 255 && qGreen(p) == qBlue(p),
+            const double cover = (255 - qGreen(p)) / 255.0;
+            QVERIFY2(qGreen(p) == qBlue(p) && qAbs(qRed(p) - (255 + (inkRed - 255) * cover)) <= 2,
                      qPrintable(QStringLiteral("pixel %1,%2 is %3").arg(x).arg(y).arg(p, 0, 16)));
-            strong += qGreen(p) < 64;
+            strong += cover > 0.75;
         }
     QVERIFY(strong > 50);
 
@@ -719,8 +722,8 @@ void ExerciseWindowTest::questionTextReadsOnWhite()
 
     // The answer stays red on white, and the buttons keep the theme's colours.
     TextPane* answer = run.pane("Picture3");
-    QCOMPARE(answer->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    QVERIFY(pixelsOf(picture(answer), QColor(255, 0, 0)) > 50);
+    QCOMPARE(answer->palette().color(QPalette::WindowText), QColor(0xd0, 0, 0));
+    QVERIFY(pixelsOf(picture(answer), QColor(0xd0, 0, 0)) > 50);
     for (const char* name : {"hideanswer1", "end"}) {
         const QPalette button = run.control(QLatin1String(name))->palette();
         QCOMPARE(button.color(QPalette::Button), theme.color(QPalette::Button));
