@@ -218,27 +218,32 @@ std::string shortest(double x)
 // Every question asks for something a box can mark, and marks fairly in every case: the exact
 // value and the worked answer's number are right, a tenth more is not, and the teacher's range
 // ends on numbers marking takes. The number the box compares with is one the worked answer shows.
+// A student who types the exact values is right first time at every question.
 TEST_P(ExerciseContract, EveryQuestionMarksTheWorkedAnswerRightInCases0To999)
 {
     for (std::uint32_t n = 0; n < 1000; ++n) {
         const auto script = drawn(GetParam(), std::make_unique<CaseNumberSource>(n));
+        CaseChecks checks = caseChecks(*script);
         for (int k = 1; k <= script->stepCount(); ++k) {
             const std::vector<ExpectedResult> results = script->expectedResults(k);
             ASSERT_FALSE(results.empty()) << "question " << k << " asks for nothing";
+            ASSERT_EQ(checks.resultCount(k), static_cast<int>(results.size()));
             std::set<std::string> shown; // the words of the answer, its numbers among them
             for (const PrintList& line : script->answerLines(k)) {
                 std::istringstream words(plainText(line));
                 for (std::string word; words >> word;)
                     shown.insert(word);
             }
-            for (const ExpectedResult& r : results) {
+            for (int box = 1; box <= checks.resultCount(k); ++box) {
+                const ExpectedResult& r = checks.result(k, box);
                 const auto verdict = [&](const std::string& typed) {
                     return markAnswer(typed, r).kind;
                 };
                 const std::string where = "case " + std::to_string(n) + ", question " +
                                           std::to_string(k) + " (shown " + r.shown + ", exact " +
                                           shortest(r.exact) + "): ";
-                ASSERT_EQ(verdict(shortest(r.exact)), Verdict::Kind::Right) << where << "exact";
+                ASSERT_EQ(checks.check(k, box, shortest(r.exact))->kind, Verdict::Kind::Right)
+                    << where << "exact";
                 ASSERT_EQ(verdict(r.shown), Verdict::Kind::Right) << where << "shown";
                 ASSERT_EQ(verdict(shortest(r.exact * 1.1)), Verdict::Kind::NotRight)
                     << where << "a tenth more";
@@ -252,7 +257,8 @@ TEST_P(ExerciseContract, EveryQuestionMarksTheWorkedAnswerRightInCases0To999)
                 EXPECT_TRUE(shown.count(r.shown)) << where << "not in answer " << k;
                 // The two belong together: the number shown is the exact value cut to its
                 // digits, or lies within 2 % of it.
-                const double value = std::stod(r.shown);
+                double value = 0;
+                std::from_chars(r.shown.data(), r.shown.data() + r.shown.size(), value);
                 const std::size_t point = r.shown.find('.');
                 const double step =
                     std::pow(10.0, point == std::string::npos
@@ -261,7 +267,9 @@ TEST_P(ExerciseContract, EveryQuestionMarksTheWorkedAnswerRightInCases0To999)
                 const bool cut = value <= r.exact * (1 + 1e-12) && r.exact < value + step;
                 EXPECT_TRUE(cut || std::fabs(value - r.exact) <= 0.02 * r.exact) << where;
             }
+            checks.answerSeen(k);
         }
+        EXPECT_EQ(checks.rightFirstTimeCount(), script->stepCount()) << "case " << n;
     }
 }
 
