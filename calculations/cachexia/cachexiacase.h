@@ -20,5 +20,13 @@ struct CachexiaCase {
 // Ages 60 to 79, bmitarget a double from 16 up to 18.5.
 inline const SubjectParameters<double> cachexiaSubjectParameters{20, 60, 2.5, 16};
 
+// The values the case floors, before their floor, by its own arithmetic: what a student's own
+// working comes to, and what an answer is marked against.
+float muscleEnergy(float weightlost);              // kJ that the muscle lost yielded
+float dayShare(float totaldeficit);                // the same, a day of the four weeks
+double deficitNow(double measuredbmr, double bmr); // kJ/day now
+double glucoseFor(double deficit);                 // g of glucose that yield deficit
+double solutionFor(double glucose);                // mL of 5% solution that carry glucose
+
 // Takes exactly six draws: the four of the subject, the measurement addend, the weight lost.
 CachexiaCase drawCachexiaCase(DrawSource& source);

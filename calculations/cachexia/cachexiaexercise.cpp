@@ -34,6 +34,11 @@ PrintLines answer1(const CachexiaCase& c)
     return {{}, bmiWorking(c.subject)};
 }
 
+std::vector<ExpectedResult> expected1(const CachexiaCase& c)
+{
+    return bmiExpected(c.subject);
+}
+
 PrintLines question2(const CachexiaCase& c)
 {
     const PronounSet& w = c.subject.words;
@@ -70,6 +75,22 @@ PrintLines answer2(const CachexiaCase& c)
     };
 }
 
+// Two results: the deficit over the four weeks and its average a day, in kJ as the answer has them.
+std::vector<ExpectedResult> expected2(const CachexiaCase& c)
+{
+    return {
+        {.name = "total energy deficit",
+         .exact = muscleEnergy(c.weightlost),
+         .shown = shownText(c.totaldeficit),
+         .units = {Unit::KJ, Unit::MJ}},
+        {.name = "average deficit per day",
+         .exact = dayShare(c.totaldeficit),
+         .shown = shownText(c.dailydeficit),
+         .units = {Unit::KJ, Unit::MJ},
+         .per = Per::Day},
+    };
+}
+
 PrintLines question3(const CachexiaCase& c)
 {
     return respirometerQuestion("3)", c.subject.words, c.oxygen);
@@ -79,6 +100,11 @@ PrintLines answer3(const CachexiaCase& c)
 {
     // The stored rate, not one worked back from the truncated oxygen.
     return {respirometerWorking(c.oxygen, c.measuredbmr)};
+}
+
+std::vector<ExpectedResult> expected3(const CachexiaCase& c)
+{
+    return respirometerExpected(c.oxygen, c.measuredbmr);
 }
 
 PrintLines question4(const CachexiaCase& c)
@@ -103,6 +129,16 @@ PrintLines answer4(const CachexiaCase& c)
     };
 }
 
+// The question names no unit and follows two rates in MJ; the answer is in kJ, and either is
+// right when written.
+std::vector<ExpectedResult> expected4(const CachexiaCase& c)
+{
+    return {{.exact = deficitNow(c.measuredbmr, c.subject.bmr),
+             .shown = shownText(c.deficit),
+             .units = {Unit::KJ, Unit::MJ},
+             .per = Per::Day}};
+}
+
 PrintLines question5(const CachexiaCase&)
 {
     return {
@@ -122,6 +158,15 @@ PrintLines answer5(const CachexiaCase& c)
     };
 }
 
+// Grams, daily.
+std::vector<ExpectedResult> expected5(const CachexiaCase& c)
+{
+    return {{.exact = glucoseFor(c.deficit),
+             .shown = shownText(c.glucose),
+             .units = {Unit::G, Unit::Kg},
+             .per = Per::Day}};
+}
+
 PrintLines question6(const CachexiaCase&)
 {
     return {
@@ -138,13 +183,21 @@ PrintLines answer6(const CachexiaCase& c)
     };
 }
 
+// Millilitres of the solution that carries the day's glucose.
+std::vector<ExpectedResult> expected6(const CachexiaCase& c)
+{
+    return {{.exact = solutionFor(c.glucose),
+             .shown = shownText(c.volume),
+             .units = {Unit::ML, Unit::L}}};
+}
+
 constexpr std::array<Step<CachexiaCase>, 6> steps{{
-    {question1, answer1},
-    {question2, answer2},
-    {question3, answer3},
-    {question4, answer4},
-    {question5, answer5},
-    {question6, answer6},
+    {question1, answer1, expected1},
+    {question2, answer2, expected2},
+    {question3, answer3, expected3},
+    {question4, answer4, expected4},
+    {question5, answer5, expected5},
+    {question6, answer6, expected6},
 }};
 
 constexpr StepTable<CachexiaCase> table{drawCachexiaCase, statement, steps};

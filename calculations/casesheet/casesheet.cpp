@@ -101,7 +101,7 @@ std::string usage(bool pdfSupported)
     return wrapped("usage: casesheet PROGRAM ", 17,
                    "[--case N | --case A-B | --draws " +
                        (sameCount ? drawNames(first) : std::string("D1,...")) +
-                       "] [--questions] [--pdf FILE]") +
+                       "] [--questions | --accepted] [--pdf FILE]") +
            "\n" +
            wrapped("", 0,
                    "Prints a whole case of PROGRAM (" + joinedNames() +
@@ -120,6 +120,9 @@ std::string usage(bool pdfSupported)
                           "not including, 1") +
            option("--questions", "the students' handout: the opening and every question as the "
                                  "window shows them after the last step, and no answer") +
+           option("--accepted", "under each worked answer, the answers that are marked right "
+                                "when a student types one in (such as \"Accepted: 2.4 to 2.53 "
+                                "kg\"), so that paper is marked by the same rule") +
            option("--pdf FILE",
                   std::string("write the sheets to FILE as a PDF instead (- for standard "
                               "output): each case from a new page under the window's caption, "
@@ -228,7 +231,7 @@ bool takesValue(std::string_view option)
 
 bool isOption(std::string_view argument)
 {
-    return takesValue(argument) || argument == "--questions";
+    return takesValue(argument) || argument == "--questions" || argument == "--accepted";
 }
 
 std::string valueNeeded(const std::string& option, int drawCount)
@@ -247,6 +250,7 @@ struct Request {
     std::optional<std::vector<float>> draws;
     std::string drawsText; // as given, to name the case by
     bool questions = false;
+    bool accepted = false;
     std::optional<std::string> pdf;
 };
 
@@ -277,12 +281,21 @@ Request parseArguments(const std::vector<std::string>& args, bool pdfSupported)
         if (option == "--pdf" && !pdfSupported)
             throw Unsupported("this casesheet was built without PDF support; --pdf cannot be used");
         if ((option == "--case" && request.cases) || (option == "--draws" && request.draws) ||
-            (option == "--pdf" && request.pdf) || (option == "--questions" && request.questions))
+            (option == "--pdf" && request.pdf) || (option == "--questions" && request.questions) ||
+            (option == "--accepted" && request.accepted))
             throw UsageError(option + " given twice; give it once");
         if ((option == "--case" && request.draws) || (option == "--draws" && request.cases))
             throw UsageError("--case and --draws cannot be used together; give one");
+        if ((option == "--questions" && request.accepted) ||
+            (option == "--accepted" && request.questions))
+            throw UsageError("--accepted goes under the worked answers, which --questions leaves "
+                             "out; give one");
         if (option == "--questions") {
             request.questions = true;
+            continue;
+        }
+        if (option == "--accepted") {
+            request.accepted = true;
             continue;
         }
         // An option where the value should be is a value left out, not a strange value.
@@ -351,9 +364,9 @@ void appendLines(std::string& out, const PrintLines& lines)
 
 } // namespace
 
-std::string caseSheet(const std::string& program, const ExerciseScript& script)
+std::string caseSheet(const std::string& program, const ExerciseScript& script, bool accepted)
 {
-    return headerLine(program, script) + transcript(script);
+    return headerLine(program, script) + transcript(script, accepted);
 }
 
 std::string questionSheet(const std::string& program, const ExerciseScript& script)
@@ -402,7 +415,9 @@ int runCaseSheet(const std::vector<std::string>& args, const CaseSheetOutput& ou
 
     if (request.pdf) {
         PdfDocument document;
-        document.kind = request.questions ? SheetKind::Questions : SheetKind::AnswerKey;
+        document.kind = request.questions  ? SheetKind::Questions
+                        : request.accepted ? SheetKind::AcceptedKey
+                                           : SheetKind::AnswerKey;
         for (auto& script : scripts) {
             std::string caption = exercise.layout.captionPrefix + script->caseName();
             document.cases.push_back({std::move(caption), std::move(script)});
@@ -421,8 +436,8 @@ int runCaseSheet(const std::vector<std::string>& args, const CaseSheetOutput& ou
 
     const std::string program(exercise.name);
     for (const auto& script : scripts) {
-        const std::string sheet =
-            request.questions ? questionSheet(program, *script) : caseSheet(program, *script);
+        const std::string sheet = request.questions ? questionSheet(program, *script)
+                                                    : caseSheet(program, *script, request.accepted);
         if (!output.standardOutput(sheet, reason))
             return couldNotWrite("the " + program +
                                  (request.questions ? " question sheet" : " case sheet") +

@@ -11,8 +11,9 @@
 #include <vector>
 
 // Every step of a drawn case as the student meets it, one print list a line, under a # line
-// naming the case.
-std::string caseSheet(const std::string& program, const ExerciseScript& script);
+// naming the case; with accepted, each answer ends with the answers marked right.
+std::string caseSheet(const std::string& program, const ExerciseScript& script,
+                      bool accepted = false);
 
 // The student's handout of a drawn case: under the same # line, the opening and every question,
 // as the question pane holds them at the end of the case, and no answer.

@@ -44,7 +44,7 @@ const QColor questionInk = windowlook::questionInk(Qt::black);
 const QColor answerInk = windowlook::answerInk();
 const QColor ruleInk(160, 160, 160);
 
-enum class Kind { Question, Answer, AnswerHeading, Rule, WorkingLine };
+enum class Kind { Question, Answer, Accepted, AnswerHeading, Rule, WorkingLine };
 
 struct Entry {
     Kind kind = Kind::Question;
@@ -94,7 +94,9 @@ public:
     }
 
     // What a sheet shows, top to bottom: on a key every answer between rules under its heading,
-    // on a handout room for the working under every question.
+    // the answers marked right after it where the key gives them (in the questions' ink: they
+    // are the teacher's, not the student's); on a handout room for the working under every
+    // question.
     std::vector<Entry> entries(const PdfSheet& sheet) const
     {
         std::vector<Entry> out;
@@ -113,6 +115,8 @@ public:
                                {{0, 0, "Answer " + std::to_string(i + 1)}},
                                headingHeight_});
                 add(out, sheet.answers[i], Kind::Answer);
+                if (i < sheet.accepted.size())
+                    add(out, sheet.accepted[i], Kind::Accepted);
                 out.push_back({Kind::Rule, {}, ruleGap});
             }
             if (i < sheet.nextQuestions.size())
@@ -250,8 +254,10 @@ PdfSheet pdfSheet(std::string caption, const ExerciseScript& script, SheetKind k
     PdfSheet sheet{std::move(caption), kind, script.openingLines(), {}, {}};
     const int steps = script.stepCount();
     for (int k = 1; k <= steps; ++k) {
-        if (kind == SheetKind::AnswerKey)
+        if (kind != SheetKind::Questions)
             sheet.answers.push_back(script.answerLines(k));
+        if (kind == SheetKind::AcceptedKey)
+            sheet.accepted.push_back(acceptedLines(script.expectedResults(k)));
         if (k < steps)
             sheet.nextQuestions.push_back(script.nextQuestionLines(k));
     }

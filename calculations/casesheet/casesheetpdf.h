@@ -17,6 +17,7 @@ struct PdfSheet {
     PrintLines opening;
     std::vector<PrintLines> answers;       // answers[k - 1] is answer k
     std::vector<PrintLines> nextQuestions; // nextQuestions[k - 1] follows answer k
+    std::vector<PrintLines> accepted{}; // accepted[k - 1] goes under answer k, on a key with them
 };
 
 // The sheet of a script whose case is drawn.

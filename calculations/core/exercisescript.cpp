@@ -17,6 +17,11 @@ std::string ExerciseScript::caseName() const
     return source_->name();
 }
 
+std::vector<ExpectedResult> ExerciseScript::expectedResults(int) const
+{
+    return {};
+}
+
 namespace
 {
 
@@ -53,15 +58,28 @@ int drawCountOf(const ScriptMaker& makeScript)
     return count;
 }
 
-std::string transcript(const ExerciseScript& script)
+std::string transcript(const ExerciseScript& script, bool accepted)
 {
     std::string out;
     appendSection(out, "opening", script.openingLines());
     const int steps = script.stepCount();
     for (int k = 1; k <= steps; ++k) {
-        appendSection(out, "answer " + std::to_string(k), script.answerLines(k));
+        PrintLines answer = script.answerLines(k);
+        if (accepted) {
+            const PrintLines range = acceptedLines(script.expectedResults(k));
+            answer.insert(answer.end(), range.begin(), range.end());
+        }
+        appendSection(out, "answer " + std::to_string(k), answer);
         if (k < steps)
             appendSection(out, "next " + std::to_string(k), script.nextQuestionLines(k));
     }
     return out;
+}
+
+CaseChecks caseChecks(const ExerciseScript& script)
+{
+    std::vector<std::vector<ExpectedResult>> results;
+    for (int k = 1; k <= script.stepCount(); ++k)
+        results.push_back(script.expectedResults(k));
+    return CaseChecks(std::move(results));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "draws.h"
+#include "marking.h"
 #include "printlist.h"
 
 #include <functional>
@@ -28,6 +29,9 @@ public:
     virtual PrintLines answerLines(int k) const = 0;
     // 1 <= k < stepCount(); throws std::out_of_range otherwise.
     virtual PrintLines nextQuestionLines(int k) const = 0;
+    // What question k asks for, as answer k works it out: one result, or one a box where the
+    // question asks for more. A script that offers no boxes gives none.
+    virtual std::vector<ExpectedResult> expectedResults(int k) const;
 
 protected:
     virtual void makeCase(DrawSource& source) = 0;
@@ -44,5 +48,9 @@ using ScriptMaker = std::function<std::unique_ptr<ExerciseScript>(std::unique_pt
 int drawCountOf(const ScriptMaker& makeScript);
 
 // A drawn case as a student meets it, step by step, as plain text: "--- opening" and the opening
-// lines, then "--- answer k" and "--- next k" with their lines, one print list a line.
-std::string transcript(const ExerciseScript& script);
+// lines, then "--- answer k" and "--- next k" with their lines, one print list a line. With
+// accepted, each answer's lines end with what acceptedLines says is marked right.
+std::string transcript(const ExerciseScript& script, bool accepted = false);
+
+// What a student checks in the drawn case of script, every question's boxes open.
+CaseChecks caseChecks(const ExerciseScript& script);

@@ -11,8 +11,8 @@
 #include <string>
 
 // Only the WebAssembly build compiles what follows. Its C library knows no locale but "C", so
-// printf writes and strtof reads a point whatever the user's settings, and both round correctly
-// to nearest, as the standard's conversions do.
+// printf writes and strtof and strtod read a point whatever the user's settings, and all of them
+// round correctly to nearest, as the standard's conversions do.
 namespace floatchars
 {
 
@@ -27,8 +27,22 @@ std::to_chars_result to_chars(char* first, char* last, double value, std::chars_
     return {first + length, std::errc()};
 }
 
-std::from_chars_result from_chars(const char* first, const char* last, float& value,
-                                  std::chars_format format)
+namespace
+{
+
+float readNumber(const char* text, char** end, float)
+{
+    return std::strtof(text, end);
+}
+
+double readNumber(const char* text, char** end, double)
+{
+    return std::strtod(text, end);
+}
+
+template <typename Number>
+std::from_chars_result fromChars(const char* first, const char* last, Number& value,
+                                 std::chars_format format)
 {
     // from_chars takes a minus sign and nothing else before the number; strtof would also skip
     // blanks and take a plus sign.
@@ -43,7 +57,7 @@ std::from_chars_result from_chars(const char* first, const char* last, float& va
     // strtof reads "0x" as the start of a hexadecimal number, which general from_chars does not:
     // it reads the 0 alone.
     if (!hex && last - digits >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
-        value = digits == first ? 0.0f : -0.0f;
+        value = digits == first ? Number(0) : -Number(0);
         return {digits + 1, std::errc()};
     }
     // Hexadecimal from_chars goes without the "0x" that strtof needs.
@@ -51,17 +65,31 @@ std::from_chars_result from_chars(const char* first, const char* last, float& va
     const std::string text = prefix + std::string(digits, last);
     char* end = nullptr;
     errno = 0;
-    const float read = std::strtof(text.c_str(), &end);
+    const Number read = readNumber(text.c_str(), &end, Number());
     const std::ptrdiff_t used = end - text.c_str() - static_cast<std::ptrdiff_t>(prefix.size());
     if (used <= 0)
         return {first, std::errc::invalid_argument};
     const char* const stop = digits + used;
     // strtof also flags a result that is merely subnormal; from_chars only one that is lost, to
     // zero or to infinity, and then leaves value as it was.
-    if (errno == ERANGE && (read == 0.0f || std::isinf(read)))
+    if (errno == ERANGE && (read == 0 || std::isinf(read)))
         return {stop, std::errc::result_out_of_range};
     value = read;
     return {stop, std::errc()};
+}
+
+} // namespace
+
+std::from_chars_result from_chars(const char* first, const char* last, float& value,
+                                  std::chars_format format)
+{
+    return fromChars(first, last, value, format);
+}
+
+std::from_chars_result from_chars(const char* first, const char* last, double& value,
+                                  std::chars_format format)
+{
+    return fromChars(first, last, value, format);
 }
 
 } // namespace floatchars

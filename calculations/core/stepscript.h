@@ -6,13 +6,23 @@
 #include <memory>
 #include <span>
 #include <utility>
+#include <vector>
 
-// One step of an exercise: the lines that lead up to and ask its question, and its worked
-// answer. Step 1's question ends the opening; step k's question is what the question pane gains
-// when answer k - 1 is hidden.
+// One step of an exercise: the lines that lead up to and ask its question, its worked answer,
+// and the results the question asks for, which a student's answer is marked against. Step 1's
+// question ends the opening; step k's question is what the question pane gains when answer k - 1
+// is hidden.
 template <typename Case> struct Step {
     PrintLines (*question)(const Case&);
     PrintLines (*answer)(const Case&);
+    std::vector<ExpectedResult> (*expected)(const Case&);
+};
+
+// Which parts a step of a table has.
+struct StepParts {
+    bool question = false;
+    bool answer = false;
+    bool expected = false;
 };
 
 // An exercise's lines as plain data: how its case is drawn, the case statement that opens the
@@ -25,8 +35,8 @@ template <typename Case> struct StepTable {
 
 // Throws std::out_of_range unless 1 <= k <= last; lines names what was asked for.
 void requireStep(int k, int last, const char* lines);
-// Throws std::invalid_argument unless there is a step and every step has both its lists.
-void requireWholeSteps(std::size_t steps, std::span<const std::pair<bool, bool>> questionAndAnswer);
+// Throws std::invalid_argument unless there is a step and every step has all its parts.
+void requireWholeSteps(std::size_t steps, std::span<const StepParts> parts);
 
 // The script of any exercise given as a table: every exercise runs through this one class, so the
 // step numbering and its refusals are written once.
@@ -36,9 +46,9 @@ public:
     StepScript(const StepTable<Case>& table, std::unique_ptr<DrawSource> source)
         : ExerciseScript(std::move(source)), table_(table)
     {
-        std::vector<std::pair<bool, bool>> present;
+        std::vector<StepParts> present;
         for (const Step<Case>& s : table.steps)
-            present.emplace_back(s.question != nullptr, s.answer != nullptr);
+            present.push_back({s.question != nullptr, s.answer != nullptr, s.expected != nullptr});
         requireWholeSteps(table.steps.size(), present);
     }
 
@@ -62,6 +72,12 @@ public:
     {
         requireStep(k, stepCount() - 1, "next question");
         return step(k + 1).question(case_);
+    }
+
+    std::vector<ExpectedResult> expectedResults(int k) const override
+    {
+        requireStep(k, stepCount(), "question");
+        return step(k).expected(case_);
     }
 
     // The record the lines are built from; meaningful once the case is drawn.

@@ -36,7 +36,7 @@ Subject<Bmi> drawSubject(const SubjectParameters<Bmi>& parameters, DrawSource& s
 
     const float squared = heightInMetres(s.height).squared;
     s.weight = std::floor(s.bmitarget * squared);
-    s.bmi = std::floor(10 * (s.weight / squared)) / 10;
+    s.bmi = std::floor(10 * bodyMassIndex(s.weight, squared)) / 10;
 
     const double r = (((0.0418 * s.weight) + (0.0261 * s.height)) - (0.0209 * s.age)) - bmroffset;
     s.bmr = std::floor(r * 100) / 100;
@@ -61,6 +61,16 @@ template <typename Bmi> PrintList bmiWorking(const Subject<Bmi>& s)
 template PrintList bmiWorking(const Subject<float>&);
 template PrintList bmiWorking(const Subject<double>&);
 
+template <typename Bmi> std::vector<ExpectedResult> bmiExpected(const Subject<Bmi>& s)
+{
+    return {{.exact = bodyMassIndex(s.weight, heightInMetres(s.height).squared),
+             .shown = shownText(s.bmi),
+             .units = {Unit::KgPerM2}}};
+}
+
+template std::vector<ExpectedResult> bmiExpected(const Subject<float>&);
+template std::vector<ExpectedResult> bmiExpected(const Subject<double>&);
+
 PrintLines respirometerQuestion(const char* questionNumber, const PronounSet& w, double oxygen)
 {
     return {
@@ -79,4 +89,12 @@ PrintList respirometerWorking(double oxygen, double rate)
 {
     return {columnStop(5), number(oxygen), text(" L oxygen x 20 kJ /hour x 24 = "), number(rate),
             text("MJ /day")};
+}
+
+std::vector<ExpectedResult> respirometerExpected(double oxygen, double rate)
+{
+    return {{.exact = ((oxygen * 20) * 24) / 1000,
+             .shown = shownText(rate),
+             .units = {Unit::MJ, Unit::KJ},
+             .per = Per::Day}};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "draws.h"
+#include "marking.h"
 #include "printlist.h"
 
 #include <string>
@@ -45,6 +46,13 @@ struct HeightInMetres {
 
 HeightInMetres heightInMetres(float height);
 
+// The body mass index before it is truncated to one decimal: weight over the square of the height
+// in metres, in the class of the weight.
+template <typename Bmi> Bmi bodyMassIndex(Bmi weight, float squaredHeight)
+{
+    return weight / squaredHeight;
+}
+
 // Takes exactly four draws: sex, age, height, bmitarget.
 template <typename Bmi>
 Subject<Bmi> drawSubject(const SubjectParameters<Bmi>& parameters, DrawSource& source);
@@ -59,8 +67,17 @@ template <typename Bmi> PrintList bmiWorking(const Subject<Bmi>& subject);
 extern template PrintList bmiWorking(const Subject<float>&);
 extern template PrintList bmiWorking(const Subject<double>&);
 
+// What the body mass index question asks for: the index in kg/m2, as the first answer shows it.
+template <typename Bmi> std::vector<ExpectedResult> bmiExpected(const Subject<Bmi>& subject);
+
+extern template std::vector<ExpectedResult> bmiExpected(const Subject<float>&);
+extern template std::vector<ExpectedResult> bmiExpected(const Subject<double>&);
+
 // Both exercises ask for the basal metabolic rate from a respirometer's oxygen consumption in the
 // same words: the lines that lead up to the question, numbered as given ("5)"), and the worked
 // answer, which shows the rate the case holds.
 PrintLines respirometerQuestion(const char* questionNumber, const PronounSet& words, double oxygen);
 PrintList respirometerWorking(double oxygen, double rate);
+// What the respirometer question asks for: the rate in MJ a day, as the working reckons it from
+// the oxygen (20 kJ a litre, 24 hours), against the rate the worked answer shows.
+std::vector<ExpectedResult> respirometerExpected(double oxygen, double rate);

@@ -26,6 +26,12 @@ inline const SubjectParameters<float> slimmingSubjectParameters{40, 25, 10, 30};
 // Takes exactly six draws: the four of the subject, then pal, then par.
 SlimmingCase drawSlimmingCase(DrawSource& source);
 
+// The weekly losses before the case truncates them, by its own arithmetic: what a student's own
+// working comes to, and what an answer is marked against.
+double starvedTenths(double tee);             // tenths of a kg, a week of complete starvation
+double dietTenths(double tee, double intake); // tenths of a kg, a week on the reduced intake
+double adiposeLoss(double weekDeficit);       // kg of adipose tissue that a week's MJ deficit burns
+
 // The values that answers 3, 4 and 8 show beyond the record, worked out when those answers are
 // built. Each is a double, made one operation at a time.
 struct SlimmingWeekFigures {

@@ -32,6 +32,11 @@ PrintLines answer1(const SlimmingCase& c)
     return {bmiWorking(c.subject)};
 }
 
+std::vector<ExpectedResult> expected1(const SlimmingCase& c)
+{
+    return bmiExpected(c.subject);
+}
+
 PrintLines question2(const SlimmingCase& c)
 {
     const PronounSet& w = c.subject.words;
@@ -59,6 +64,12 @@ PrintLines answer2(const SlimmingCase&)
         {},
         {columnStop(5), text("Total = 30.45 MJ /kg adipose tissue.")},
     };
+}
+
+// Asked in MJ, for a kilogram of tissue: the same in every case.
+std::vector<ExpectedResult> expected2(const SlimmingCase&)
+{
+    return {{.exact = 30.45, .shown = "30.45", .units = {Unit::MJ, Unit::KJ}, .per = Per::Kg}};
 }
 
 // Questions 3 and 4 open with the same words.
@@ -99,6 +110,15 @@ PrintLines answer3(const SlimmingCase& c)
     };
 }
 
+// How much weight, in a week: kilograms, as the worked answer gives it.
+std::vector<ExpectedResult> expected3(const SlimmingCase& c)
+{
+    return {{.exact = starvedTenths(c.tee) / 10,
+             .shown = shownText(c.starvedloss),
+             .units = {Unit::Kg, Unit::G},
+             .per = Per::Week}};
+}
+
 PrintLines question4(const SlimmingCase& c)
 {
     const PronounSet& w = c.subject.words;
@@ -122,6 +142,14 @@ PrintLines answer4(const SlimmingCase& c)
     };
 }
 
+std::vector<ExpectedResult> expected4(const SlimmingCase& c)
+{
+    return {{.exact = dietTenths(c.tee, c.intake) / 10,
+             .shown = shownText(c.dietloss),
+             .units = {Unit::Kg, Unit::G},
+             .per = Per::Week}};
+}
+
 PrintLines question5(const SlimmingCase& c)
 {
     return respirometerQuestion("5)", c.subject.words, c.oxygen);
@@ -130,6 +158,11 @@ PrintLines question5(const SlimmingCase& c)
 PrintLines answer5(const SlimmingCase& c)
 {
     return {respirometerWorking(c.oxygen, c.subject.bmr)};
+}
+
+std::vector<ExpectedResult> expected5(const SlimmingCase& c)
+{
+    return respirometerExpected(c.oxygen, c.subject.bmr);
 }
 
 PrintLines question6(const SlimmingCase& c)
@@ -147,6 +180,13 @@ PrintLines answer6(const SlimmingCase& c)
         {columnStop(5), text("PAL = total energy expenditure / BMR = "), number(c.tee), text(" / "),
          number(c.subject.bmr), text(" = "), number(c.pal)},
     };
+}
+
+// A ratio, worked out from the two rates the question gives; the answer shows the drawn PAL,
+// which the truncated expenditure puts up to 2 % above the quotient.
+std::vector<ExpectedResult> expected6(const SlimmingCase& c)
+{
+    return {{.exact = c.tee / c.subject.bmr, .shown = shownText(c.pal)}};
 }
 
 PrintLines question7(const SlimmingCase& c)
@@ -175,6 +215,15 @@ PrintLines answer7(const SlimmingCase& c)
         {columnStop(5), text("Weight loss = energy deficit / 30.45 = "), number(c.joggingweek),
          text(" / 30.45 = "), number(c.joggingloss), text(" kg in a week")},
     };
+}
+
+// How much weight per week: the jogging's weekly deficit in adipose tissue.
+std::vector<ExpectedResult> expected7(const SlimmingCase& c)
+{
+    return {{.exact = adiposeLoss(c.joggingweek),
+             .shown = shownText(c.joggingloss),
+             .units = {Unit::Kg, Unit::G},
+             .per = Per::Week}};
 }
 
 PrintLines question8(const SlimmingCase& c)
@@ -206,15 +255,25 @@ PrintLines answer8(const SlimmingCase& c)
     };
 }
 
+// The effect on the weekly loss, which the worked answer gives as the loss with the lager.
+std::vector<ExpectedResult> expected8(const SlimmingCase& c)
+{
+    const SlimmingWeekFigures f = weekFigures(c);
+    return {{.exact = adiposeLoss(f.lagerweek),
+             .shown = shownText(f.lagerloss),
+             .units = {Unit::Kg, Unit::G},
+             .per = Per::Week}};
+}
+
 constexpr std::array<Step<SlimmingCase>, 8> steps{{
-    {question1, answer1},
-    {question2, answer2},
-    {question3, answer3},
-    {question4, answer4},
-    {question5, answer5},
-    {question6, answer6},
-    {question7, answer7},
-    {question8, answer8},
+    {question1, answer1, expected1},
+    {question2, answer2, expected2},
+    {question3, answer3, expected3},
+    {question4, answer4, expected4},
+    {question5, answer5, expected5},
+    {question6, answer6, expected6},
+    {question7, answer7, expected7},
+    {question8, answer8, expected8},
 }};
 
 constexpr StepTable<SlimmingCase> table{drawSlimmingCase, statement, steps};

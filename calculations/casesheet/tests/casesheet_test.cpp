@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -49,9 +51,10 @@ CaseSheetPdfMaker recordingMaker(PdfRecord& record, const std::string& program,
         record.kind = document.kind;
         for (const CaptionedCase& c : document.cases) {
             record.captions.push_back(c.caption);
-            record.sheets += document.kind == SheetKind::Questions
-                                 ? questionSheet(program, *c.script)
-                                 : caseSheet(program, *c.script);
+            record.sheets +=
+                document.kind == SheetKind::Questions
+                    ? questionSheet(program, *c.script)
+                    : caseSheet(program, *c.script, document.kind == SheetKind::AcceptedKey);
         }
         pdf = madePdf;
         error = failure;
@@ -151,6 +154,46 @@ TEST_P(GoldenSheet, PrintsTheWholeCaseByteForByteInEveryLocale)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllDraws, GoldenSheet, testing::ValuesIn(goldenCases()), testkit::rowName);
+
+struct AcceptedRow {
+    const char* name;
+    const char* program;
+    const char* file; // under tests/accepted
+};
+
+class AcceptedKey : public testing::TestWithParam<AcceptedRow>
+{
+};
+
+// The teacher's key with the answers marked right under each worked answer, in every locale;
+// the key is otherwise the one without them.
+TEST_P(AcceptedKey, PrintsTheRangeMarkedRightUnderEachAnswer)
+{
+    const AcceptedRow& row = GetParam();
+    std::ifstream file(std::string(CASESHEET_TESTS_DIR) + "/accepted/" + row.file,
+                       std::ios::binary);
+    const std::string expected{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_FALSE(expected.empty()) << "missing " << row.file;
+    for (const char* name : numberLocales) {
+        const ScopedLocale locale(name);
+        ASSERT_TRUE(locale.ok()) << locale.missing();
+        const Outcome r = run({row.program, "--case", "48213", "--accepted"});
+        EXPECT_EQ(r.status, 0) << "under " << name;
+        EXPECT_EQ(r.err, "") << "under " << name;
+        EXPECT_EQ(r.out, expected) << "under " << name;
+    }
+    std::string withoutRanges;
+    std::istringstream lines(expected);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("    Accepted", 0) != 0)
+            withoutRanges += line + "\n";
+    EXPECT_EQ(withoutRanges, run({row.program, "--case", "48213"}).out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AcceptedKey,
+                         testing::Values(AcceptedRow{"slimming", "slimming", "slimming-48213.txt"},
+                                         AcceptedRow{"cachexia", "cachexia", "cachexia-48213.txt"}),
+                         testkit::rowName);
 
 TEST(CaseSheet, DecimalAndHexadecimalDrawsNameTheSameCaseInEveryLocale)
 {
@@ -411,8 +454,12 @@ TEST_P(PdfSheets, HandTheTextSheetsCasesToTheMakerAndItsPdfToTheFile)
     EXPECT_EQ(record.calls, 1);
     EXPECT_EQ(record.captions, row.captions);
     EXPECT_EQ(record.title, row.title);
-    const bool questions = std::find(args.begin(), args.end(), "--questions") != args.end();
-    EXPECT_EQ(record.kind, questions ? SheetKind::Questions : SheetKind::AnswerKey);
+    const auto given = [&](const char* option) {
+        return std::find(args.begin(), args.end(), option) != args.end();
+    };
+    EXPECT_EQ(record.kind, given("--questions")  ? SheetKind::Questions
+                           : given("--accepted") ? SheetKind::AcceptedKey
+                                                 : SheetKind::AnswerKey);
     EXPECT_EQ(record.sheets, text.out);
     EXPECT_EQ(pdf.files, (std::map<std::string, std::string>{{"class set.pdf", madePdf}}));
 }
@@ -435,6 +482,10 @@ INSTANTIATE_TEST_SUITE_P(
                            {"cachexia", "--case", "7-7"},
                            {"Cancer cachexia calculation: case 7"},
                            "Cancer cachexia calculation: case 7"},
+                    PdfRow{"acceptedKey",
+                           {"cachexia", "--accepted", "--case", "48213"},
+                           {"Cancer cachexia calculation: case 48213"},
+                           "Cancer cachexia calculation: case 48213"},
                     PdfRow{"handouts",
                            {"slimming", "--questions", "--case", "100-101"},
                            {"Slimming calculation: case 100", "Slimming calculation: case 101"},
@@ -613,6 +664,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "--case comes after PROGRAM; PROGRAM (slimming"},
         BadInput{"pdfBeforeProgram", {"--pdf", "a.pdf", "slimming"}, "PROGRAM (slimming"},
         BadInput{"questionsBeforeProgram", {"--questions", "slimming"}, ") comes first"},
+        BadInput{
+            "acceptedBeforeProgram", {"--accepted", "slimming"}, "--accepted comes after PROGRAM"},
         BadInput{"unknownOptionBeforeProgram",
                  {"-x", "slimming"},
                  "unknown option '-x'; PROGRAM (slimming"},
@@ -655,6 +708,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"questionsTwice",
                  {"slimming", "--questions", "--case", "1", "--questions"},
                  "--questions given twice"},
+        BadInput{
+            "acceptedTwice", {"cachexia", "--accepted", "--accepted"}, "--accepted given twice"},
+        // The ranges go under the answers, and a handout has none.
+        BadInput{"acceptedOnAHandout",
+                 {"slimming", "--questions", "--accepted"},
+                 "--accepted goes under the worked answers, which --questions leaves out"},
+        BadInput{"handoutOfAKeyWithRanges",
+                 {"slimming", "--accepted", "--case", "1", "--questions"},
+                 "--accepted goes under the worked answers, which --questions leaves out"},
         BadInput{"caseTooLarge", {"slimming", "--case", "1000000"}, "out of range"},
         BadInput{"caseNegative", {"slimming", "--case", "-1"}, "is not a whole number"},
         BadInput{"caseNotWhole", {"slimming", "--case", "12.5"}, "is not a whole number"},

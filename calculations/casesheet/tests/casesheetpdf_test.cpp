@@ -116,6 +116,8 @@ std::vector<SeenLine> seenLines(const PdfSheet& sheet)
             seen.push_back({"Answer " + std::to_string(i + 1), false});
             add(sheet.answers[i], true);
         }
+        if (i < sheet.accepted.size())
+            add(sheet.accepted[i], false);
         if (i < sheet.nextQuestions.size())
             add(sheet.nextQuestions[i], false);
     }
@@ -191,7 +193,8 @@ void expectLinesInOrder(const std::vector<std::string>& extracted,
 
 TEST_F(PdfFile, TextGivesEveryLineOfTheTextSheetInOrder)
 {
-    const std::vector<PdfSheet> sheets{slimming(48213), cachexia(48213), slimming(7)};
+    const std::vector<PdfSheet> sheets{slimming(48213), cachexia(48213, SheetKind::AcceptedKey),
+                                       slimming(7)};
     const QString pdf = write(sheets);
     std::vector<SeenLine> expected;
     for (const PdfSheet& sheet : sheets)
@@ -343,9 +346,11 @@ bool isRed(QRgb pixel)
     return qRed(pixel) > 180 && qGreen(pixel) < 90 && qBlue(pixel) < 90;
 }
 
+// The answers marked right, under each answer of a key that gives them, are the teacher's: in
+// black.
 TEST_F(PdfFile, OnlyAnswersAreRedAndEveryAnswerLineIs)
 {
-    const PdfSheet sheet = cachexia(48213);
+    const PdfSheet sheet = cachexia(48213, SheetKind::AcceptedKey);
     const QString pdf = write({sheet});
     const std::vector<PlacedRow> rows = placedRows(pdf, 1);
     ASSERT_FALSE(rows.empty());

@@ -39,9 +39,17 @@ PrintLines answer(const TinyCase& c)
     return {{number(c.height), number(c.weight)}};
 }
 
-constexpr std::array<Step<TinyCase>, 2> wellFormed{{{ask, answer}, {ask, answer}}};
-constexpr std::array<Step<TinyCase>, 2> noQuestion{{{ask, answer}, {nullptr, answer}}};
-constexpr std::array<Step<TinyCase>, 1> noAnswer{{{ask, nullptr}}};
+std::vector<ExpectedResult> expected(const TinyCase& c)
+{
+    return {{.exact = c.height, .shown = shownText(c.height), .units = {Unit::Kg}}};
+}
+
+constexpr std::array<Step<TinyCase>, 2> wellFormed{
+    {{ask, answer, expected}, {ask, answer, expected}}};
+constexpr std::array<Step<TinyCase>, 2> noQuestion{
+    {{ask, answer, expected}, {nullptr, answer, expected}}};
+constexpr std::array<Step<TinyCase>, 1> noAnswer{{{ask, nullptr, expected}}};
+constexpr std::array<Step<TinyCase>, 1> noExpected{{{ask, answer, nullptr}}};
 
 struct TableRow {
     const char* name;
@@ -64,7 +72,8 @@ TEST_P(MalformedTable, IsRefusedWhenTheScriptIsMade)
 INSTANTIATE_TEST_SUITE_P(Table, MalformedTable,
                          testing::Values(TableRow{"noSteps", {}},
                                          TableRow{"noQuestion", noQuestion},
-                                         TableRow{"noAnswer", noAnswer}),
+                                         TableRow{"noAnswer", noAnswer},
+                                         TableRow{"noExpected", noExpected}),
                          testkit::rowName);
 
 constexpr StepTable<TinyCase> tiny{drawTinyCase, statement, wellFormed};
@@ -80,8 +89,11 @@ TEST(StepScript, BuildsEachListFromTheDrawnCase)
     EXPECT_EQ(script->openingLines().size(), 3u);
     EXPECT_EQ(testkit::numbersOf(script->answerLines(2)), "2f, 1f");
     EXPECT_EQ(testkit::numbersOf(script->nextQuestionLines(1)), "2f");
-    for (const int k : {0, 3})
+    EXPECT_EQ(script->expectedResults(2).at(0).shown, "2");
+    for (const int k : {0, 3}) {
         EXPECT_THROW(script->answerLines(k), std::out_of_range) << k;
+        EXPECT_THROW(script->expectedResults(k), std::out_of_range) << k;
+    }
     for (const int k : {0, 2})
         EXPECT_THROW(script->nextQuestionLines(k), std::out_of_range) << k;
 }

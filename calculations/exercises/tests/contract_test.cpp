@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -203,6 +207,70 @@ TEST_P(ExerciseContract, CaseTakesExactlyItsDrawCount)
 
     EXPECT_THROW(drawn(GetParam(), std::make_unique<FixedDraws>(sameDraws(draws - 1, 0))),
                  std::out_of_range);
+}
+
+std::string shortest(double x)
+{
+    char buffer[32];
+    return {buffer, std::to_chars(buffer, buffer + sizeof buffer, x).ptr};
+}
+
+// Every question asks for something a box can mark, and marks fairly in every case: the exact
+// value and the worked answer's number are right, a tenth more is not, and the teacher's range
+// ends on numbers marking takes. The number the box compares with is one the worked answer shows.
+// A student who types the exact values is right first time at every question.
+TEST_P(ExerciseContract, EveryQuestionMarksTheWorkedAnswerRightInCases0To999)
+{
+    for (std::uint32_t n = 0; n < 1000; ++n) {
+        const auto script = drawn(GetParam(), std::make_unique<CaseNumberSource>(n));
+        CaseChecks checks = caseChecks(*script);
+        for (int k = 1; k <= script->stepCount(); ++k) {
+            const std::vector<ExpectedResult> results = script->expectedResults(k);
+            ASSERT_FALSE(results.empty()) << "question " << k << " asks for nothing";
+            ASSERT_EQ(checks.resultCount(k), static_cast<int>(results.size()));
+            std::set<std::string> shown; // the words of the answer, its numbers among them
+            for (const PrintList& line : script->answerLines(k)) {
+                std::istringstream words(plainText(line));
+                for (std::string word; words >> word;)
+                    shown.insert(word);
+            }
+            for (int box = 1; box <= checks.resultCount(k); ++box) {
+                const ExpectedResult& r = checks.result(k, box);
+                const auto verdict = [&](const std::string& typed) {
+                    return markAnswer(typed, r).kind;
+                };
+                const std::string where = "case " + std::to_string(n) + ", question " +
+                                          std::to_string(k) + " (shown " + r.shown + ", exact " +
+                                          shortest(r.exact) + "): ";
+                ASSERT_EQ(checks.check(k, box, shortest(r.exact))->kind, Verdict::Kind::Right)
+                    << where << "exact";
+                ASSERT_EQ(verdict(r.shown), Verdict::Kind::Right) << where << "shown";
+                ASSERT_EQ(verdict(shortest(r.exact * 1.1)), Verdict::Kind::NotRight)
+                    << where << "a tenth more";
+                const std::string range = acceptedRange(r);
+                const std::size_t to = range.find(" to ");
+                ASSERT_NE(to, std::string::npos) << range;
+                const std::size_t unit = range.find(' ', to + 4);
+                ASSERT_EQ(verdict(range.substr(0, to)), Verdict::Kind::Right) << where << range;
+                ASSERT_EQ(verdict(range.substr(to + 4, unit - to - 4)), Verdict::Kind::Right)
+                    << where << range;
+                EXPECT_TRUE(shown.count(r.shown)) << where << "not in answer " << k;
+                // The two belong together: the number shown is the exact value cut to its
+                // digits, or lies within 2 % of it.
+                double value = 0;
+                std::from_chars(r.shown.data(), r.shown.data() + r.shown.size(), value);
+                const std::size_t point = r.shown.find('.');
+                const double step =
+                    std::pow(10.0, point == std::string::npos
+                                       ? 0
+                                       : -static_cast<double>(r.shown.size() - point - 1));
+                const bool cut = value <= r.exact * (1 + 1e-12) && r.exact < value + step;
+                EXPECT_TRUE(cut || std::fabs(value - r.exact) <= 0.02 * r.exact) << where;
+            }
+            checks.answerSeen(k);
+        }
+        EXPECT_EQ(checks.rightFirstTimeCount(), script->stepCount()) << "case " << n;
+    }
 }
 
 // The window places its controls in whole pixels, and the step column reads See 1, Hide 1, See 2,

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The WebAssembly casesheet, run under node, against the native one, byte for byte: standard
-# output, standard error and exit status, for cases 0 to 999 of every exercise (answer key and
-# handout) and for a table of edge --draws. The two builds format and read numbers by different
-# code where the WebAssembly C++ library lacks the floating-point conversions, so this is where a
-# difference would show.
+# output, standard error and exit status, for cases 0 to 999 of every exercise (answer key, with
+# and without the ranges marked right, and handout) and for a table of edge --draws. The two
+# builds format and read numbers by different code where the WebAssembly C++ library lacks the
+# floating-point conversions, so this is where a difference would show.
 #
 # Usage: casesheet_wasm_test.sh NODE WASM_CASESHEET_JS NATIVE_CASESHEET EXERCISE...
 set -euo pipefail
@@ -101,6 +101,8 @@ draws_of()
 for exercise in "${exercises[@]}"; do
     check "$exercise" --case 0-999
     check "$exercise" --questions --case 0-999
+    # The ranges marked right read the worked answers' numbers back and print new ones.
+    check "$exercise" --accepted --case 0-999
     n=$(draw_count "$exercise")
     for draw in "${taken[@]}"; do
         check "$exercise" --draws "$(draws_of "$n" "$draw")"

@@ -14,5 +14,10 @@ struct ExampleCase {
 // Ages 20 to 59, bmitarget a single from 25 to 30.
 inline const SubjectParameters<float> exampleSubjectParameters{40, 20, 5, 25};
 
+// The values the case truncates, before their floor, by its own arithmetic: what a student's own
+// working comes to, and what an answer is marked against.
+double walkExtra(double bmr, float hours); // MJ/day
+double walkLoss(double walkextra);         // kg in a week
+
 // The four draws of the subject, then hours.
 ExampleCase drawExampleCase(DrawSource& source);

@@ -31,6 +31,14 @@ PrintLines answer1(const ExampleCase& c)
     return {bmiWorking(c.subject)};
 }
 
+// What each question asks for, beside its answer: the value as the case works it out before it is
+// truncated, the number the answer shows, the unit the question asks for and others a student
+// may fairly use.
+std::vector<ExpectedResult> expected1(const ExampleCase& c)
+{
+    return bmiExpected(c.subject);
+}
+
 PrintLines question2(const ExampleCase& c)
 {
     const PronounSet& w = c.subject.words;
@@ -51,6 +59,14 @@ PrintLines answer2(const ExampleCase& c)
     };
 }
 
+std::vector<ExpectedResult> expected2(const ExampleCase& c)
+{
+    return {{.exact = walkExtra(c.subject.bmr, c.hours),
+             .shown = shownText(c.walkextra),
+             .units = {Unit::MJ, Unit::KJ},
+             .per = Per::Day}};
+}
+
 PrintLines question3(const ExampleCase& c)
 {
     return {
@@ -68,10 +84,18 @@ PrintLines answer3(const ExampleCase& c)
     };
 }
 
+std::vector<ExpectedResult> expected3(const ExampleCase& c)
+{
+    return {{.exact = walkLoss(c.walkextra),
+             .shown = shownText(c.walkloss),
+             .units = {Unit::Kg, Unit::G},
+             .per = Per::Week}};
+}
+
 constexpr std::array<Step<ExampleCase>, 3> steps{{
-    {question1, answer1},
-    {question2, answer2},
-    {question3, answer3},
+    {question1, answer1, expected1},
+    {question2, answer2, expected2},
+    {question3, answer3, expected3},
 }};
 
 constexpr StepTable<ExampleCase> table{drawExampleCase, statement, steps};

@@ -1,0 +1,266 @@
+#include "marking.h"
+#include "scopedlocale.h"
+#include "testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using testkit::PrintTo;
+
+// A week's loss of 2.4827 kg that the worked answer truncates to 2.4.
+const ExpectedResult loss{
+    .exact = 2.4827, .shown = "2.4", .units = {Unit::Kg, Unit::G}, .per = Per::Week};
+// A day's deficit in kJ, which may be given in MJ.
+const ExpectedResult deficit{
+    .exact = 509.7, .shown = "509", .units = {Unit::KJ, Unit::MJ}, .per = Per::Day};
+// A value shown whole, so that only the 2 % sets the edges.
+const ExpectedResult yield{
+    .exact = 30.45, .shown = "30.45", .units = {Unit::MJ, Unit::KJ}, .per = Per::Kg};
+const ExpectedResult volume{.exact = 560, .shown = "560", .units = {Unit::ML, Unit::L}};
+const ExpectedResult bmi{.exact = 30.12, .shown = "30.1", .units = {Unit::KgPerM2}};
+// A ratio, which has no unit; its shown value lies above the exact one.
+const ExpectedResult ratio{.exact = 1.0851, .shown = "1.1"};
+const ExpectedResult smallLoss{.exact = 0.4598, .shown = "0.4", .units = {Unit::Kg, Unit::G}};
+
+const std::string notANumber =
+    "Cannot read this as a number: write one such as 30.1 or 30,1, without thousands separators";
+const std::string notRight = "Not right: try again, or see the worked answer";
+
+struct MarkRow {
+    const char* name;
+    const ExpectedResult& expected;
+    std::string answer;
+    Verdict::Kind kind;
+    std::string text; // the whole line; empty for "Right"
+};
+
+using K = Verdict::Kind;
+
+class Marking : public testing::TestWithParam<MarkRow>
+{
+};
+
+TEST_P(Marking, GivesTheVerdictInEveryLocale)
+{
+    const MarkRow& row = GetParam();
+    for (const char* name : numberLocales) {
+        const ScopedLocale locale(name);
+        ASSERT_TRUE(locale.ok()) << locale.missing();
+        const Verdict verdict = markAnswer(row.answer, row.expected);
+        EXPECT_EQ(verdict.kind, row.kind) << verdict.text << " under " << name;
+        EXPECT_EQ(verdict.text, row.text.empty() ? "Right" : row.text) << "under " << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Marking,
+    testing::Values(
+        MarkRow{"exact", loss, "2.4827", K::Right, ""},
+        MarkRow{"shownValue", loss, "2.4", K::Right, ""},
+        MarkRow{"shownValueWithAZero", loss, "2.40", K::Right, ""},
+        MarkRow{"betweenShownAndTolerance", loss, "2.41", K::Right, ""},
+        MarkRow{"belowTheShownValue", loss, "2.39", K::NotRight, notRight},
+        MarkRow{"moreDigits", loss, "2.48", K::Right, ""},
+        MarkRow{"rounded", loss, "2.5", K::Right, ""},
+        // Rounding to the shown digits is 9 % out here: the 2 % decides.
+        MarkRow{"roundedBeyondTheTolerance", smallLoss, "0.5", K::NotRight, notRight},
+        MarkRow{"toleranceLowEdge", yield, "29.841", K::Right, ""},
+        MarkRow{"belowTheLowEdge", yield, "29.84", K::NotRight, notRight},
+        MarkRow{"toleranceHighEdge", yield, "31.059", K::Right, ""},
+        MarkRow{"aboveTheHighEdge", yield, "31.06", K::NotRight, notRight},
+        MarkRow{"ratioAboveExactAtItsShownValue", ratio, "1.1", K::Right, ""},
+        MarkRow{"decimalComma", loss, "2,5", K::Right, ""},
+        MarkRow{"commaWithoutLeadingDigit", smallLoss, ",46", K::Right, ""},
+        MarkRow{"blanksAround", loss, " \t2.48  ", K::Right, ""},
+        MarkRow{"unitWithBlank", loss, "2.48 kg", K::Right, ""},
+        MarkRow{"unitWithoutBlank", loss, "2.48kg", K::Right, ""},
+        MarkRow{"unitAfterNoBreakSpace", loss, "2.48\u00a0kg", K::Right, ""},
+        MarkRow{"unitInCapitals", loss, "2.48 KG", K::Right, ""},
+        MarkRow{"unitPerWeek", loss, "2.48 kg / week", K::Right, ""},
+        MarkRow{"grams", loss, "2480 g", K::Right, ""},
+        MarkRow{"kilojoules", deficit, "509 kJ", K::Right, ""},
+        MarkRow{"megajoulesPerDay", deficit, "0.5097 MJ/day", K::Right, ""},
+        MarkRow{"megajoulesOfAYield", yield, "30.45 MJ/kg", K::Right, ""},
+        MarkRow{"kilojoulesOfAYield", yield, "30450 kJ", K::Right, ""},
+        MarkRow{"millilitres", volume, "560 mL", K::Right, ""},
+        MarkRow{"litres", volume, "0.56 L", K::Right, ""},
+        MarkRow{"bodyMassIndexUnit", bmi, "30.1 kg/m2", K::Right, ""},
+        MarkRow{"bodyMassIndexSquared", bmi, "30.1 kg/m\u00b2", K::Right, ""},
+        MarkRow{"thousandTimesTooSmall", deficit, "0.509", K::RightBut,
+                "Right, but in MJ: the question asks for kJ"},
+        MarkRow{"thousandTimesTooLarge", loss, "2480", K::RightBut,
+                "Right, but in g: the question asks for kg"},
+        MarkRow{"noOtherUnitForAThousand", bmi, "0.0301", K::NotRight, notRight},
+        MarkRow{"numberOfTheOtherUnit", deficit, "509 MJ", K::RightBut, "Right, but in kJ, not MJ"},
+        MarkRow{"gramsForKilograms", loss, "2.48 g", K::RightBut, "Right, but in kg, not g"},
+        MarkRow{"wrongNumberInTheOtherUnit", deficit, "0.6 MJ", K::NotRight, notRight},
+        MarkRow{"unitOfAnotherQuantity", loss, "2.48 MJ", K::CannotRead,
+                "Cannot read the unit: write kg or g after the number, or no unit"},
+        MarkRow{"unitForARatio", ratio, "1.1 kg", K::CannotRead,
+                "Cannot read what follows the number: write the number alone, such as 30.1"},
+        MarkRow{"emptyBox", loss, "", K::CannotRead,
+                "Cannot read an empty box: write a number such as 30.1"},
+        MarkRow{"blanksAlone", loss, "  ", K::CannotRead,
+                "Cannot read an empty box: write a number such as 30.1"},
+        // The pattern is no answer of the question.
+        MarkRow{"patternThatWouldBeRight", bmi, "", K::CannotRead,
+                "Cannot read an empty box: write a number such as 12.5"},
+        MarkRow{"text", loss, "about two", K::CannotRead, notANumber},
+        MarkRow{"notANumber", loss, "NaN", K::CannotRead, notANumber},
+        MarkRow{"infinity", loss, "inf", K::CannotRead, notANumber},
+        MarkRow{"exponent", deficit, "0.509e3", K::CannotRead, notANumber},
+        MarkRow{"fraction", loss, "5/2", K::CannotRead, notANumber},
+        MarkRow{"sum", loss, "2+0.48", K::CannotRead, notANumber},
+        MarkRow{"product", volume, "28 x 20", K::CannotRead, notANumber},
+        MarkRow{"twoPoints", loss, "2.4.8", K::CannotRead, notANumber},
+        MarkRow{"pointAndComma", deficit, "0,509.0", K::CannotRead, notANumber},
+        MarkRow{"blankAsThousandsSeparator", volume, "5 600", K::CannotRead, notANumber},
+        MarkRow{"negative", loss, "-2.48", K::NotRight, notRight},
+        MarkRow{"huge", loss, "1" + std::string(400, '0'), K::NotRight, notRight},
+        MarkRow{"longButRight", loss, "2.48" + std::string(400, '0') + "1", K::Right, ""}),
+    testkit::rowName);
+
+struct RangeRow {
+    const char* name;
+    const ExpectedResult& expected;
+    const char* range;
+};
+
+class Accepted : public testing::TestWithParam<RangeRow>
+{
+};
+
+// A teacher reads the same rule: from the shown value or 2 % below the exact one, to 2 % above
+// it, an edge that is not the shown value given to one decimal more and cut inwards.
+TEST_P(Accepted, RangeIsWhatMarkingTakes)
+{
+    EXPECT_EQ(acceptedRange(GetParam().expected), GetParam().range);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Accepted,
+                         testing::Values(RangeRow{"shownValueBelowTolerance", loss,
+                                                  "2.4 to 2.53 kg"},
+                                         RangeRow{"shownValueAboveTolerance", ratio, "1.07 to 1.1"},
+                                         RangeRow{"rateADay", deficit, "499.6 to 519.8 kJ/day"},
+                                         RangeRow{"exactShown", yield, "29.841 to 31.059 MJ"}),
+                         testkit::rowName);
+
+TEST(Accepted, LinesNameEachResultOfAQuestionThatAsksForTwo)
+{
+    EXPECT_EQ(acceptedLines({loss}),
+              (PrintLines{{columnStop(5), text("Accepted: 2.4 to 2.53 kg")}}));
+    ExpectedResult total = volume;
+    total.name = "total";
+    ExpectedResult daily = deficit;
+    daily.name = "deficit per day";
+    EXPECT_EQ(acceptedLines({total, daily}),
+              (PrintLines{{columnStop(5), text("Accepted for the total: 548.8 to 571.2 mL")},
+                          {columnStop(5),
+                           text("Accepted for the deficit per day: 499.6 to 519.8 kJ/day")}}));
+}
+
+TEST(CaseChecks, RefusesAShownValueThatIsNoNumber)
+{
+    ExpectedResult broken = loss;
+    broken.shown = "2.4 kg";
+    EXPECT_THROW(CaseChecks({{broken}}), std::invalid_argument);
+}
+
+// A student's road through three questions, the second asking for two results.
+TEST(CaseChecks, KeepEachQuestionsFirstReadableCheckUntilItsAnswerIsSeen)
+{
+    CaseChecks checks({{loss}, {deficit, volume}, {yield}});
+    EXPECT_EQ(checks.resultCount(2), 2);
+
+    // Wrong, then right: checked, not right first time.
+    EXPECT_EQ(checks.check(1, 1, "3")->kind, K::NotRight);
+    EXPECT_EQ(checks.check(1, 1, "2.48")->kind, K::Right);
+    checks.answerSeen(1);
+    EXPECT_FALSE(checks.takesAnswers(1));
+    EXPECT_EQ(checks.check(1, 1, "2.48"), std::nullopt);
+
+    // A box that could not be read has not been checked; right but for the unit counts.
+    EXPECT_EQ(checks.check(2, 1, "509 kj x")->kind, K::CannotRead);
+    EXPECT_FALSE(checks.checked(2));
+    EXPECT_EQ(checks.check(2, 1, "0.509")->kind, K::RightBut);
+    EXPECT_TRUE(checks.checked(2));
+    EXPECT_FALSE(checks.rightFirstTime(2)) << "the second box is still empty";
+    EXPECT_EQ(checks.check(2, 2, "560")->kind, K::Right);
+    EXPECT_EQ(checks.check(2, 2, "900")->kind, K::NotRight);
+    checks.answerSeen(2);
+
+    // The third answer seen unchecked.
+    checks.answerSeen(3);
+    EXPECT_EQ(checks.check(3, 1, "30.45"), std::nullopt);
+
+    EXPECT_TRUE(checks.checked(1));
+    EXPECT_FALSE(checks.rightFirstTime(1));
+    EXPECT_TRUE(checks.rightFirstTime(2));
+    EXPECT_FALSE(checks.checked(3));
+    EXPECT_EQ(checks.checkedCount(), 2);
+    EXPECT_EQ(checks.rightFirstTimeCount(), 1);
+    EXPECT_EQ(checks.summary(),
+              "You checked your answers to 2 of the 3 questions; 1 was right at the first check.");
+
+    EXPECT_THROW(checks.check(4, 1, "1"), std::out_of_range);
+    EXPECT_THROW(checks.check(2, 3, "1"), std::out_of_range);
+    EXPECT_THROW(checks.answerSeen(0), std::out_of_range);
+}
+
+struct SummaryRow {
+    const char* name;
+    // One letter a question: R right at the first check, W not, - never checked.
+    const char* checks;
+    const char* line;
+};
+
+class Summary : public testing::TestWithParam<SummaryRow>
+{
+};
+
+TEST_P(Summary, SaysHowManyWereCheckedAndHowManyRightFirstTime)
+{
+    const std::string road = GetParam().checks;
+    CaseChecks checks(std::vector<std::vector<ExpectedResult>>(road.size(), {volume}));
+    for (std::size_t i = 0; i < road.size(); ++i) {
+        const int k = static_cast<int>(i) + 1;
+        if (road[i] != '-') {
+            checks.check(k, 1, road[i] == 'R' ? "560" : "1");
+            checks.check(k, 1, "560"); // a later right answer changes nothing
+        }
+        checks.answerSeen(k);
+    }
+    EXPECT_EQ(checks.summary(), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Summary,
+    testing::Values(
+        SummaryRow{"nothingChecked", "---", ""},
+        SummaryRow{"oneRight", "R--",
+                   "You checked your answer to 1 of the 3 questions; it was right at the first "
+                   "check."},
+        SummaryRow{"oneWrong", "-W-",
+                   "You checked your answer to 1 of the 3 questions; it was not right at the "
+                   "first check."},
+        SummaryRow{"noneRight", "WW-",
+                   "You checked your answers to 2 of the 3 questions; none was right at the first "
+                   "check."},
+        SummaryRow{"someRight", "RWR",
+                   "You checked your answers to all 3 questions; 2 were right at the first "
+                   "check."},
+        SummaryRow{"allRight", "RRR",
+                   "You checked your answers to all 3 questions; all 3 were right at the first "
+                   "check."},
+        SummaryRow{"theOnlyQuestion", "W",
+                   "You checked your answer to the question; it was not right at the first "
+                   "check."}),
+    testkit::rowName);
+
+} // namespace
