@@ -8,17 +8,17 @@ ExampleCase drawExampleCase(DrawSource& source)
     c.subject = drawSubject(exampleSubjectParameters, source);
     c.hours = static_cast<float>(std::floor(static_cast<double>(source.draw()) * 3 + 2));
     // Walking at a PAR of 3 spends twice the basal rate on top of it, for hours of the 24.
-    c.walkextra = std::floor(walkExtra(c.subject.bmr, c.hours) * 100) / 100;
-    c.walkloss = std::floor(walkLoss(c.walkextra) * 100) / 100;
+    c.walkextra = std::floor(exampleWalkExtra(c.subject.bmr, c.hours) * 100) / 100;
+    c.walkloss = std::floor(exampleWalkLoss(c.walkextra) * 100) / 100;
     return c;
 }
 
-double walkExtra(double bmr, float hours)
+double exampleWalkExtra(double bmr, float hours)
 {
     return ((2 * bmr) * hours) / 24;
 }
 
-double walkLoss(double walkextra)
+double exampleWalkLoss(double walkextra)
 {
     return (7 * walkextra) / 30.45;
 }

@@ -15,9 +15,10 @@ struct ExampleCase {
 inline const SubjectParameters<float> exampleSubjectParameters{40, 20, 5, 25};
 
 // The values the case truncates, before their floor, by its own arithmetic: what a student's own
-// working comes to, and what an answer is marked against.
-double walkExtra(double bmr, float hours); // MJ/day
-double walkLoss(double walkextra);         // kg in a week
+// working comes to, and what an answer is marked against. Named for the exercise, since every
+// exercise is linked into one list.
+double exampleWalkExtra(double bmr, float hours); // MJ/day
+double exampleWalkLoss(double walkextra);         // kg in a week
 
 // The four draws of the subject, then hours.
 ExampleCase drawExampleCase(DrawSource& source);

@@ -61,7 +61,7 @@ PrintLines answer2(const ExampleCase& c)
 
 std::vector<ExpectedResult> expected2(const ExampleCase& c)
 {
-    return {{.exact = walkExtra(c.subject.bmr, c.hours),
+    return {{.exact = exampleWalkExtra(c.subject.bmr, c.hours),
              .shown = shownText(c.walkextra),
              .units = {Unit::MJ, Unit::KJ},
              .per = Per::Day}};
@@ -86,7 +86,7 @@ PrintLines answer3(const ExampleCase& c)
 
 std::vector<ExpectedResult> expected3(const ExampleCase& c)
 {
-    return {{.exact = walkLoss(c.walkextra),
+    return {{.exact = exampleWalkLoss(c.walkextra),
              .shown = shownText(c.walkloss),
              .units = {Unit::Kg, Unit::G},
              .per = Per::Week}};
