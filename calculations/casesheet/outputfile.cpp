@@ -556,6 +556,21 @@ bool cancel(Temporary& temporary, SignalsHeld& held, std::string& error)
     return fail(error, cancelled);
 }
 
+// The whole of bytes in the temporary file and on disk; a signal that would end the program,
+// come meanwhile, cancels.
+bool fill(Temporary& temporary, SignalsHeld& held, std::string_view bytes, std::string& error)
+{
+    if (!writeAll(temporary.fd(), bytes, error))
+        return false;
+    if (held.endingSignalCame())
+        return cancel(temporary, held, error);
+    if (fsync(temporary.fd()) != 0)
+        return fail(error, errno);
+    if (held.endingSignalCame())
+        return cancel(temporary, held, error);
+    return true;
+}
+
 // The new name on disk too, where the folder can be opened for that: a drop-box may not be
 // read, and some file systems cannot sync a folder. The file is whole in place either way.
 void syncFolder(const Location& at)
@@ -572,14 +587,8 @@ bool writeNew(const Location& at, std::string_view bytes, std::string& error)
     Temporary temporary(at.folder.get());
     if (!temporary.open(0666))
         return failedInFolder(error, at, errno);
-    if (!writeAll(temporary.fd(), bytes, error))
+    if (!fill(temporary, held, bytes, error))
         return false;
-    if (held.endingSignalCame())
-        return cancel(temporary, held, error);
-    if (fsync(temporary.fd()) != 0)
-        return fail(error, errno);
-    if (held.endingSignalCame())
-        return cancel(temporary, held, error);
     if (!temporary.placeNew(at.name))
         return failedInFolder(error, at, errno);
     syncFolder(at);
@@ -602,14 +611,8 @@ bool replaceRegular(const Location& at, const struct stat& existing, const Descr
         temporary.discard();
         return writeInPlace(file.get(), bytes, held, error);
     }
-    if (!writeAll(temporary.fd(), bytes, error))
+    if (!fill(temporary, held, bytes, error))
         return false;
-    if (held.endingSignalCame())
-        return cancel(temporary, held, error);
-    if (fsync(temporary.fd()) != 0)
-        return fail(error, errno);
-    if (held.endingSignalCame())
-        return cancel(temporary, held, error);
     if (!temporary.close())
         return failedInFolder(error, at, errno);
     struct stat now {
