@@ -2,7 +2,8 @@
 // picture and the icon put inside it, so that the page is one file that asks for nothing else.
 //
 // Usage: node makepage.js --exercise NAME --template page.html --style page.css --script page.js
-//            --module exercisepage.js --face face.woff2 --face-metrics face.json
+//            --module exercisepage.js --wasm exercisepage.wasm --loader moduleloader.js
+//            --face face.woff2 --face-metrics face.json
 //            --face-licence COPYRIGHT --picture picture2.bmp --icon NAME-32.png --output NAME.html
 'use strict';
 
@@ -24,6 +25,13 @@ const script = (name) => {
     return code;
 };
 
+// emscripten's glue is followed by the loader, which makes the module from its bytes, carried as
+// a string of base64 (which needs no escaping in a script).
+const loader = script('loader').split("'@WASM_BASE64@'");
+if (loader.length !== 2)
+    throw new Error(`${args.loader} must hold '@WASM_BASE64@' once`);
+const wasm = fs.readFileSync(args.wasm).toString('base64');
+
 const metrics = JSON.parse(text('face-metrics'));
 const values = {
     EXERCISE: escapeHtml(args.exercise),
@@ -34,7 +42,7 @@ const values = {
     PICTURE: dataUrl('picture', 'image/bmp'),
     ICON: dataUrl('icon', 'image/png'),
     STYLE: text('style'),
-    MODULE: script('module'),
+    MODULE: `${script('module')}\n${loader[0]}'${wasm}'${loader[1]}`,
     SCRIPT: script('script'),
 };
 // One pass, so that nothing put in is read again for a placeholder.

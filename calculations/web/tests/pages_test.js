@@ -1,6 +1,6 @@
 // The built pages in a real browser, opened from file:// and driven with real mouse and key
 // events: every step's lines against casesheet, a walk by keyboard alone, what the live region
-// says, that no request leaves the page, the layout at 1024 and 360 pixels and at 200 % zoom, and
+// says, that no request leaves the page and nothing is written to its console, the layout at 1024 and 360 pixels and at 200 % zoom, and
 // the window's colours under a dark theme.
 //
 // Usage: node pages_test.js --engine chrome|firefox --pages DIR --casesheet CASESHEET.js
@@ -45,6 +45,23 @@ const pageUrl = (exercise) => pathToFileURL(path.resolve(args.pages, `${exercise
 
 let browser;
 const requests = [];
+// Every error and warning any tab gives, in the engine's console or as an uncaught error (where
+// Firefox also reports what its Content-Security-Policy refuses).
+const consoleMessages = [];
+
+// A fresh tab whose requests and console are watched for the whole run.
+const newPage = async () => {
+    const page = await browser.newPage();
+    page.on('request', (request) => requests.push(request.url()));
+    // Cut short: a refused data: address would print the whole page's bytes.
+    const note = (kind, text) => consoleMessages.push(`${kind}: ${text.slice(0, 240)}`);
+    page.on('console', (message) => {
+        if (['error', 'warn', 'warning', 'assert'].includes(message.type()))
+            note(message.type(), message.text());
+    });
+    page.on('pageerror', (error) => note('page error', `${error.message ?? error}`));
+    return page;
+};
 
 before(async () => {
     browser = engine === 'firefox'
@@ -65,8 +82,7 @@ after(async () => {
 
 // A fresh tab at the given size, showing the exercise's case, every request it makes noted.
 const open = async (exercise, query, viewport = {width: 1024, height: 768}) => {
-    const page = await browser.newPage();
-    page.on('request', (request) => requests.push(request.url()));
+    const page = await newPage();
     await page.setViewport(viewport);
     await page.goto(pageUrl(exercise) + query);
     await page.waitForSelector('html[data-ready]');
@@ -207,8 +223,7 @@ test('an address that names no case says so and offers a new one', async () => {
     assert.match(await page.title(), /: case 48213$/);
     await page.close();
     for (const wanted of ['', 'abc', '-1', '1e3', '1000000', '99999999999999999999']) {
-        const page = await browser.newPage();
-        page.on('request', (request) => requests.push(request.url()));
+        const page = await newPage();
         await page.goto(`${pageUrl(exercises[0])}?case=${wanted}`);
         await page.waitForSelector('.notice');
         assert.match(await page.$eval('.notice', (n) => n.textContent),
@@ -301,4 +316,23 @@ test('no request leaves the page', () => {
     const outside = requests.filter((url) =>
         !url.startsWith('data:') && !pages.has(url.split(/[?#]/)[0]));
     assert.deepEqual(outside, []);
+});
+
+test('the console stays silent', async () => {
+    const said = consoleMessages.splice(0);
+    // The watch itself is tried on a blank tab, so that its silence means something.
+    const probe = await newPage();
+    await probe.evaluate(() => {
+        console.warn('probe');
+        console.error('probe');
+        setTimeout(() => {
+            throw new Error('probe');
+        });
+    });
+    for (let wait = 0; consoleMessages.length < 3 && wait < 100; wait++)
+        await new Promise((resolve) => setTimeout(resolve, 20));
+    await probe.close();
+    assert.deepEqual(consoleMessages.map((message) => message.split(':')[0]).sort(),
+        ['error', 'page error', 'warn'], 'the console is watched');
+    assert.deepEqual(said, []);
 });
