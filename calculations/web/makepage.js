@@ -25,13 +25,6 @@ const script = (name) => {
     return code;
 };
 
-// emscripten's glue is followed by the loader, which makes the module from its bytes, carried as
-// a string of base64 (which needs no escaping in a script).
-const loader = script('loader').split("'@WASM_BASE64@'");
-if (loader.length !== 2)
-    throw new Error(`${args.loader} must hold '@WASM_BASE64@' once`);
-const wasm = fs.readFileSync(args.wasm).toString('base64');
-
 const metrics = JSON.parse(text('face-metrics'));
 const values = {
     EXERCISE: escapeHtml(args.exercise),
@@ -42,7 +35,10 @@ const values = {
     PICTURE: dataUrl('picture', 'image/bmp'),
     ICON: dataUrl('icon', 'image/png'),
     STYLE: text('style'),
-    MODULE: `${script('module')}\n${loader[0]}'${wasm}'${loader[1]}`,
+    // The module's bytes as base64, in a block of data that no script engine reads, and
+    // emscripten's glue with the loader that makes the module from them.
+    MODULE_BYTES: fs.readFileSync(args.wasm).toString('base64'),
+    MODULE: `${script('loader')}\n${script('module')}`,
     SCRIPT: script('script'),
 };
 // One pass, so that nothing put in is read again for a placeholder.
