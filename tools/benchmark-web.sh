@@ -1,21 +1,46 @@
 #!/usr/bin/env bash
 # The web edition's figures, beside the desktop start-up of tools/benchmark.sh: for each page of
-# ENERGY_EXERCISES,
+# ENERGY_EXERCISES, in headless Chromium and headless Firefox ESR,
 #   bytes, gzipped  the page's size as it is copied to a course site, and as a web server that
 #           compresses would send it (gzip -9);
-#   opening_ms  time from the start of navigation (file://) to the frame that first shows the
-#           opening lines, in headless Chromium: the page's parsing, the module's compilation,
-#           the face, the case and its lines all included;
+#   opening_ms  time from the start of navigation (file://, a fresh tab at 1024 x 768) to the
+#           first frame that shows the opening lines in the page's face: the page's parsing, the
+#           module's compilation and instantiation, the face, the case and its lines all
+#           included. The frame is the first animation frame after the question pane holds a
+#           line and the face has loaded, noted by a watcher installed before the page's own
+#           scripts;
+#   floor_ms  the same time for the page's floor: the same document as this engine drew it,
+#           frozen once the opening was drawn, its scripts taken out, its face, picture and
+#           styles kept. Nothing that shows the same thing can open faster;
+#   page/floor  the median of each run's ratio of page to floor (the floor opened right after
+#           the page, so that both meet the same load): what the page's script and module cost
+#           on top;
 #   press_ms, press_max_ms  time from a click on a step button to its lines set out in the
 #           document (style and layout included), over every press of a case;
-# medians (and the press maximum) of RUNS runs, each in a fresh tab, after one unmeasured run.
+# medians (and the press maximum) of RUNS runs of case 48213, page and floor by turns, each in
+# a fresh tab, after one unmeasured run of each. Times move with whatever else the machine is
+# doing; the ratio, whose two sides share that, moves less; on a busy machine, take more runs.
 #
-# Usage: tools/benchmark-web.sh [WEB_BUILD_DIR] [RUNS]   (build/web and 15 by default)
+# Usage: tools/benchmark-web.sh [--cpu-slowdown RATE] [--engine chrome|firefox]
+#            [WEB_BUILD_DIR] [RUNS]   (build/web and 21 by default)
+#   --cpu-slowdown RATE  slows Chromium's CPU RATE times (CDP's Emulation.setCPUThrottlingRate;
+#           4 stands for a low-end phone); Firefox has no such setting and runs at full speed;
+#   --engine  one engine only; both by default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+slowdown=1
+engines=chrome,firefox
+while (($# > 0)); do
+    case $1 in
+    --cpu-slowdown) slowdown=$2; shift 2 ;;
+    --engine) engines=$2; shift 2 ;;
+    --*) echo "usage: $0 [--cpu-slowdown RATE] [--engine chrome|firefox] [WEB_BUILD_DIR] [RUNS]" >&2; exit 2 ;;
+    *) break ;;
+    esac
+done
 build=${1:-build/web}
-runs=${2:-15}
+runs=${2:-21}
 read -r -a exercises <<<"$(sed -n 's/^set(ENERGY_EXERCISES \(.*\))$/\1/p' CMakeLists.txt)"
 for name in "${exercises[@]}"; do
     if [[ ! -f $build/calculations/web/$name.html ]]; then
@@ -24,5 +49,7 @@ for name in "${exercises[@]}"; do
     fi
 done
 tools/setup --benchmark
+exercise_list=$(IFS=,; echo "${exercises[*]}")
 NODE_PATH=$PWD/calculations/web/tests/node_modules \
-    exec node tools/benchmark/pages.js "$build/calculations/web" "$runs" "${exercises[@]}"
+    exec node tools/benchmark/pages.js --pages "$build/calculations/web" --runs "$runs" \
+    --engines "$engines" --cpu-slowdown "$slowdown" --exercises "$exercise_list"

@@ -1,71 +1,153 @@
-// What the page's script sees of the exercise: plain objects and arrays, so that the script only
-// builds and changes the document.
+// What the page's script sees of the exercise: a few C functions, each answering with one JSON
+// text that bindings.js parses into the plain objects and arrays the script works with. One
+// string per call crosses into JavaScript far faster than an object built there property by
+// property, and the module needs no binding runtime of its own, which the page would otherwise
+// compile and set up before its first line.
 #include "exercisepage.h"
 #include "exercises.h"
 #include "quoting.h"
 
-#include <emscripten/bind.h>
-#include <emscripten/val.h>
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
+#include <charconv>
 #include <cmath>
-#include <memory>
+#include <exception>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
-using emscripten::val;
+// The width of text in pixels in the page's face at 13 pixels, as the page's script measures it.
+EM_JS(double, measurePageText, (const char* text, int length),
+      { return Module.measurePageText(UTF8ToString(text, length)); });
 
 namespace
 {
 
-val pixels(const TwipRect& rect)
+// A JSON text written in order: a comma goes in wherever a value follows another in the same
+// object or array.
+class Json
 {
-    val out = val::object();
-    out.set("left", rect.left / twipsPerPixel);
-    out.set("top", rect.top / twipsPerPixel);
-    out.set("width", rect.width / twipsPerPixel);
-    out.set("height", rect.height / twipsPerPixel);
-    return out;
+public:
+    const std::string& text() const { return out_; }
+
+    Json& open(char bracket)
+    {
+        separate();
+        out_ += bracket;
+        return *this;
+    }
+    Json& close(char bracket)
+    {
+        out_ += bracket;
+        needsComma_ = true;
+        return *this;
+    }
+    Json& key(std::string_view name)
+    {
+        string(name);
+        out_ += ':';
+        needsComma_ = false;
+        return *this;
+    }
+    Json& string(std::string_view value)
+    {
+        separate();
+        out_ += '"';
+        for (char c : value) {
+            if (c == '"' || c == '\\') {
+                out_ += '\\';
+                out_ += c;
+            } else if (static_cast<unsigned char>(c) < 0x20) {
+                static constexpr char hex[] = "0123456789abcdef";
+                out_ += "\\u00";
+                out_ += hex[(c >> 4) & 0xf];
+                out_ += hex[c & 0xf];
+            } else {
+                out_ += c;
+            }
+        }
+        out_ += '"';
+        needsComma_ = true;
+        return *this;
+    }
+    Json& number(int value)
+    {
+        separate();
+        char digits[16];
+        out_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+        needsComma_ = true;
+        return *this;
+    }
+    Json& boolean(bool value) { return literal(value ? "true" : "false"); }
+    Json& null() { return literal("null"); }
+
+private:
+    Json& literal(std::string_view word)
+    {
+        separate();
+        out_ += word;
+        needsComma_ = true;
+        return *this;
+    }
+    void separate()
+    {
+        if (needsComma_)
+            out_ += ',';
+        needsComma_ = false;
+    }
+
+    std::string out_;
+    bool needsComma_ = false;
+};
+
+void control(Json& out, const std::string& name, const std::string& caption, const TwipRect& rect)
+{
+    out.open('{');
+    out.key("name").string(name).key("caption").string(caption);
+    out.key("left").number(rect.left / twipsPerPixel).key("top").number(rect.top / twipsPerPixel);
+    out.key("width").number(rect.width / twipsPerPixel);
+    out.key("height").number(rect.height / twipsPerPixel);
+    out.close('}');
 }
 
-val control(const std::string& name, const std::string& caption, const TwipRect& rect)
+void names(Json& out, const std::vector<StepControl>& controls)
 {
-    val out = pixels(rect);
-    out.set("name", name);
-    out.set("caption", caption);
-    return out;
-}
-
-val names(const std::vector<StepControl>& controls)
-{
-    val out = val::array();
+    out.open('[');
     for (StepControl c : controls)
-        out.call<void>("push", controlName(c));
-    return out;
+        out.string(controlName(c));
+    out.close(']');
 }
 
-val changeObject(const PageChange& page)
+std::string changeText(const PageChange& page)
 {
     const StepChange& change = page.change;
-    val out = val::object();
-    out.set("clearAnswer", change.clearAnswer);
-    out.set("shown", names(change.shown));
-    out.set("hidden", names(change.hidden));
-    out.set("focus", change.focus ? val(controlName(*change.focus)) : val::null());
-    out.set("pane", change.pane == StepPane::Answer ? "answer" : "questions");
-    val lines = val::array();
+    Json out;
+    out.open('{');
+    out.key("clearAnswer").boolean(change.clearAnswer);
+    names(out.key("shown"), change.shown);
+    names(out.key("hidden"), change.hidden);
+    if (change.focus)
+        out.key("focus").string(controlName(*change.focus));
+    else
+        out.key("focus").null();
+    out.key("pane").string(change.pane == StepPane::Answer ? "answer" : "questions");
+    out.key("lines").open('[');
     for (const PageLine& line : page.lines) {
-        val runs = val::array();
+        out.open('[');
         for (const PageRun& run : line) {
-            val r = val::object();
-            r.set("x", run.x);
-            r.set("text", run.text);
-            r.set("gap", run.gap);
-            runs.call<void>("push", r);
+            out.open('{');
+            out.key("x").number(run.x).key("text").string(run.text).key("gap").string(run.gap);
+            out.close('}');
         }
-        lines.call<void>("push", runs);
+        out.close(']');
     }
-    out.set("lines", lines);
-    out.set("announcement", change.announcement);
-    return out;
+    out.close(']');
+    out.key("announcement").string(change.announcement);
+    out.close('}');
+    return out.text();
 }
 
 const Exercise& exerciseNamed(const std::string& name)
@@ -80,85 +162,152 @@ const Exercise& exerciseNamed(const std::string& name)
 class PageBinding
 {
 public:
-    // caseNumber below 0: a fresh case from the clock (the page draws its own, and names it).
-    // measure(text) gives the width of text in pixels in the face at 13 pixels.
-    PageBinding(const std::string& exercise, int caseNumber, int columnWidth, int lineHeight,
-                val measure)
-        : measure_(std::move(measure)),
-          page_(exerciseNamed(exercise),
+    // caseNumber below 0: a fresh case.
+    PageBinding(const std::string& exercise, int caseNumber, int columnWidth, int lineHeight)
+        : page_(exerciseNamed(exercise),
                 caseNumber < 0
                     ? std::nullopt
                     : std::optional<std::uint32_t>(static_cast<std::uint32_t>(caseNumber)),
-                PrintMetrics{columnWidth, lineHeight, [this](const std::string& text) {
-                                 return static_cast<int>(std::lround(measure_(text).as<double>()));
+                PrintMetrics{columnWidth, lineHeight, [](const std::string& text) {
+                                 return static_cast<int>(std::lround(
+                                     measurePageText(text.c_str(), static_cast<int>(text.size()))));
                              }})
     {
     }
 
     // Every control in the order of the document, which is the order of the focus: the picture,
     // the two panes, the step buttons, end and new case, each with its place in pixels.
-    val layout() const
+    std::string layout() const
     {
         const WindowLayout& layout = page_.layout();
-        val out = val::object();
-        out.set("captionPrefix", layout.captionPrefix);
-        out.set("stepCount", page_.stepCount());
-        val controls = val::array();
-        controls.call<void>("push", control("picture", "", layout.picture));
-        controls.call<void>("push", control("questionpane", "Questions", layout.questionPane));
-        controls.call<void>("push", control("answerpane", "Answer", layout.answerPane));
+        Json out;
+        out.open('{');
+        out.key("captionPrefix").string(layout.captionPrefix);
+        out.key("stepCount").number(page_.stepCount());
+        out.key("controls").open('[');
+        control(out, "picture", "", layout.picture);
+        control(out, "questionpane", "Questions", layout.questionPane);
+        control(out, "answerpane", "Answer", layout.answerPane);
         for (int k = 1; k <= page_.stepCount(); ++k) {
-            controls.call<void>("push",
-                                control(controlName(seeAnswerButton(k)),
-                                        "See answer " + std::to_string(k), layout.seeAnswer(k)));
-            controls.call<void>("push",
-                                control(controlName(hideAnswerButton(k)),
-                                        "Hide answer " + std::to_string(k), layout.hideAnswer(k)));
+            control(out, controlName(seeAnswerButton(k)), "See answer " + std::to_string(k),
+                    layout.seeAnswer(k));
+            control(out, controlName(hideAnswerButton(k)), "Hide answer " + std::to_string(k),
+                    layout.hideAnswer(k));
         }
-        controls.call<void>("push", control(controlName(endButton), "end", layout.end));
+        control(out, controlName(endButton), "end", layout.end);
         // Only once end has gone, in its place.
-        controls.call<void>("push", control(controlName(newCaseButton), "New case", layout.end));
-        out.set("controls", controls);
-        return out;
+        control(out, controlName(newCaseButton), "New case", layout.end);
+        out.close(']');
+        out.close('}');
+        return out.text();
     }
 
-    std::string caption() const { return page_.caption(); }
+    std::string caption() const { return Json().string(page_.caption()).text(); }
     // The step controls shown before the start: the first See button and end.
-    val shown() const { return names(page_.shownControls()); }
-    val start() { return changeObject(page_.start()); }
-    val finish() { return changeObject(page_.finish()); }
+    std::string shown() const
+    {
+        Json out;
+        names(out, page_.shownControls());
+        return out.text();
+    }
+    std::string start() { return changeText(page_.start()); }
+    std::string finish() { return changeText(page_.finish()); }
 
     // A press on a control by its name; an empty change for one that is not shown.
-    val press(const std::string& name)
+    std::string press(const std::string& name)
     {
         const std::optional<StepControl> control = controlNamed(name);
-        return changeObject(control ? page_.press(*control) : PageChange{});
+        return changeText(control ? page_.press(*control) : PageChange{});
     }
 
 private:
-    val measure_;
     ExercisePage page_;
 };
 
-std::string escapedArgumentOf(const std::string& argument)
+// The last answer, or why there is none, for the script to read.
+std::string reply;
+
+// The script reads reply, as JSON when the call gives it back, as a message when it gives null.
+template <typename Call> const char* answer(Call call)
 {
-    return escapedArgument(argument);
+    try {
+        reply = call();
+        return reply.c_str();
+    } catch (const std::exception& error) {
+        reply = error.what();
+    } catch (...) {
+        reply = "unknown error";
+    }
+    return nullptr;
 }
 
 } // namespace
 
-EMSCRIPTEN_BINDINGS(exercisepage)
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int pageLargestCaseNumber()
 {
-    emscripten::class_<PageBinding>("ExercisePage")
-        .constructor<std::string, int, int, int, val>()
-        .function("layout", &PageBinding::layout)
-        .function("caption", &PageBinding::caption)
-        .function("shown", &PageBinding::shown)
-        .function("start", &PageBinding::start)
-        .function("press", &PageBinding::press)
-        .function("finish", &PageBinding::finish);
-    emscripten::constant("largestCaseNumber", static_cast<int>(maxCaseNumber));
-    // Text from the address, as casesheet's messages show an argument: cut short, and nothing in
-    // it that could hide or reorder the line.
-    emscripten::function("escapedArgument", &escapedArgumentOf);
+    return static_cast<int>(maxCaseNumber);
 }
+
+// Text from the address, as casesheet's messages show an argument: cut short, and nothing in it
+// that could hide or reorder the line.
+EMSCRIPTEN_KEEPALIVE const char* pageEscapedArgument(const char* argument)
+{
+    return answer([&] { return Json().string(escapedArgument(argument)).text(); });
+}
+
+// The page is the script's until pageClose; null, with the reason in pageReply, when there is no
+// such exercise.
+EMSCRIPTEN_KEEPALIVE PageBinding* pageOpen(const char* exercise, int caseNumber, int columnWidth,
+                                           int lineHeight)
+{
+    PageBinding* page = nullptr;
+    answer([&] {
+        page = new PageBinding(exercise, caseNumber, columnWidth, lineHeight);
+        return std::string();
+    });
+    return page;
+}
+
+EMSCRIPTEN_KEEPALIVE void pageClose(PageBinding* page)
+{
+    delete page;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pageReply()
+{
+    return reply.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pageLayout(PageBinding* page)
+{
+    return answer([&] { return page->layout(); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pageCaption(PageBinding* page)
+{
+    return answer([&] { return page->caption(); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pageShown(PageBinding* page)
+{
+    return answer([&] { return page->shown(); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pageStart(PageBinding* page)
+{
+    return answer([&] { return page->start(); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pageFinish(PageBinding* page)
+{
+    return answer([&] { return page->finish(); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pagePress(PageBinding* page, const char* control)
+{
+    return answer([&] { return page->press(control); });
+}
+
+} // extern "C"

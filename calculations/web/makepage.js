@@ -2,7 +2,8 @@
 // picture and the icon put inside it, so that the page is one file that asks for nothing else.
 //
 // Usage: node makepage.js --exercise NAME --template page.html --style page.css --script page.js
-//            --module exercisepage.js --face face.woff2 --face-metrics face.json
+//            --module exercisepage.js --wasm exercisepage.wasm --loader moduleloader.js
+//            --face face.woff2 --face-metrics face.json
 //            --face-licence COPYRIGHT --picture picture2.png --icon NAME-32.png --output NAME.html
 'use strict';
 
@@ -34,7 +35,10 @@ const values = {
     PICTURE: dataUrl('picture', 'image/png'),
     ICON: dataUrl('icon', 'image/png'),
     STYLE: text('style'),
-    MODULE: script('module'),
+    // The module's bytes as base64, in a block of data that no script engine reads, and
+    // emscripten's glue with the loader that makes the module from them.
+    MODULE_BYTES: fs.readFileSync(args.wasm).toString('base64'),
+    MODULE: `${script('loader')}\n${script('module')}`,
     SCRIPT: script('script'),
 };
 // One pass, so that nothing put in is read again for a placeholder.

@@ -1,80 +1,163 @@
 // The web edition's figures: each page's size, plain and gzipped, the time from navigation to the
-// opening lines shown in headless Chromium, and the time a press takes. Run by
+// opening lines shown beside the same time for the page's floor, and the time a press takes, in
+// headless Chromium (optionally with its CPU slowed) and Firefox ESR. Run by
 // tools/benchmark-web.sh, which says what each figure means.
+//
+// Usage: node pages.js --pages DIR --runs N --engines chrome,firefox [--cpu-slowdown RATE]
+//            --exercises NAME,NAME...
 'use strict';
 
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const {pathToFileURL} = require('node:url');
 const puppeteer = require('puppeteer-core');
 
-const [pagesDir, runsText, ...exercises] = process.argv.slice(2);
-const runs = Number(runsText);
+const args = {};
+for (let i = 2; i + 1 < process.argv.length; i += 2)
+    args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+const runs = Number(args.runs);
+const slowdown = Number(args['cpu-slowdown'] ?? 1);
+const exercises = args.exercises.split(',');
+// Every run opens the same case, so that page and floor show the same lines.
+const caseNumber = 48213;
+
 const median = (values) => {
     const sorted = [...values].sort((a, b) => a - b);
     const middle = Math.floor(sorted.length / 2);
     return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 
-// Installed before the page's own scripts: notes when the question pane first holds a line, at
-// the frame that shows it. The page itself knows nothing of being measured.
+// Installed before the document's own scripts: notes the frame that first shows the opening,
+// which is the first frame after the question pane holds a line and the face has loaded (the
+// face blocks text until then). The page itself knows nothing of being measured, and the floor,
+// which holds its lines from the start, is timed by the same rule.
 const watchOpening = () => {
-    new MutationObserver((changes, observer) => {
-        if (!document.querySelector('#questionpane .line'))
+    let done = false;
+    const check = () => {
+        if (done || !document.querySelector('#questionpane .line') ||
+            ![...document.fonts].some((face) => face.status === 'loaded'))
             return;
+        done = true;
         observer.disconnect();
         requestAnimationFrame(() => {
             window.openingShownAt = performance.now();
         });
-    }).observe(document, {childList: true, subtree: true});
+    };
+    const observer = new MutationObserver(check);
+    observer.observe(document, {childList: true, subtree: true});
+    document.fonts.addEventListener('loadingdone', check);
 };
 
-(async () => {
-    const browser = await puppeteer.launch({
+const launch = (engine) => engine === 'firefox'
+    ? puppeteer.launch({browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true})
+    : puppeteer.launch({
         browser: 'chrome', executablePath: '/usr/bin/chromium', headless: true,
         args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
     });
-    console.log(`page            bytes  gzipped  opening_ms  press_ms  press_max_ms   (medians of ${runs} runs)`);
+
+// A fresh tab at 1024 × 768, its CPU slowed where asked, that has opened url and shown its
+// opening; the time that took, from the start of navigation.
+const open = async (browser, url, rate) => {
+    const page = await browser.newPage();
+    await page.setViewport({width: 1024, height: 768});
+    if (rate !== 1)
+        await page.emulateCPUThrottling(rate);
+    await page.evaluateOnNewDocument(watchOpening);
+    await page.goto(url);
+    await page.waitForFunction(() => window.openingShownAt !== undefined);
+    return {page, opening: await page.evaluate(() => window.openingShownAt)};
+};
+
+// Every press of a case, each timed from the click to its lines set out (style and layout).
+const pressTimes = (page) => page.evaluate(() => {
+    const out = [];
+    for (;;) {
+        const button = [...document.querySelectorAll('button')]
+            .find((b) => !b.hidden && b.id !== 'end');
+        if (!button)
+            return out;
+        const start = performance.now();
+        button.click();
+        document.body.getBoundingClientRect();
+        out.push(performance.now() - start);
+    }
+});
+
+// The floor: the page as this engine draws it, frozen once its opening is drawn, with its
+// scripts taken out and its face, picture and styles kept. Nothing opens faster that shows the
+// same thing.
+const makeFloor = async (browser, url, file) => {
+    const {page} = await open(browser, url, 1);
+    const html = await page.evaluate(() => {
+        const copy = document.documentElement.cloneNode(true);
+        for (const script of copy.querySelectorAll('script'))
+            script.remove();
+        return `<!DOCTYPE html>\n${copy.outerHTML}\n`;
+    });
+    await page.close();
+    fs.writeFileSync(file, html);
+};
+
+const measure = async (engine, rate, scratch) => {
+    const browser = await launch(engine);
+    const version = (await browser.version()).replace('/', ' ');
+    const rows = [];
     for (const exercise of exercises) {
-        const file = path.join(pagesDir, `${exercise}.html`);
-        const bytes = fs.statSync(file).size;
-        const gzipped = zlib.gzipSync(fs.readFileSync(file), {level: 9}).length;
+        const file = path.join(args.pages, `${exercise}.html`);
+        const url = `${pathToFileURL(path.resolve(file)).href}?case=${caseNumber}`;
+        const floorFile = path.join(scratch, `${exercise}-floor-${engine}.html`);
+        await makeFloor(browser, url, floorFile);
+        const floorUrl = pathToFileURL(floorFile).href;
         const openings = [];
+        const floors = [];
+        const ratios = [];
         const presses = [];
-        // One unmeasured run first, as the desktop benchmark does.
+        // One unmeasured run first; then page and floor by turns, each in a fresh tab, so that
+        // whatever else the machine does falls on both alike.
         for (let run = 0; run <= runs; run++) {
-            const page = await browser.newPage();
-            await page.setViewport({width: 1024, height: 768});
-            await page.evaluateOnNewDocument(watchOpening);
-            await page.goto(`${pathToFileURL(file).href}?case=${48213 + run}`);
-            await page.waitForFunction(() => window.openingShownAt !== undefined);
-            const opening = await page.evaluate(() => window.openingShownAt);
-            // Every press of a case, each timed from the click to its lines set out.
-            const times = await page.evaluate(() => {
-                const out = [];
-                for (;;) {
-                    const button = [...document.querySelectorAll('button')]
-                        .find((b) => !b.hidden && b.id !== 'end');
-                    if (!button)
-                        return out;
-                    const start = performance.now();
-                    button.click();
-                    document.body.getBoundingClientRect();
-                    out.push(performance.now() - start);
-                }
-            });
+            const {page, opening} = await open(browser, url, rate);
+            const times = await pressTimes(page);
+            await page.close();
+            const floor = await open(browser, floorUrl, rate);
+            await floor.page.close();
             if (run > 0) {
                 openings.push(opening);
+                floors.push(floor.opening);
+                ratios.push(opening / floor.opening);
                 presses.push(...times);
             }
-            await page.close();
         }
-        console.log(`${exercise.padEnd(12)} ${String(bytes).padStart(8)} ${String(gzipped).padStart(8)}` +
-            ` ${median(openings).toFixed(1).padStart(11)} ${median(presses).toFixed(2).padStart(9)}` +
-            ` ${Math.max(...presses).toFixed(2).padStart(13)}`);
+        const bytes = fs.statSync(file).size;
+        const gzipped = zlib.gzipSync(fs.readFileSync(file), {level: 9}).length;
+        rows.push({exercise, bytes, gzipped, opening: median(openings), floor: median(floors),
+            ratio: median(ratios), press: median(presses), pressMax: Math.max(...presses)});
     }
     await browser.close();
+    return {version, rows};
+};
+
+(async () => {
+    const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'benchmark-web-'));
+    try {
+        for (const engine of args.engines.split(',')) {
+            const rate = engine === 'firefox' ? 1 : slowdown;
+            const {version, rows} = await measure(engine, rate, scratch);
+            const slowed = rate === 1 ? '' : `, CPU slowed ${rate}×`;
+            console.log(`\n${version}${slowed}: medians of ${runs} runs`);
+            console.log('page            bytes  gzipped  opening_ms  floor_ms  page/floor' +
+                '  press_ms  press_max_ms');
+            for (const row of rows) {
+                console.log(`${row.exercise.padEnd(12)} ${String(row.bytes).padStart(8)}` +
+                    ` ${String(row.gzipped).padStart(8)} ${row.opening.toFixed(1).padStart(11)}` +
+                    ` ${row.floor.toFixed(1).padStart(9)} ${row.ratio.toFixed(2).padStart(10)}×` +
+                    ` ${row.press.toFixed(2).padStart(8)} ${row.pressMax.toFixed(2).padStart(13)}`);
+            }
+        }
+    } finally {
+        fs.rmSync(scratch, {recursive: true, force: true});
+    }
 })().catch((error) => {
     console.error(error);
     process.exit(1);

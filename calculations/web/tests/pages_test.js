@@ -3,7 +3,7 @@
 // says, the case in the address and the step kept over a reload, fresh cases, addresses that name
 // none, the layout and what each press brings into view from a laptop to a phone and at 200 and
 // 400 % zoom, buttons for fingers, the focus ring, the print, the picture, that no request leaves
-// the page, and the window's colours under a dark theme.
+// the page and nothing is written to its console, and the window's colours under a dark theme.
 //
 // Usage: node pages_test.js --engine chrome|firefox --pages DIR --casesheet CASESHEET.js
 //            --exercises NAME,NAME... --window-picture PICTURE2.BMP [--screenshots DIR]
@@ -48,6 +48,23 @@ const pageUrl = (exercise) => pathToFileURL(path.resolve(args.pages, `${exercise
 
 let browser;
 const requests = [];
+// Every error and warning any tab gives, in the engine's console or as an uncaught error (where
+// Firefox also reports what its Content-Security-Policy refuses).
+const consoleMessages = [];
+
+// A fresh tab whose requests and console are watched for the whole run.
+const newPage = async () => {
+    const page = await browser.newPage();
+    page.on('request', (request) => requests.push(request.url()));
+    // Cut short: a refused data: address would print the whole page's bytes.
+    const note = (kind, text) => consoleMessages.push(`${kind}: ${text.slice(0, 240)}`);
+    page.on('console', (message) => {
+        if (['error', 'warn', 'warning', 'assert'].includes(message.type()))
+            note(message.type(), message.text());
+    });
+    page.on('pageerror', (error) => note('page error', `${error.message ?? error}`));
+    return page;
+};
 
 before(async () => {
     browser = engine === 'firefox'
@@ -73,8 +90,7 @@ after(async () => {
 
 // A fresh tab at the given size, showing the exercise's case, every request it makes noted.
 const open = async (exercise, query, viewport = {width: 1024, height: 768}) => {
-    const page = await browser.newPage();
-    page.on('request', (request) => requests.push(request.url()));
+    const page = await newPage();
     await page.setViewport(viewport);
     await page.goto(pageUrl(exercise) + query);
     await page.waitForSelector('html[data-ready]');
@@ -286,7 +302,7 @@ test('a reload, Back and Forward, and the address opened again keep the case and
 test('a fresh case can be any of the million, and the address names it', async () => {
     // The clock's milliseconds gave only multiples of 1000; of 40 cases drawn evenly, one in 25
     // runs has one such.
-    const page = await browser.newPage();
+    const page = await newPage();
     const drawn = [];
     for (let opening = 0; opening < 40; opening++) {
         const exercise = exercises[opening % exercises.length];
@@ -308,8 +324,7 @@ test('an address that names no case says so and offers a new one', async () => {
     assert.match(await page.title(), /: case 48213$/);
     await page.close();
     const long = '7'.repeat(3000);
-    const phone = await browser.newPage();
-    phone.on('request', (request) => requests.push(request.url()));
+    const phone = await newPage();
     await phone.setViewport({width: 360, height: 740});
     for (const [wanted, shown] of [
         ['', ''], ['abc', 'abc'], ['-1', '-1'], ['1e3', '1e3'], ['1000000', '1000000'],
@@ -499,8 +514,7 @@ test('axe finds nothing to mend, colour contrast included', async () => {
             [`?case=${cases[1]}`, ['seeanswer1', 'end'], {width: 360, height: 740}],
             ['?case=abc', [], {width: 1024, height: 768}],
         ]) {
-            const page = await browser.newPage();
-            page.on('request', (request) => requests.push(request.url()));
+            const page = await newPage();
             await page.setViewport(viewport);
             await page.goto(pageUrl(exercise) + query);
             await page.waitForSelector('html[data-ready], .notice');
@@ -610,4 +624,23 @@ test('no request leaves the page', () => {
     const outside = requests.filter((url) =>
         !url.startsWith('data:') && !pages.has(url.split(/[?#]/)[0]));
     assert.deepEqual(outside, []);
+});
+
+test('the console stays silent', async () => {
+    const said = consoleMessages.splice(0);
+    // The watch itself is tried on a blank tab, so that its silence means something.
+    const probe = await newPage();
+    await probe.evaluate(() => {
+        console.warn('probe');
+        console.error('probe');
+        setTimeout(() => {
+            throw new Error('probe');
+        });
+    });
+    for (let wait = 0; consoleMessages.length < 3 && wait < 100; wait++)
+        await new Promise((resolve) => setTimeout(resolve, 20));
+    await probe.close();
+    assert.deepEqual(consoleMessages.map((message) => message.split(':')[0]).sort(),
+        ['error', 'page error', 'warn'], 'the console is watched');
+    assert.deepEqual(said, []);
 });

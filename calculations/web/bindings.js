@@ -1,0 +1,56 @@
+// The page's script's side of bindings.cpp, run inside emscripten's glue: new
+// module.ExercisePage(...) holds one case, and each of its calls gives the plain objects and
+// arrays it parses from the module's JSON answer.
+
+// The page whose call is under way measures the text its lines are set in.
+let measuringPage = null;
+Module['measurePageText'] = (text) => measuringPage(text);
+
+// The module's answer, or its reason for giving none.
+const readReply = (pointer) => {
+    if (!pointer)
+        throw new Error(UTF8ToString(_pageReply()));
+    return JSON.parse(UTF8ToString(pointer));
+};
+
+// text in the module's memory, on its stack for the length of one call.
+const withText = (text, call) => {
+    const top = stackSave();
+    try {
+        const size = lengthBytesUTF8(text) + 1;
+        const pointer = stackAlloc(size);
+        stringToUTF8(text, pointer, size);
+        return call(pointer);
+    } finally {
+        stackRestore(top);
+    }
+};
+
+// One case of the exercise (caseNumber below 0: a fresh one), its lines set with columns
+// columnWidth pixels wide and lines lineHeight pixels high; measure(text) gives the width of text
+// in pixels in the face at 13 pixels.
+Module['ExercisePage'] = function ExercisePage(exercise, caseNumber, columnWidth, lineHeight,
+    measure) {
+    const page = withText(exercise,
+        (name) => _pageOpen(name, caseNumber, columnWidth, lineHeight));
+    if (!page)
+        throw new Error(UTF8ToString(_pageReply()));
+    const call = (entry, ...rest) => {
+        measuringPage = measure;
+        return readReply(entry(page, ...rest));
+    };
+    return {
+        layout: () => call(_pageLayout),
+        caption: () => call(_pageCaption),
+        shown: () => call(_pageShown),
+        start: () => call(_pageStart),
+        finish: () => call(_pageFinish),
+        press: (name) => withText(name, (control) => call(_pagePress, control)),
+        delete: () => _pageClose(page),
+    };
+};
+
+Object.defineProperty(Module, 'largestCaseNumber', {get: () => _pageLargestCaseNumber()});
+
+Module['escapedArgument'] = (text) =>
+    withText(text, (argument) => readReply(_pageEscapedArgument(argument)));
