@@ -494,7 +494,8 @@ test('the focus ring keeps off the text it rings and off the picture', async () 
         ['cachexia', {width: 360, height: 740}, 11, 'answerpane', lines],
         // slimming's first button lies one pixel under the picture.
         ['slimming', {width: 1366, height: 657}, 0, 'seeanswer1', '#picture'],
-    ]) {
+    // Rows of an exercise that this run does not take (ctest -L NAME takes one) are left out.
+    ].filter(([exercise]) => exercises.includes(exercise))) {
         const page = await open(exercise, `?case=${cases[1]}`, viewport);
         for (let press = 1; press <= presses; press++)
             await page.keyboard.press('Enter');
