@@ -5,7 +5,7 @@
 // the background; a module this small is made faster on the spot than the round trips through
 // the event loop take. makeExerciseModule is emscripten's glue, which follows.
 
-const ExerciseModule = () => makeExerciseModule({
+const ExerciseModule = () => new Promise((resolve) => resolve(makeExerciseModule({
     instantiateWasm(imports, receiveInstance) {
         const base64 = document.getElementById('module-bytes').text;
         const bytes = Uint8Array.fromBase64
@@ -15,4 +15,4 @@ const ExerciseModule = () => makeExerciseModule({
         receiveInstance(instance);
         return instance.exports;
     },
-});
+})));
