@@ -12,10 +12,11 @@
 #   floor_ms  the same time for the page's floor: the same document as this engine drew it,
 #           frozen once the opening was drawn, its scripts taken out, its face, picture and
 #           styles kept: what showing the opening costs with no script at all;
-#   page/floor  the median of each run's ratio of page to floor, opened one right after the
-#           other so that both meet the same load: what the page's script and module cost on
-#           top; in brackets the middle half of those ratios (first to third quartile), how far
-#           the figure can be trusted on this machine at this moment;
+#   page/floor  opening_ms / floor_ms: what the page's script and module cost on top;
+#   paired  the median of each run's own ratio of page to floor, the two opened one right after
+#           the other so that both meet the same load, and in brackets the middle half of those
+#           ratios (first to third quartile): how far the figures can be trusted on this machine
+#           at this moment;
 #   press_ms, press_max_ms  time from a click on a step button to its lines set out in the
 #           document (style and layout included), over every press of a case;
 # medians (and the press maximum) of RUNS runs of case 48213, page and floor side by side, each

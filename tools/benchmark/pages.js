@@ -166,13 +166,15 @@ const measure = async (engine, rate, scratch) => {
             const {version, rows} = await measure(engine, rate, scratch);
             const slowed = rate === 1 ? '' : `, CPU slowed ${rate}×`;
             console.log(`\n${version}${slowed}: medians of ${runs} runs`);
-            console.log('page            bytes  gzipped  opening_ms  floor_ms  page/floor  (middle half)' +
-                '  press_ms  press_max_ms');
+            console.log('page            bytes  gzipped  opening_ms  floor_ms  page/floor' +
+                '  paired (middle half)  press_ms  press_max_ms');
             for (const row of rows) {
                 console.log(`${row.exercise.padEnd(12)} ${String(row.bytes).padStart(8)}` +
                     ` ${String(row.gzipped).padStart(8)} ${row.opening.toFixed(1).padStart(11)}` +
-                    ` ${row.floor.toFixed(1).padStart(9)} ${row.ratio.toFixed(2).padStart(10)}×` +
-                    `  (${row.ratioLow.toFixed(2)}–${row.ratioHigh.toFixed(2)})` +
+                    ` ${row.floor.toFixed(1).padStart(9)}` +
+                    ` ${(row.opening / row.floor).toFixed(2).padStart(10)}×` +
+                    ` ${row.ratio.toFixed(2).padStart(7)}× (${row.ratioLow.toFixed(2)}–` +
+                    `${row.ratioHigh.toFixed(2)})` +
                     ` ${row.press.toFixed(2).padStart(9)} ${row.pressMax.toFixed(2).padStart(13)}`);
             }
         }
