@@ -11,18 +11,21 @@
 #           scripts;
 #   floor_ms  the same time for the page's floor: the same document as this engine drew it,
 #           frozen once the opening was drawn, its scripts taken out, its face, picture and
-#           styles kept. Nothing that shows the same thing can open faster;
-#   page/floor  the median of each run's ratio of page to floor (the floor opened right after
-#           the page, so that both meet the same load): what the page's script and module cost
-#           on top;
+#           styles kept: what showing the opening costs with no script at all;
+#   page/floor  opening_ms / floor_ms: what the page's script and module cost on top;
+#   paired  the median of each run's own ratio of page to floor, the two opened one right after
+#           the other so that both meet the same load, and in brackets the middle half of those
+#           ratios (first to third quartile): how far the figures can be trusted on this machine
+#           at this moment;
 #   press_ms, press_max_ms  time from a click on a step button to its lines set out in the
 #           document (style and layout included), over every press of a case;
-# medians (and the press maximum) of RUNS runs of case 48213, page and floor by turns, each in
-# a fresh tab, after one unmeasured run of each. Times move with whatever else the machine is
-# doing; the ratio, whose two sides share that, moves less; on a busy machine, take more runs.
+# medians (and the press maximum) of RUNS runs of case 48213, page and floor side by side, each
+# first in every other run, each in a fresh tab, after one unmeasured run of each. Times move
+# with whatever else the machine is doing; the ratio, whose two sides share that, moves less; on
+# a busy machine, take more runs.
 #
 # Usage: tools/benchmark-web.sh [--cpu-slowdown RATE] [--engine chrome|firefox]
-#            [WEB_BUILD_DIR] [RUNS]   (build/web and 21 by default)
+#            [WEB_BUILD_DIR] [RUNS]   (build/web and 31 by default)
 #   --cpu-slowdown RATE  slows Chromium's CPU RATE times (CDP's Emulation.setCPUThrottlingRate;
 #           4 stands for a low-end phone); Firefox has no such setting and runs at full speed;
 #   --engine  one engine only; both by default.
@@ -40,7 +43,7 @@ while (($# > 0)); do
     esac
 done
 build=${1:-build/web}
-runs=${2:-21}
+runs=${2:-31}
 read -r -a exercises <<<"$(sed -n 's/^set(ENERGY_EXERCISES \(.*\))$/\1/p' CMakeLists.txt)"
 for name in "${exercises[@]}"; do
     if [[ ! -f $build/calculations/web/$name.html ]]; then

@@ -4,7 +4,6 @@
 // property, and the module needs no binding runtime of its own, which the page would otherwise
 // compile and set up before its first line.
 #include "exercisepage.h"
-#include "exercises.h"
 #include "quoting.h"
 
 #include <emscripten/em_js.h>
@@ -152,10 +151,11 @@ std::string changeText(const PageChange& page)
 
 const Exercise& exerciseNamed(const std::string& name)
 {
-    const Exercise* exercise = findExercise(name);
-    if (!exercise)
-        throw std::invalid_argument("no exercise " + name);
-    return *exercise;
+    const Exercise& exercise = pageExercise();
+    if (exercise.name != name)
+        throw std::invalid_argument("no exercise " + name + " in the module of " +
+                                    std::string(exercise.name) + ".html");
+    return exercise;
 }
 
 // The page's script holds one of these for the case it shows.

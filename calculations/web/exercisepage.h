@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// The exercise whose page this is: each page's module holds its own exercise alone (made for
+// each from pageexercise.cpp.in).
+const Exercise& pageExercise();
+
 // A control of the page by its name: the step buttons and end by the window's names ("seeanswer3",
 // "end"), the answer pane as "answerpane", and "newcase" for the button that only a page has.
 std::string controlName(StepControl control);

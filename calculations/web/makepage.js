@@ -2,7 +2,7 @@
 // picture and the icon put inside it, so that the page is one file that asks for nothing else.
 //
 // Usage: node makepage.js --exercise NAME --template page.html --style page.css --script page.js
-//            --module exercisepage.js --wasm exercisepage.wasm --loader moduleloader.js
+//            --module NAME_page.js --wasm NAME_page.wasm --loader moduleloader.js
 //            --face face.woff2 --face-metrics face.json
 //            --face-licence COPYRIGHT --picture picture2.png --icon NAME-32.png --output NAME.html
 'use strict';

@@ -5,13 +5,7 @@
 // the background; a module this small is made faster on the spot than the round trips through
 // the event loop take. makeExerciseModule is emscripten's glue, which follows.
 
-// The script measures its runs of text in the page's face, which a style only asks for at the
-// page's first layout and which then takes a while to come; asked for here, it is there by the
-// time the module is made.
-for (const face of document.fonts)
-    face.load();
-
-const ExerciseModule = () => makeExerciseModule({
+const ExerciseModule = () => new Promise((resolve) => resolve(makeExerciseModule({
     instantiateWasm(imports, receiveInstance) {
         const base64 = document.getElementById('module-bytes').text;
         const bytes = Uint8Array.fromBase64
@@ -21,4 +15,4 @@ const ExerciseModule = () => makeExerciseModule({
         receiveInstance(instance);
         return instance.exports;
     },
-});
+})));

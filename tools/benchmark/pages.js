@@ -23,11 +23,15 @@ const exercises = args.exercises.split(',');
 // Every run opens the same case, so that page and floor show the same lines.
 const caseNumber = 48213;
 
-const median = (values) => {
+// The value below which the fraction q of values lie, between the two nearest where it falls
+// between them.
+const quantile = (values, q) => {
     const sorted = [...values].sort((a, b) => a - b);
-    const middle = Math.floor(sorted.length / 2);
-    return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+    const at = (sorted.length - 1) * q;
+    const below = Math.floor(at);
+    return sorted[below] + (sorted[Math.ceil(at)] - sorted[below]) * (at - below);
 };
+const median = (values) => quantile(values, 0.5);
 
 // Installed before the document's own scripts: notes the frame that first shows the opening,
 // which is the first frame after the question pane holds a line and the face has loaded (the
@@ -86,8 +90,7 @@ const pressTimes = (page) => page.evaluate(() => {
 });
 
 // The floor: the page as this engine draws it, frozen once its opening is drawn, with its
-// scripts taken out and its face, picture and styles kept. Nothing opens faster that shows the
-// same thing.
+// scripts taken out and its face, picture and styles kept: the opening with no script to run.
 const makeFloor = async (browser, url, file) => {
     const {page} = await open(browser, url, 1);
     const html = await page.evaluate(() => {
@@ -114,25 +117,42 @@ const measure = async (engine, rate, scratch) => {
         const floors = [];
         const ratios = [];
         const presses = [];
-        // One unmeasured run first; then page and floor by turns, each in a fresh tab, so that
-        // whatever else the machine does falls on both alike.
+        // One unmeasured run first; then page and floor side by side, each in a fresh tab, so
+        // that whatever else the machine does falls on both alike, and each first as often as
+        // the other.
         for (let run = 0; run <= runs; run++) {
-            const {page, opening} = await open(browser, url, rate);
-            const times = await pressTimes(page);
-            await page.close();
-            const floor = await open(browser, floorUrl, rate);
-            await floor.page.close();
+            const openPage = async () => {
+                const {page, opening} = await open(browser, url, rate);
+                const times = await pressTimes(page);
+                await page.close();
+                return {opening, times};
+            };
+            const openFloor = async () => {
+                const {page, opening} = await open(browser, floorUrl, rate);
+                await page.close();
+                return opening;
+            };
+            let shown;
+            let floor;
+            if (run % 2 === 0) {
+                shown = await openPage();
+                floor = await openFloor();
+            } else {
+                floor = await openFloor();
+                shown = await openPage();
+            }
             if (run > 0) {
-                openings.push(opening);
-                floors.push(floor.opening);
-                ratios.push(opening / floor.opening);
-                presses.push(...times);
+                openings.push(shown.opening);
+                floors.push(floor);
+                ratios.push(shown.opening / floor);
+                presses.push(...shown.times);
             }
         }
         const bytes = fs.statSync(file).size;
         const gzipped = zlib.gzipSync(fs.readFileSync(file), {level: 9}).length;
         rows.push({exercise, bytes, gzipped, opening: median(openings), floor: median(floors),
-            ratio: median(ratios), press: median(presses), pressMax: Math.max(...presses)});
+            ratio: median(ratios), ratioLow: quantile(ratios, 0.25), ratioHigh: quantile(ratios, 0.75),
+            press: median(presses), pressMax: Math.max(...presses)});
     }
     await browser.close();
     return {version, rows};
@@ -147,12 +167,15 @@ const measure = async (engine, rate, scratch) => {
             const slowed = rate === 1 ? '' : `, CPU slowed ${rate}×`;
             console.log(`\n${version}${slowed}: medians of ${runs} runs`);
             console.log('page            bytes  gzipped  opening_ms  floor_ms  page/floor' +
-                '  press_ms  press_max_ms');
+                '  paired (middle half)  press_ms  press_max_ms');
             for (const row of rows) {
                 console.log(`${row.exercise.padEnd(12)} ${String(row.bytes).padStart(8)}` +
                     ` ${String(row.gzipped).padStart(8)} ${row.opening.toFixed(1).padStart(11)}` +
-                    ` ${row.floor.toFixed(1).padStart(9)} ${row.ratio.toFixed(2).padStart(10)}×` +
-                    ` ${row.press.toFixed(2).padStart(8)} ${row.pressMax.toFixed(2).padStart(13)}`);
+                    ` ${row.floor.toFixed(1).padStart(9)}` +
+                    ` ${(row.opening / row.floor).toFixed(2).padStart(10)}×` +
+                    ` ${row.ratio.toFixed(2).padStart(7)}× (${row.ratioLow.toFixed(2)}–` +
+                    `${row.ratioHigh.toFixed(2)})` +
+                    ` ${row.press.toFixed(2).padStart(9)} ${row.pressMax.toFixed(2).padStart(13)}`);
             }
         }
     } finally {
