@@ -45,6 +45,7 @@ StepChange StepSequence::start()
         return {};
     started_ = true;
     script_->drawCase();
+    checks_.emplace(caseChecks(*script_));
     StepChange change = printing(StepPane::Questions, script_->openingLines());
     change.focus = seeAnswerButton(1);
     return change;
@@ -77,6 +78,13 @@ StepChange StepSequence::see(int k)
         change.focus = answerPane;
     }
     change.hidden.push_back(seeAnswerButton(k));
+    checks_->answerSeen(k);
+    if (k == stepCount_) {
+        if (const std::string summary = checks_->summary(); !summary.empty()) {
+            change.checkSummary = {{}, {columnStop(5), text(summary)}};
+            change.announcement += "\n" + summary;
+        }
+    }
     return change;
 }
 
@@ -96,8 +104,11 @@ StepChange StepSequence::finish()
     if (!started_ || finished_)
         return {};
     finished_ = true;
-    StepChange change =
-        printing(StepPane::Questions, {{}, {columnStop(5), text("This case is finished.")}});
+    PrintLines lines{{}, {columnStop(5), text("This case is finished.")}};
+    // A case ended before its last answer has not said yet how the checks went.
+    if (const std::string summary = checks_->summary(); stepButton_ && !summary.empty())
+        lines.push_back({columnStop(5), text(summary)});
+    StepChange change = printing(StepPane::Questions, std::move(lines));
     change.shown.push_back(newCaseButton);
     if (stepButton_)
         change.hidden.push_back(*stepButton_);
@@ -105,6 +116,34 @@ StepChange StepSequence::finish()
     stepButton_.reset();
     change.focus = newCaseButton;
     return change;
+}
+
+int StepSequence::answerBoxCount(int k) const
+{
+    return checks_ ? checks_->resultCount(k) : 0;
+}
+
+bool StepSequence::takesAnswers(int k) const
+{
+    return started_ && !finished_ && stepButton_ == seeAnswerButton(k) && checks_->takesAnswers(k);
+}
+
+std::optional<CheckOutcome> StepSequence::check(int k, const std::vector<std::string>& answers)
+{
+    if (!takesAnswers(k) || answers.empty() ||
+        static_cast<int>(answers.size()) != checks_->resultCount(k))
+        return std::nullopt;
+    CheckOutcome outcome;
+    for (int box = 1; box <= checks_->resultCount(k); ++box) {
+        outcome.verdicts.push_back(*checks_->check(k, box, answers[box - 1]));
+        // Where a question asks for more than one result, a listener cannot see which box a
+        // verdict sits under, so it is named.
+        const std::string& name = checks_->result(k, box).name;
+        outcome.announcement += (box > 1 ? "\n" : "") +
+                                (checks_->resultCount(k) > 1 ? name + ": " : std::string()) +
+                                outcome.verdicts.back().text;
+    }
+    return outcome;
 }
 
 bool StepSequence::isShown(StepControl control) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exercisescript.h"
+#include "marking.h"
 
 #include <memory>
 #include <optional>
@@ -41,6 +42,16 @@ struct StepChange {
     PrintLines lines;
     // The new lines as plain text, one a line, to be spoken without moving the focus.
     std::string announcement;
+    // After the last answer, where any answer was checked: the line that says how the checks
+    // went, printed into the question pane after lines (and spoken after them).
+    PrintLines checkSummary;
+};
+
+// What a check of the boxes of the question on screen gives: one verdict a box, in the boxes'
+// order, and the verdicts' lines as a screen reader is to hear them.
+struct CheckOutcome {
+    std::vector<Verdict> verdicts;
+    std::string announcement;
 };
 
 // The step sequence of an exercise, shared by every face it has: the desktop window and the page.
@@ -64,6 +75,16 @@ public:
     // case is finished.
     StepChange finish();
 
+    // How many answer boxes question k has (one, or one a result where it asks for more).
+    int answerBoxCount(int k) const;
+    // Question k's boxes take answers while its See button is shown: once its worked answer has
+    // been seen, a first attempt stays a first attempt.
+    bool takesAnswers(int k) const;
+    // Marks answers (one a box of question k, in order; an empty one is marked as the student
+    // left it). nullopt while question k takes no answers, or with the wrong number of answers.
+    std::optional<CheckOutcome> check(int k, const std::vector<std::string>& answers);
+    const CaseChecks& checks() const { return *checks_; }
+
     bool isShown(StepControl control) const;
     // Every control shown now: the step buttons, the answer pane, end and new case.
     std::vector<StepControl> shownControls() const;
@@ -74,6 +95,8 @@ private:
 
     std::unique_ptr<ExerciseScript> script_;
     int stepCount_;
+    // Made when the case is drawn, since what each question asks for is the case's own.
+    std::optional<CaseChecks> checks_;
     bool started_ = false;
     bool finished_ = false;
     bool answerShown_ = false;

@@ -32,6 +32,34 @@ protected:
     void makeCase(DrawSource&) override {}
 };
 
+// The same steps asking for results: question 1 for a mass, question 2 for two energies, and
+// question 3 for none.
+class CheckedSteps final : public ExerciseScript
+{
+public:
+    CheckedSteps() : ExerciseScript(std::make_unique<FixedDraws>(std::vector<float>{})) {}
+
+    int stepCount() const override { return steps_.stepCount(); }
+    PrintLines openingLines() const override { return steps_.openingLines(); }
+    PrintLines answerLines(int k) const override { return steps_.answerLines(k); }
+    PrintLines nextQuestionLines(int k) const override { return steps_.nextQuestionLines(k); }
+    std::vector<ExpectedResult> expectedResults(int k) const override
+    {
+        if (k == 1)
+            return {{"", 2.4827, "2.4", {Unit::Kg}, Per::Week}};
+        if (k == 2)
+            return {{"total energy deficit", 509, "509", {Unit::KJ, Unit::MJ}},
+                    {"deficit per day", 72.7, "72.7", {Unit::KJ, Unit::MJ}, Per::Day}};
+        return {};
+    }
+
+protected:
+    void makeCase(DrawSource&) override {}
+
+private:
+    ThreeSteps steps_;
+};
+
 std::string name(StepControl c)
 {
     switch (c.kind) {
@@ -134,6 +162,69 @@ TEST(StepSequence, finishingTakesTheStepsAwayAndOffersANewCase)
     EXPECT_EQ(names(steps.shownControls()), "answerpane newcase");
     EXPECT_EQ(described(steps.press(hideAnswerButton(1))), "");
     EXPECT_EQ(described(steps.finish()), "") << "finished once";
+}
+
+TEST(StepSequence, checksTheQuestionOnScreenUntilItsAnswerIsSeenAndSaysHowTheChecksWent)
+{
+    StepSequence steps(std::make_unique<CheckedSteps>());
+    EXPECT_FALSE(steps.check(1, {"2.4"})) << "before the start";
+    steps.start();
+    EXPECT_EQ(steps.answerBoxCount(1), 1);
+    EXPECT_EQ(steps.answerBoxCount(2), 2);
+    EXPECT_EQ(steps.answerBoxCount(3), 0);
+    EXPECT_FALSE(steps.check(2, {"509", "72.7"})) << "question 2 is not on screen yet";
+    EXPECT_FALSE(steps.check(1, {})) << "one answer a box";
+
+    const std::optional<CheckOutcome> wrong = steps.check(1, {"3"});
+    ASSERT_TRUE(wrong);
+    ASSERT_EQ(wrong->verdicts.size(), 1u);
+    EXPECT_EQ(wrong->verdicts[0].kind, Verdict::Kind::NotRight);
+    EXPECT_EQ(wrong->announcement, wrong->verdicts[0].text);
+    EXPECT_EQ(steps.check(1, {"2,4"})->verdicts[0].kind, Verdict::Kind::Right)
+        << "a student may try again";
+    steps.press(seeAnswerButton(1));
+    EXPECT_FALSE(steps.takesAnswers(1));
+    EXPECT_FALSE(steps.check(1, {"2.4"})) << "a first attempt stays a first attempt";
+
+    steps.press(hideAnswerButton(1));
+    const std::optional<CheckOutcome> two = steps.check(2, {"0.509", "72.7 kJ"});
+    ASSERT_TRUE(two);
+    ASSERT_EQ(two->verdicts.size(), 2u);
+    EXPECT_EQ(two->verdicts[0].kind, Verdict::Kind::RightBut);
+    EXPECT_EQ(two->verdicts[1].kind, Verdict::Kind::Right);
+    EXPECT_EQ(two->announcement, "total energy deficit: " + two->verdicts[0].text +
+                                     "\ndeficit per day: " + two->verdicts[1].text)
+        << "a listener is told which box each verdict is for";
+    steps.press(seeAnswerButton(2));
+    steps.press(hideAnswerButton(2));
+    EXPECT_FALSE(steps.check(3, {})) << "a question that asks for no result has no box";
+
+    const StepChange last = steps.press(seeAnswerButton(3));
+    const std::string summary = steps.checks().summary();
+    ASSERT_FALSE(summary.empty());
+    EXPECT_EQ(last.checkSummary.size(), 2u);
+    EXPECT_EQ(plainText(last.checkSummary.back()), "    " + summary);
+    EXPECT_EQ(last.announcement, "answer 3\n    more\n" + summary);
+    EXPECT_EQ(steps.finish().announcement, "\n    This case is finished.")
+        << "the summary is given once";
+}
+
+TEST(StepSequence, aCaseEndedEarlySaysHowTheChecksWentAndOneNeverCheckedSaysNothingNew)
+{
+    StepSequence checked(std::make_unique<CheckedSteps>());
+    checked.start();
+    checked.check(1, {"2.4"});
+    EXPECT_EQ(checked.finish().announcement,
+              "\n    This case is finished.\n    " + checked.checks().summary());
+
+    StepSequence unchecked(std::make_unique<CheckedSteps>());
+    unchecked.start();
+    for (StepControl c :
+         {seeAnswerButton(1), hideAnswerButton(1), seeAnswerButton(2), hideAnswerButton(2)})
+        unchecked.press(c);
+    const StepChange last = unchecked.press(seeAnswerButton(3));
+    EXPECT_TRUE(last.checkSummary.empty());
+    EXPECT_EQ(last.announcement, "answer 3\n    more");
 }
 
 } // namespace
