@@ -567,6 +567,58 @@ test('on every screen each line stays whole, nothing runs off sideways, each pre
     }
 });
 
+// Step k's boxes as they show: whether the page scrolls sideways, what they lie over, and each
+// verdict that is off the screen or covered.
+const lookAtBoxes = (k) => {
+    const group = document.getElementById(`answers${k}`);
+    const box = group.getBoundingClientRect();
+    const meets = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom &&
+        b.top < a.bottom;
+    // A bar kept at the foot of the screen lies over the panes, which scroll under it.
+    const kept = getComputedStyle(group.parentElement).position === 'sticky';
+    const others = [...document.querySelectorAll(kept ? 'button' : '#picture, .pane, button')]
+        .filter((e) => !group.contains(e) && e.getClientRects().length > 0);
+    const unseen = (element) => {
+        const r = element.getBoundingClientRect();
+        const point = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+        return r.top < 0 || r.bottom > window.innerHeight || r.left < 0 ||
+            r.right > window.innerWidth || !element.contains(point);
+    };
+    return {
+        sideways: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+        over: others.filter((e) => meets(e.getBoundingClientRect(), box)).map((e) => e.id),
+        unseen: [...group.querySelectorAll('.verdict')].filter(unseen).map((v) => v.id),
+    };
+};
+
+test('the answer boxes keep their place: nothing under them, nothing sideways on a phone, and the longest verdict in view', async () => {
+    for (const viewport of [{width: 360, height: 740}, {width: 1366, height: 657},
+        {width: 1024, height: 768}]) {
+        for (const exercise of exercises) {
+            const where = `${exercise} at ${viewport.width}`;
+            const {steps} = sheet(exercise, cases[1]);
+            const page = await open(exercise, `?case=${cases[1]}`, viewport);
+            for (let k = 1; k <= steps; k++) {
+                // The step's boxes show with the lines of its question, and take the text that
+                // gives the longest verdict.
+                for (const id of await page.$$eval(`#answers${k} input`,
+                    (all) => all.map((b) => b.id))) {
+                    await clickWhereShown(page, id);
+                    await page.keyboard.type('abc');
+                }
+                await clickWhereShown(page, `check${k}`);
+                assert.deepEqual(await page.evaluate(lookAtBoxes, k),
+                    {sideways: 0, over: [], unseen: []}, `${where}, step ${k}`);
+                for (const id of [`seeanswer${k}`, ...(k < steps ? [`hideanswer${k}`] : [])]) {
+                    await page.$eval(`#${id}`, (b) => b.scrollIntoView({block: 'nearest'}));
+                    await clickWhereShown(page, id);
+                }
+            }
+            await page.close();
+        }
+    }
+});
+
 test('on a touch screen every button and answer box is at least 44 pixels tall', async () => {
     for (const exercise of exercises) {
         // Firefox runs with a coarse pointer throughout; Chromium is given a touch screen here.
