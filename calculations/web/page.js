@@ -389,7 +389,6 @@
                 input.spellcheck = false;
                 // Far longer than any answer, and short enough to pass through the module's stack.
                 input.maxLength = 100;
-                input.setAttribute('aria-describedby', `verdict${k}-${i + 1}`);
                 input.addEventListener('keydown', (event) => {
                     if (event.key === 'Enter' && !event.repeat && !event.isComposing) {
                         event.preventDefault();
