@@ -252,7 +252,8 @@
             printed('questions', change.summary);
         if (change.announcement && !atStart)
             announce(change.announcement);
-        return added.concat(summary);
+        // In the order they read on one column: the questions' end, then the answer.
+        return summary.concat(added);
     };
 
     // After a press the new lines and the button that comes next must show, whatever the size of

@@ -591,7 +591,7 @@ const lookAtBoxes = (k) => {
     };
 };
 
-test('the answer boxes keep their place: nothing under them, nothing sideways on a phone, and the longest verdict in view', async () => {
+test('the answer boxes keep their place: nothing under them, nothing sideways on a phone, the longest verdict in view, and at the end how the checks went with the last answer', async () => {
     for (const viewport of [{width: 360, height: 740}, {width: 1366, height: 657},
         {width: 1024, height: 768}]) {
         for (const exercise of exercises) {
@@ -600,11 +600,12 @@ test('the answer boxes keep their place: nothing under them, nothing sideways on
             const page = await open(exercise, `?case=${cases[1]}`, viewport);
             for (let k = 1; k <= steps; k++) {
                 // The step's boxes show with the lines of its question, and take the text that
-                // gives the longest verdict.
+                // gives the longest verdict; the last takes a number, so that the case ends by
+                // saying how the checks went.
                 for (const id of await page.$$eval(`#answers${k} input`,
                     (all) => all.map((b) => b.id))) {
                     await clickWhereShown(page, id);
-                    await page.keyboard.type('abc');
+                    await page.keyboard.type(k < steps ? 'abc' : '1');
                 }
                 await clickWhereShown(page, `check${k}`);
                 assert.deepEqual(await page.evaluate(lookAtBoxes, k),
@@ -614,6 +615,18 @@ test('the answer boxes keep their place: nothing under them, nothing sideways on
                     await clickWhereShown(page, id);
                 }
             }
+            // The last press brings into view that line, after the questions, and the whole
+            // last answer.
+            const hidden = await page.evaluate(() => {
+                const summary = [...document.querySelectorAll('#questionpane .line')].at(-1);
+                const answer = [...document.querySelectorAll('#answerpane .line')].at(-1);
+                return [summary, answer].filter((line) => {
+                    const r = [...line.getClientRects()].at(-1);
+                    const point = document.elementFromPoint(r.left + 1, r.top + r.height / 2);
+                    return r.top < 0 || r.bottom > window.innerHeight || !line.contains(point);
+                }).map((line) => line.textContent);
+            });
+            assert.deepEqual(hidden, [], `${where}: the end`);
             await page.close();
         }
     }
