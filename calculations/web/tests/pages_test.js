@@ -420,6 +420,29 @@ test('a reload, Back and Forward, and the address opened again keep the case and
     }
 });
 
+test('a reload after checks comes back to the step reached, its boxes empty and taking answers', async () => {
+    for (const exercise of exercises) {
+        const page = await open(exercise, `?case=${cases[1]}`);
+        const boxes = async () => page.$$eval('.answers', (all) => all.filter((g) => !g.hidden)
+            .map((g) => [g.id, ...[...g.querySelectorAll('input, .verdict')]
+                .map((e) => e.value ?? e.textContent)]));
+        await page.type('#answer1-1', 'abc');
+        await page.click('#check1');
+        for (const id of ['seeanswer1', 'hideanswer1'])
+            await page.click(`#${id}`);
+        await page.type('#answer2-1', '1');
+        await page.click('#check2');
+        await Promise.all([page.waitForNavigation(), page.evaluate(() => window.location.reload())]);
+        await page.waitForSelector('html[data-ready]');
+        const empty = exercise === 'cachexia' ? ['answers2', '', '', '', ''] : ['answers2', '', ''];
+        assert.deepEqual(await boxes(), [empty], exercise);
+        await page.type('#answer2-1', '1');
+        await page.click('#check2');
+        assert.match(await page.$eval('#verdict2-1', (v) => v.textContent), /^Not right/, exercise);
+        await page.close();
+    }
+});
+
 test('a fresh case can be any of the million, and the address names it', async () => {
     // The clock's milliseconds gave only multiples of 1000; of 40 cases drawn evenly, one in 25
     // runs has one such.
