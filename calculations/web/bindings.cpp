@@ -120,6 +120,21 @@ void names(Json& out, const std::vector<StepControl>& controls)
     out.close(']');
 }
 
+void lines(Json& out, const std::vector<PageLine>& lines)
+{
+    out.open('[');
+    for (const PageLine& line : lines) {
+        out.open('[');
+        for (const PageRun& run : line) {
+            out.open('{');
+            out.key("x").number(run.x).key("text").string(run.text).key("gap").string(run.gap);
+            out.close('}');
+        }
+        out.close(']');
+    }
+    out.close(']');
+}
+
 std::string changeText(const PageChange& page)
 {
     const StepChange& change = page.change;
@@ -133,17 +148,9 @@ std::string changeText(const PageChange& page)
     else
         out.key("focus").null();
     out.key("pane").string(change.pane == StepPane::Answer ? "answer" : "questions");
-    out.key("lines").open('[');
-    for (const PageLine& line : page.lines) {
-        out.open('[');
-        for (const PageRun& run : line) {
-            out.open('{');
-            out.key("x").number(run.x).key("text").string(run.text).key("gap").string(run.gap);
-            out.close('}');
-        }
-        out.close(']');
-    }
-    out.close(']');
+    lines(out.key("lines"), page.lines);
+    // Printed into the question pane after lines, whichever pane those go to.
+    lines(out.key("summary"), page.summary);
     out.key("announcement").string(change.announcement);
     out.close('}');
     return out.text();
@@ -220,7 +227,70 @@ public:
         return changeText(control ? page_.press(*control) : PageChange{});
     }
 
+    // Question k's boxes: whether they take answers now, and each box's result by name (the
+    // name empty where the question asks for one result alone).
+    std::string answerBoxes(int k) const
+    {
+        Json out;
+        out.open('{');
+        out.key("takesAnswers").boolean(page_.takesAnswers(k));
+        out.key("names").open('[');
+        for (int box = 1; box <= page_.answerBoxCount(k); ++box)
+            out.string(page_.checks().result(k, box).name);
+        out.close(']');
+        out.close('}');
+        return out.text();
+    }
+
+    // null where question k takes no answers, or for the wrong number of them.
+    std::string check(int k, const std::vector<std::string>& answers)
+    {
+        const std::optional<CheckOutcome> outcome = page_.check(k, answers);
+        Json out;
+        if (!outcome)
+            return out.null().text();
+        out.open('{');
+        out.key("verdicts").open('[');
+        for (const Verdict& verdict : outcome->verdicts) {
+            out.open('{');
+            out.key("kind").string(kindName(verdict.kind)).key("text").string(verdict.text);
+            out.close('}');
+        }
+        out.close(']');
+        out.key("announcement").string(outcome->announcement);
+        out.close('}');
+        return out.text();
+    }
+
+    // What a learning platform scores: the steps, those with an answer checked, and those
+    // right at the first check.
+    std::string score() const
+    {
+        Json out;
+        out.open('{');
+        out.key("steps").number(page_.stepCount());
+        out.key("checked").number(page_.checks().checkedCount());
+        out.key("rightFirstTime").number(page_.checks().rightFirstTimeCount());
+        out.close('}');
+        return out.text();
+    }
+
 private:
+    static const char* kindName(Verdict::Kind kind)
+    {
+        switch (kind) {
+        case Verdict::Kind::Right:
+            return "right";
+        case Verdict::Kind::RightBut:
+            return "rightBut";
+        case Verdict::Kind::NotRight:
+            return "notRight";
+        case Verdict::Kind::CannotRead:
+            return "cannotRead";
+        }
+        return "";
+    }
+
     ExercisePage page_;
 };
 
@@ -308,6 +378,24 @@ EMSCRIPTEN_KEEPALIVE const char* pageFinish(PageBinding* page)
 EMSCRIPTEN_KEEPALIVE const char* pagePress(PageBinding* page, const char* control)
 {
     return answer([&] { return page->press(control); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pageAnswerBoxes(PageBinding* page, int step)
+{
+    return answer([&] { return page->answerBoxes(step); });
+}
+
+// answers: count texts, one a box of the step's question, in the boxes' order.
+EMSCRIPTEN_KEEPALIVE const char* pageCheck(PageBinding* page, int step, const char* const* answers,
+                                           int count)
+{
+    return answer(
+        [&] { return page->check(step, std::vector<std::string>(answers, answers + count)); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pageScore(PageBinding* page)
+{
+    return answer([&] { return page->score(); });
 }
 
 } // extern "C"

@@ -26,6 +26,23 @@ const withText = (text, call) => {
     }
 };
 
+// texts in the module's memory, as an array of pointers to them, for the length of one call.
+const withTexts = (texts, call) => {
+    const top = stackSave();
+    try {
+        const pointers = stackAlloc(4 * Math.max(texts.length, 1));
+        texts.forEach((text, i) => {
+            const size = lengthBytesUTF8(text) + 1;
+            const pointer = stackAlloc(size);
+            stringToUTF8(text, pointer, size);
+            HEAPU32[(pointers >> 2) + i] = pointer;
+        });
+        return call(pointers);
+    } finally {
+        stackRestore(top);
+    }
+};
+
 // One case of the exercise (caseNumber below 0: a fresh one), its lines set with columns
 // columnWidth pixels wide and lines lineHeight pixels high; measure(text) gives the width of text
 // in pixels in the face at 13 pixels.
@@ -46,6 +63,15 @@ Module['ExercisePage'] = function ExercisePage(exercise, caseNumber, columnWidth
         start: () => call(_pageStart),
         finish: () => call(_pageFinish),
         press: (name) => withText(name, (control) => call(_pagePress, control)),
+        // {takesAnswers, names}: whether step k's boxes take answers now, and their results'
+        // names, one a box.
+        answerBoxes: (k) => call(_pageAnswerBoxes, k),
+        // {verdicts: [{kind, text}], announcement}, one verdict an answer; null where step k
+        // takes no answers.
+        check: (k, answers) => withTexts(answers,
+            (pointers) => call(_pageCheck, k, pointers, answers.length)),
+        // {steps, checked, rightFirstTime}.
+        score: () => call(_pageScore),
         delete: () => _pageClose(page),
     };
 };

@@ -63,8 +63,15 @@ PageChange ExercisePage::finish()
 
 PageChange ExercisePage::setOut(StepChange change) const
 {
-    PageChange out;
-    for (const PrintList& line : change.lines) {
+    PageChange out{{}, setOut(change.lines), setOut(change.checkSummary)};
+    out.change = std::move(change);
+    return out;
+}
+
+std::vector<PageLine> ExercisePage::setOut(const PrintLines& lines) const
+{
+    std::vector<PageLine> out;
+    for (const PrintList& line : lines) {
         // Each line on a head of its own: the page stacks the lines itself, as blocks that a
         // narrow screen may wrap.
         PrintHead head;
@@ -81,8 +88,7 @@ PageChange ExercisePage::setOut(StepChange change) const
         }
         if (!runs.empty())
             runs.back().gap = plain.substr(end);
-        out.lines.push_back(std::move(runs));
+        out.push_back(std::move(runs));
     }
-    out.change = std::move(change);
     return out;
 }

@@ -32,10 +32,11 @@ struct PageRun {
 // One printed line; no runs for a blank line.
 using PageLine = std::vector<PageRun>;
 
-// A step change with its lines set out.
+// A step change with its lines set out, and the line that says how the checks went.
 struct PageChange {
     StepChange change;
     std::vector<PageLine> lines;
+    std::vector<PageLine> summary;
 };
 
 // One exercise worked in a page: the step sequence that the desktop window also runs, and the
@@ -57,8 +58,18 @@ public:
     PageChange finish();
     std::vector<StepControl> shownControls() const { return steps_.shownControls(); }
 
+    // The answer boxes of the question on screen, as the step sequence keeps them.
+    int answerBoxCount(int k) const { return steps_.answerBoxCount(k); }
+    bool takesAnswers(int k) const { return steps_.takesAnswers(k); }
+    std::optional<CheckOutcome> check(int k, const std::vector<std::string>& answers)
+    {
+        return steps_.check(k, answers);
+    }
+    const CaseChecks& checks() const { return steps_.checks(); }
+
 private:
     PageChange setOut(StepChange change) const;
+    std::vector<PageLine> setOut(const PrintLines& lines) const;
 
     const Exercise& exercise_;
     StepSequence steps_;

@@ -191,10 +191,10 @@
     };
 
     // Everything shown so far, questions and answers in the order they came, for a print.
-    const printed = (change) => {
+    const printed = (pane, lines) => {
         const part = document.createElement('div');
-        part.className = change.pane === 'answer' ? 'answer' : 'questions';
-        part.append(...setLines(change.lines));
+        part.className = pane === 'answer' ? 'answer' : 'questions';
+        part.append(...setLines(lines));
         record.append(part);
     };
 
@@ -207,12 +207,23 @@
         announcer.replaceChildren(lines);
     };
 
+    // Each step's answer boxes, once the case is drawn (what a question asks for is the case's
+    // own): shown with the step's See button while they take answers.
+    const answerBoxes = [];
+
     // In the order the step sequence gives: clear, show, focus, hide, print, announce. At the
     // start, and as the steps already taken are taken again, the focus goes where the step puts
-    // it, and nothing is said until they are all taken.
+    // it, and nothing is said until they are all taken. The answer boxes come and go with their
+    // step's See button.
     const apply = (change, atStart) => {
         if (change.clearAnswer)
             answerPane.replaceChildren();
+        const boxesGoing = answerBoxes.filter((boxes) => !boxes.group.hidden &&
+            !page.answerBoxes(boxes.step).takesAnswers);
+        for (const boxes of answerBoxes) {
+            if (boxes.group.hidden && page.answerBoxes(boxes.step).takesAnswers)
+                boxes.group.hidden = false;
+        }
         for (const name of change.shown)
             controls[name].hidden = false;
         if (change.focus !== null) {
@@ -220,20 +231,29 @@
             // focus its button (as in some browsers) leaves it on the page's body.
             const focused = document.activeElement;
             const held = !focused || focused === document.body ||
-                change.hidden.some((name) => controls[name] === focused);
+                change.hidden.some((name) => controls[name] === focused) ||
+                boxesGoing.some((boxes) => boxes.group.contains(focused));
             if (atStart || held)
                 controls[change.focus].focus({preventScroll: true});
         }
         for (const name of change.hidden)
             controls[name].hidden = true;
+        for (const boxes of boxesGoing)
+            boxes.group.hidden = true;
         const pane = change.pane === 'answer' ? answerPane : questionPane;
         const added = setLines(change.lines);
         pane.append(...added);
         if (added.length > 0)
-            printed(change);
+            printed(change.pane, change.lines);
+        // How the checks went, under the questions.
+        const summary = setLines(change.summary);
+        questionPane.append(...summary);
+        if (summary.length > 0)
+            printed('questions', change.summary);
         if (change.announcement && !atStart)
             announce(change.announcement);
-        return added;
+        // In the order they read on one column: the questions' end, then the answer.
+        return summary.concat(added);
     };
 
     // After a press the new lines and the button that comes next must show, whatever the size of
@@ -248,7 +268,8 @@
         const next = [...buttons.children].find((button) => !button.hidden);
         const shown = [added[0], added[added.length - 1]];
         if (next && !kept)
-            shown.push(next);
+            shown.push(next, ...answerBoxes.filter((boxes) => !boxes.group.hidden)
+                .map((boxes) => boxes.group));
         const boxes = shown.map((element) => element.getBoundingClientRect());
         const top = Math.min(...boxes.map((box) => box.top)) - room;
         const bottom = Math.max(...boxes.map((box) => box.bottom)) + room;
@@ -308,9 +329,111 @@
             event.preventDefault();
     });
 
+    // A check shows each box's verdict under it, says them all, and brings them into view with
+    // the boxes. The first reading of each box is what counts, and the step sequence keeps it.
+    const check = (boxes) => {
+        const outcome = page.check(boxes.step, boxes.inputs.map((input) => input.value));
+        if (!outcome)
+            return;
+        outcome.verdicts.forEach((verdict, i) => {
+            boxes.verdicts[i].textContent = verdict.text;
+        });
+        announce(outcome.announcement);
+        // As after a press: the least scroll that shows them, or their top where they cannot
+        // all show. A bar kept at the foot of the screen shows them where they are.
+        if (getComputedStyle(buttons).position === 'sticky')
+            return;
+        const box = boxes.group.getBoundingClientRect();
+        let by = Math.max(0, box.bottom + room - window.innerHeight);
+        if (box.top - room - by < 0)
+            by = box.top - room;
+        if (by !== 0)
+            window.scrollBy({top: by, behavior: 'instant'});
+    };
+
+    // Step k's boxes, one a result that its question asks for, each with its verdict under it,
+    // and Check: after See k in the document, so that the keyboard takes See k, the boxes and
+    // Check in turn. On the window's layout they stand in the step column under See k, or
+    // above it where the column below is too short for them.
+    const layoutOf = Object.fromEntries(layout.controls.map((control) => [control.name, control]));
+    const column = {
+        left: Math.min(layoutOf.picture.left, layoutOf.seeanswer1.left),
+        right: Math.max(layoutOf.picture.left + layoutOf.picture.width,
+            layoutOf.seeanswer1.left + layoutOf.seeanswer1.width),
+    };
+    const gap = 8;
+    // The most a box takes of the column: its label (two lines where it names its result), a
+    // box as tall as a finger needs, and the longest verdict (four lines at the column's width,
+    // and one to spare).
+    const boxRoom = (name) => (name ? 30 : 15) + 44 + 75 + gap;
+    const makeAnswerBoxes = () => {
+        for (let k = 1; k <= layout.stepCount; k++) {
+            const {names} = page.answerBoxes(k);
+            if (names.length === 0)
+                continue;
+            const boxes = {step: k, group: document.createElement('div'), inputs: [],
+                verdicts: []};
+            const {group} = boxes;
+            group.className = 'answers placed';
+            group.id = `answers${k}`;
+            group.hidden = true;
+            names.forEach((name, i) => {
+                const id = `answer${k}-${i + 1}`;
+                const label = document.createElement('label');
+                label.htmlFor = id;
+                label.textContent = name ? `Your answer: ${name}` : 'Your answer';
+                const input = document.createElement('input');
+                input.id = id;
+                input.type = 'text';
+                input.inputMode = 'decimal';
+                input.autocomplete = 'off';
+                input.spellcheck = false;
+                // Far longer than any answer, and short enough to pass through the module's stack.
+                input.maxLength = 100;
+                input.addEventListener('keydown', (event) => {
+                    if (event.key === 'Enter' && !event.repeat && !event.isComposing) {
+                        event.preventDefault();
+                        check(boxes);
+                    }
+                });
+                const verdict = document.createElement('div');
+                verdict.className = 'verdict';
+                verdict.id = `verdict${k}-${i + 1}`;
+                // Rows of three: label, box (with Check beside the last), verdict.
+                label.style.gridRow = `${3 * i + 1}`;
+                input.style.gridRow = `${3 * i + 2}`;
+                verdict.style.gridRow = `${3 * i + 3}`;
+                group.append(label, input, verdict);
+                boxes.inputs.push(input);
+                boxes.verdicts.push(verdict);
+            });
+            const checkButton = document.createElement('button');
+            checkButton.type = 'button';
+            checkButton.className = 'check';
+            checkButton.id = `check${k}`;
+            checkButton.textContent = 'Check';
+            checkButton.style.gridRow = `${3 * names.length - 1}`;
+            checkButton.addEventListener('click', () => check(boxes));
+            group.append(checkButton);
+
+            const see = layoutOf[`seeanswer${k}`];
+            const seeBottom = see.top + Math.max(see.height, 44);
+            const needed = names.reduce((sum, name) => sum + boxRoom(name), 0);
+            const below = layoutOf.end.top - gap - (seeBottom + gap) >= needed;
+            group.classList.toggle('above', !below);
+            for (const [name, value] of [['left', column.left],
+                ['width', column.right - column.left], ['see-top', see.top],
+                ['see-height', see.height], ['reserve', needed]])
+                group.style.setProperty(`--${name}`, `${value}px`);
+            controls[`seeanswer${k}`].after(group);
+            answerBoxes.push(boxes);
+        }
+    };
+
     // A page that comes back to a step shows that step's lines, as after the press.
     window.history.scrollRestoration = 'manual';
     let last = page.start();
+    makeAnswerBoxes();
     apply(last, true);
     let added = [];
     for (const name of keptPresses()) {

@@ -1,6 +1,6 @@
 // The built pages in a real browser, opened from file:// and driven with real mouse and key
 // events: every step's lines against casesheet, a walk by keyboard alone, what the live region
-// says, the case in the address and the step kept over a reload, fresh cases, addresses that name
+// says, answers typed and checked and how the checks went, the case in the address and the step kept over a reload, fresh cases, addresses that name
 // none, the layout and what each press brings into view from a laptop to a phone and at 200 and
 // 400 % zoom, buttons for fingers, the focus ring, the print, the picture, that no request leaves
 // the page and nothing is written to its console, and the window's colours under a dark theme.
@@ -150,7 +150,8 @@ test('every step of a case shows the lines casesheet prints for it', async () =>
                 assert.equal(now.answerShown, answerShown, `${where}: answer pane after ${after}`);
                 assert.deepEqual(now.buttons, buttons, `${where}: buttons after ${after}`);
             };
-            await shows('the opening', [], false, ['seeanswer1', 'end']);
+            // Check shows with each See button: every step asks for a result.
+            await shows('the opening', [], false, ['seeanswer1', 'check1', 'end']);
             for (let k = 1; k <= steps; k++) {
                 await page.click(`#seeanswer${k}`);
                 // After the last answer only end is left.
@@ -160,7 +161,8 @@ test('every step of a case shows the lines casesheet prints for it', async () =>
                     break;
                 await page.click(`#hideanswer${k}`);
                 questions = questions.concat(sections[`next ${k}`]);
-                await shows(`Hide answer ${k}`, [], true, [`seeanswer${k + 1}`, 'end']);
+                await shows(`Hide answer ${k}`, [], true,
+                    [`seeanswer${k + 1}`, `check${k + 1}`, 'end']);
             }
             await page.close();
         }
@@ -220,13 +222,132 @@ test('a student works a case with the keyboard alone, and hears each step', asyn
         assert.equal(questions[questions.length - 1].trim(), 'This case is finished.');
         assert.equal(await focused(page), 'newcase');
         const buttons = await page.$$eval('button', (all) =>
-            all.filter((b) => !b.hidden).map((b) => b.id));
+            all.filter((b) => b.getClientRects().length > 0).map((b) => b.id));
         assert.deepEqual(buttons, ['newcase']);
         await Promise.all([page.waitForNavigation(), page.keyboard.press('Enter')]);
         await page.waitForSelector('html[data-ready]');
         const fresh = /^\?case=([0-9]+)$/.exec(new URL(page.url()).search);
         assert.ok(fresh, `${exercise}: the address names the new case`);
         assert.match(await page.title(), new RegExp(`: case ${fresh[1]}$`));
+        await page.close();
+    }
+});
+
+// What a student types at some steps of case 48213 (casesheet's worked answers), check after
+// check, and the verdict each box shows: every kind of verdict, a decimal comma, a unit, two
+// boxes at once, a second try that does not count; then the line at the end.
+const answerWalks = {
+    slimming: {
+        checks: [
+            [1, ['25'], ['Not right: try again, or see the worked answer']],
+            [1, ['30.1'], ['Right']],
+            [2, ['30450'], ['Right, but in kJ: the question asks for MJ']],
+            [3, ['abc'], ['Cannot read this as a number: write one such as 30.1 or 30,1, ' +
+                'without thousands separators']],
+            [3, [' 2,5 '], ['Right']],
+        ],
+        summary: 'You checked your answers to 3 of the 8 questions; 2 were right at the first check.',
+    },
+    cachexia: {
+        checks: [
+            [1, ['15.7'], ['Right']],
+            [2, ['7,28 MJ', ''], ['Right', 'Cannot read an empty box: write a number such as 30.1']],
+            [2, ['7280', '100kJ'], ['Right', 'Not right: try again, or see the worked answer']],
+            [4, ['0.509'], ['Right, but in MJ: the question asks for kJ']],
+            [6, ['500'], ['Not right: try again, or see the worked answer']],
+        ],
+        summary: 'You checked your answers to 4 of the 6 questions; 2 were right at the first check.',
+    },
+};
+
+test('a student types answers by keys alone, reads each verdict under its box, hears it, and at the end reads how the checks went', async () => {
+    for (const exercise of exercises) {
+        const {checks, summary} = answerWalks[exercise];
+        const {sections, steps} = sheet(exercise, cases[1]);
+        const page = await open(exercise, `?case=${cases[1]}`, {width: 1366, height: 657});
+        const where = (k) => `${exercise} step ${k}`;
+        const tab = async (ids, shift) => {
+            for (const id of ids) {
+                if (shift)
+                    await page.keyboard.down('Shift');
+                await page.keyboard.press('Tab');
+                if (shift)
+                    await page.keyboard.up('Shift');
+                assert.equal(await focused(page), id, `${exercise}: ${shift ? 'Shift+' : ''}Tab`);
+            }
+        };
+        for (let k = 1; k <= steps; k++) {
+            assert.equal(await focused(page), `seeanswer${k}`, where(k));
+            const boxes = await page.$$eval(`#answers${k} input`, (all) => all.map((b) => b.id));
+            const labels = await page.$$eval(`#answers${k} input`,
+                (all) => all.map((b) => b.labels[0].textContent));
+            assert.deepEqual(labels, boxes.length === 2
+                ? ['Your answer: total energy deficit', 'Your answer: average deficit per day']
+                : ['Your answer'], where(k));
+            assert.ok(await page.$$eval(`#answers${k} input`,
+                (all) => all.every((b) => b.inputMode === 'decimal')), where(k));
+            // See k, its boxes, Check, then end; and back.
+            const order = [...boxes, `check${k}`, 'end'];
+            await tab(order, false);
+            await tab([...order.slice(0, -1).reverse(), `seeanswer${k}`], true);
+
+            const rows = checks.filter(([step]) => step === k);
+            for (const [i, [, typed, verdicts]] of rows.entries()) {
+                // Typed into each box in turn, the box emptied first for a second try; the
+                // first try checks with Enter in the last box, a second with Check.
+                for (const [b, text] of typed.entries()) {
+                    await page.keyboard.press('Tab');
+                    assert.equal(await focused(page), boxes[b], where(k));
+                    await page.$eval(`#${boxes[b]}`, (input) => input.select());
+                    await page.keyboard.press('Backspace');
+                    await page.keyboard.type(text);
+                }
+                if (i === 0) {
+                    await page.keyboard.press('Enter');
+                } else {
+                    await page.keyboard.press('Tab');
+                    await page.keyboard.press(' ');
+                }
+                const shown = await page.evaluate((boxes) => boxes.map((id, b) => {
+                    const box = document.getElementById(id).getBoundingClientRect();
+                    const verdict = document.getElementById(id.replace('answer', 'verdict'));
+                    const at = verdict.getBoundingClientRect();
+                    return {text: verdict.textContent, under: at.top >= box.bottom,
+                        inView: at.top >= 0 && at.bottom <= window.innerHeight};
+                }), boxes);
+                assert.deepEqual(shown, verdicts.map((text) => ({text, under: true, inView: true})),
+                    `${where(k)}: verdicts of ${JSON.stringify(typed)}`);
+                // Where there are two boxes, the ear is told which verdict is whose.
+                const said = await page.$eval('#announcer', (region) => region.textContent);
+                assert.equal(said, verdicts.map((text, b) => (boxes.length === 2
+                    ? `${labels[b].replace('Your answer: ', '')}: ` : '') + text).join('\n'),
+                    `${where(k)}: the live region`);
+                await tab([...(i === 0 ? boxes.slice(0, -1).reverse() : [...boxes].reverse()),
+                    `seeanswer${k}`], true);
+            }
+            if (k === steps && rows.length > 0) {
+                // A press that leaves the focus in a box that goes (as a click does in some
+                // browsers) moves it where the step puts it.
+                await page.focus(`#${boxes[0]}`);
+                await page.$eval(`#seeanswer${k}`, (button) => button.click());
+            } else {
+                await page.keyboard.press('Enter');
+            }
+            assert.equal(await page.$eval(`#answers${k}`, (group) => group.hidden), true,
+                `${where(k)}: the boxes go with See answer ${k}`);
+            assert.equal(await focused(page), k < steps ? `hideanswer${k}` : 'answerpane', where(k));
+            if (k < steps)
+                await page.keyboard.press(' ');
+        }
+        const questions = await paneLines(page, 'questionpane');
+        assert.deepEqual(squeezed(questions.slice(-2)), ['', summary], exercise);
+        assert.deepEqual(squeezed(await page.$eval('#announcer', (r) => r.textContent.split('\n'))),
+            squeezed([...sections[`answer ${steps}`], summary]), exercise);
+        // In the print, after the last answer.
+        assert.ok((await page.$eval('#record', (r) => r.lastElementChild.textContent))
+            .includes(summary), exercise);
+        // A step already seen takes no more answers, whatever asks.
+        assert.equal(await page.$$eval('.answers', (all) => all.every((g) => g.hidden)), true);
         await page.close();
     }
 });
@@ -293,8 +414,31 @@ test('a reload, Back and Forward, and the address opened again keep the case and
         // Another tab opens the same case, from its start.
         const other = await open(exercise, new URL(first).search);
         assert.equal(await other.title(), await page.title());
-        assert.deepEqual((await state(other)).buttons, ['seeanswer1', 'end']);
+        assert.deepEqual((await state(other)).buttons, ['seeanswer1', 'check1', 'end']);
         await other.close();
+        await page.close();
+    }
+});
+
+test('a reload after checks comes back to the step reached, its boxes empty and taking answers', async () => {
+    for (const exercise of exercises) {
+        const page = await open(exercise, `?case=${cases[1]}`);
+        const boxes = async () => page.$$eval('.answers', (all) => all.filter((g) => !g.hidden)
+            .map((g) => [g.id, ...[...g.querySelectorAll('input, .verdict')]
+                .map((e) => e.value ?? e.textContent)]));
+        await page.type('#answer1-1', 'abc');
+        await page.click('#check1');
+        for (const id of ['seeanswer1', 'hideanswer1'])
+            await page.click(`#${id}`);
+        await page.type('#answer2-1', '1');
+        await page.click('#check2');
+        await Promise.all([page.waitForNavigation(), page.evaluate(() => window.location.reload())]);
+        await page.waitForSelector('html[data-ready]');
+        const empty = exercise === 'cachexia' ? ['answers2', '', '', '', ''] : ['answers2', '', ''];
+        assert.deepEqual(await boxes(), [empty], exercise);
+        await page.type('#answer2-1', '1');
+        await page.click('#check2');
+        assert.match(await page.$eval('#verdict2-1', (v) => v.textContent), /^Not right/, exercise);
         await page.close();
     }
 });
@@ -446,17 +590,84 @@ test('on every screen each line stays whole, nothing runs off sideways, each pre
     }
 });
 
-test('on a touch screen every button is at least 44 pixels tall', async () => {
+// Step k's boxes as they show: whether the page scrolls sideways, what they lie over, and each
+// verdict that is off the screen or covered.
+const lookAtBoxes = (k) => {
+    const group = document.getElementById(`answers${k}`);
+    const box = group.getBoundingClientRect();
+    const meets = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom &&
+        b.top < a.bottom;
+    // A bar kept at the foot of the screen lies over the panes, which scroll under it.
+    const kept = getComputedStyle(group.parentElement).position === 'sticky';
+    const others = [...document.querySelectorAll(kept ? 'button' : '#picture, .pane, button')]
+        .filter((e) => !group.contains(e) && e.getClientRects().length > 0);
+    const unseen = (element) => {
+        const r = element.getBoundingClientRect();
+        const point = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+        return r.top < 0 || r.bottom > window.innerHeight || r.left < 0 ||
+            r.right > window.innerWidth || !element.contains(point);
+    };
+    return {
+        sideways: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+        over: others.filter((e) => meets(e.getBoundingClientRect(), box)).map((e) => e.id),
+        unseen: [...group.querySelectorAll('.verdict')].filter(unseen).map((v) => v.id),
+    };
+};
+
+test('the answer boxes keep their place: nothing under them, nothing sideways on a phone, the longest verdict in view, and at the end how the checks went with the last answer', async () => {
+    for (const viewport of [{width: 360, height: 740}, {width: 1366, height: 657},
+        {width: 1024, height: 768}]) {
+        for (const exercise of exercises) {
+            const where = `${exercise} at ${viewport.width}`;
+            const {steps} = sheet(exercise, cases[1]);
+            const page = await open(exercise, `?case=${cases[1]}`, viewport);
+            for (let k = 1; k <= steps; k++) {
+                // The step's boxes show with the lines of its question, and take the text that
+                // gives the longest verdict; the last takes a number, so that the case ends by
+                // saying how the checks went.
+                for (const id of await page.$$eval(`#answers${k} input`,
+                    (all) => all.map((b) => b.id))) {
+                    await clickWhereShown(page, id);
+                    await page.keyboard.type(k < steps ? 'abc' : '1');
+                }
+                await clickWhereShown(page, `check${k}`);
+                assert.deepEqual(await page.evaluate(lookAtBoxes, k),
+                    {sideways: 0, over: [], unseen: []}, `${where}, step ${k}`);
+                for (const id of [`seeanswer${k}`, ...(k < steps ? [`hideanswer${k}`] : [])]) {
+                    await page.$eval(`#${id}`, (b) => b.scrollIntoView({block: 'nearest'}));
+                    await clickWhereShown(page, id);
+                }
+            }
+            // The last press brings into view that line, after the questions, and the whole
+            // last answer.
+            const hidden = await page.evaluate(() => {
+                const summary = [...document.querySelectorAll('#questionpane .line')].at(-1);
+                const answer = [...document.querySelectorAll('#answerpane .line')].at(-1);
+                return [summary, answer].filter((line) => {
+                    const r = [...line.getClientRects()].at(-1);
+                    const point = document.elementFromPoint(r.left + 1, r.top + r.height / 2);
+                    return r.top < 0 || r.bottom > window.innerHeight || !line.contains(point);
+                }).map((line) => line.textContent);
+            });
+            assert.deepEqual(hidden, [], `${where}: the end`);
+            await page.close();
+        }
+    }
+});
+
+test('on a touch screen every button and answer box is at least 44 pixels tall', async () => {
     for (const exercise of exercises) {
         // Firefox runs with a coarse pointer throughout; Chromium is given a touch screen here.
         const page = await open(exercise, `?case=${cases[1]}`,
             {width: 1366, height: 657, hasTouch: engine !== 'firefox'});
         assert.equal(await page.evaluate(() => matchMedia('(pointer: coarse)').matches), true);
-        // Each kind of button shows on the way: See, Hide, end and new case.
+        // Each kind of button shows on the way (See, Check, Hide, end and new case), and the box
+        // to type an answer in.
         for (const id of ['the opening', 'seeanswer1', 'hideanswer1', 'end']) {
             if (id !== 'the opening')
                 await page.click(`#${id}`);
-            const heights = await page.$$eval('button', (all) => all.filter((b) => !b.hidden)
+            const heights = await page.$$eval('button, input', (all) => all
+                .filter((b) => b.getClientRects().length > 0)
                 .map((b) => `${b.id} ${b.getBoundingClientRect().height}`));
             assert.deepEqual(heights.filter((b) => Number(b.split(' ')[1]) < 44), [],
                 `${exercise} after ${id}`);
@@ -513,6 +724,11 @@ test('axe finds nothing to mend, colour contrast included', async () => {
             // An answer in its red, on the window's layout and on one column.
             [`?case=${cases[1]}`, ['seeanswer1'], {width: 1024, height: 768}],
             [`?case=${cases[1]}`, ['seeanswer1', 'end'], {width: 360, height: 740}],
+            // Two steps' boxes (cachexia's second has two) with their verdicts.
+            [`?case=${cases[1]}`, ['check1', 'seeanswer1', 'hideanswer1', 'check2'],
+                {width: 1024, height: 768}],
+            [`?case=${cases[1]}`, ['seeanswer1', 'hideanswer1', 'check2'],
+                {width: 360, height: 740}],
             ['?case=abc', [], {width: 1024, height: 768}],
         ]) {
             const page = await newPage();
@@ -551,7 +767,7 @@ test('a print holds the case worked so far, in order, whole lines, and no contro
             assert.ok(!flat(printed.split('\n')).includes(flat(sections['next 3'])),
                 `${exercise}: the print holds no question not yet reached`);
             for (const control of [/See answer/, /Hide answer/, /New case/, /^\s*end\s*$/m,
-                /The face of this page/])
+                /The face of this page/, /Your answer/])
                 assert.doesNotMatch(printed, control, exercise);
             // A short row that the next one carries on is a line wrapped by itself in the midst
             // of its sentence.

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Orca, the screen reader, listening to an exercise's page in a real browser on a private
 # desktop, the page driven by keys alone as a person listening would: at load Orca must say the
-# opening, and after each step's key its lines, and those of "end", every line in the page's
-# order and none missing. What Orca says is written to a file by the desktop test's speech
-# server; what it ought to say comes from casesheet, for the case that the address names.
+# opening, the answer box and a verdict, and after each step's key its lines, and those of
+# "end", every line in the page's order and none missing. What Orca says is written to a file
+# by the desktop test's speech server; what it ought to say comes from casesheet, for the case
+# that the address names.
 #
 # Usage: screenreader_test.sh chrome|firefox EXERCISE PAGES_DIR NODE CASESHEET_JS
 set -euo pipefail
@@ -99,6 +100,22 @@ key()
 }
 
 for ((k = 1; k <= steps; k++)); do
+    if ((k == 1)); then
+        # The box follows See answer 1; a body mass index of 1 is no one's, and its verdict is
+        # heard as it comes.
+        key Tab
+        sr_wait_said "Tab to the box" "Your answer"
+        key 1
+        key Return
+        verdict="Not right: try again, or see the worked answer"
+        sr_wait_said "Enter in the box" "$verdict"
+        # Once: the box's own description, were the verdict that, would be read again.
+        sr_wait_quiet
+        (($(sr_said_since_mark | grep -cF "$verdict") == 1)) ||
+            sr_fail_check "the verdict heard once" sr_has_said "$verdict"
+        key shift+Tab
+        sr_wait_said "Shift+Tab to See answer 1" "See answer 1"
+    fi
     key Return
     section_said "See answer $k" "answer $k"
     if ((k < steps)); then
