@@ -473,7 +473,7 @@ std::string CaseChecks::summary() const
     else if (right == 0)
         line += "none was";
     else if (right == checkedAnswers)
-        line += "all " + n + " were";
+        line += checkedAnswers == 2 ? "both were" : "all " + n + " were";
     else
         line += std::to_string(right) + (right == 1 ? " was" : " were");
     return line + " right at the first check.";

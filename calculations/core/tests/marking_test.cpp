@@ -258,6 +258,9 @@ INSTANTIATE_TEST_SUITE_P(
         SummaryRow{"allRight", "RRR",
                    "You checked your answers to all 3 questions; all 3 were right at the first "
                    "check."},
+        SummaryRow{"bothRight", "R-R",
+                   "You checked your answers to 2 of the 3 questions; both were right at the "
+                   "first check."},
         SummaryRow{"theOnlyQuestion", "W",
                    "You checked your answer to the question; it was not right at the first "
                    "check."}),
