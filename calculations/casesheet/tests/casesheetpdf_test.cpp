@@ -1,5 +1,6 @@
 #include "cachexiaexercise.h"
 #include "casesheetpdf.h"
+#include "classlist.h"
 #include "filetargets.h"
 #include "quoting.h"
 #include "slimmingexercise.h"
@@ -678,6 +679,85 @@ TEST_F(PdfFile, ALongCaptionFitsThePageAndTheTitleHoldsItAll)
         if (page > 1) {
             EXPECT_EQ(shown.text.substr(shown.text.size() - 11), "(continued)") << shown.text;
         }
+    }
+}
+
+// A class list in the folder, for casesheet --class.
+QString writeList(const QTemporaryDir& dir, const std::vector<std::string>& names)
+{
+    const QString path = dir.filePath("3b.txt");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# class 3B\n");
+    for (const std::string& name : names)
+        file.write(QByteArray::fromStdString("  " + name + "\n"));
+    return path;
+}
+
+// The name that is longest, with blanks, that a list may hold: its heading takes two lines.
+const std::string longestName = [] {
+    std::string name;
+    while (name.size() + 6 <= longestStudentName)
+        name += name.empty() ? "Maria" : " Maria";
+    return name + std::string(longestStudentName - name.size(), 'x');
+}();
+
+// Each page of a class set is headed by its case and its student, whole, and the first page by
+// the case's address too; the key begins with the students and their cases, in the list's order.
+TEST_F(PdfFile, ClassSetNamesTheStudentOnEveryPageAndTheKeyIndexesThem)
+{
+    const std::vector<std::string> names{"Ana Lima", "Bo", longestName};
+    const QString list = writeList(dir, names);
+    const auto number = [](const std::string& name) {
+        return std::to_string(classCaseNumber("slimming", "", name));
+    };
+    for (const bool questions : {false, true}) {
+        SCOPED_TRACE(questions ? "handouts" : "key");
+        const QString target = dir.filePath("class.pdf");
+        QStringList args{"slimming", "--class", list, "--link", "https://example.org/energy/",
+                         "--pdf",    target};
+        if (questions)
+            args.append("--questions");
+        const ToolRun casesheet = run(CASESHEET, args);
+        ASSERT_EQ(casesheet.status, 0) << casesheet.err;
+        const int pages = pageCount(target);
+        int page = 1;
+        if (!questions) {
+            std::vector<std::string> expected{"Slimming calculation: class list of 3 students"};
+            for (const std::string& name : names)
+                expected.push_back(name + " case " + number(name));
+            expected.push_back("Page 1 of " + std::to_string(pages));
+            EXPECT_EQ(pageText(target, page++), expected);
+        }
+        std::vector<std::string> firstHeadings;
+        for (std::string current; page <= pages; ++page) {
+            const std::vector<std::string> lines = pageText(target, page);
+            ASSERT_GE(lines.size(), 3u);
+            // A heading too long for one line goes on to the next.
+            const std::string heading = lines[0].find(" \u2014 ") != std::string::npos &&
+                                                lines[1].rfind("Online:", 0) == std::string::npos &&
+                                                lines[1].find("Mr XL") == std::string::npos
+                                            ? lines[0] + " " + lines[1]
+                                            : lines[0];
+            const std::size_t more = heading.find(" (continued)");
+            if (more == std::string::npos) {
+                current = heading;
+                firstHeadings.push_back(heading);
+                const std::string caseNumber = heading.substr(27, heading.find(' ', 27) - 27);
+                EXPECT_NE(std::find(lines.begin(), lines.end(),
+                                    "Online: https://example.org/energy/slimming.html?case=" +
+                                        caseNumber),
+                          lines.end());
+            } else {
+                EXPECT_EQ(heading.substr(0, more), current) << "page " << page;
+                for (const std::string& line : lines)
+                    EXPECT_EQ(line.rfind("Online:", 0), std::string::npos) << "page " << page;
+            }
+        }
+        std::vector<std::string> expected;
+        for (const std::string& name : names)
+            expected.push_back("Slimming calculation: case " + number(name) + " \u2014 " + name);
+        EXPECT_EQ(firstHeadings, expected);
     }
 }
 
