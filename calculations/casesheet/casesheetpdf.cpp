@@ -15,10 +15,13 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QString>
 #include <QTextLayout>
 #include <QTextOption>
+
+#include <qrcodegen/qrcodegen.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +45,17 @@ constexpr int headerGap = 10;
 // as far as those of ruled paper.
 constexpr int workingLines = 5;
 constexpr int workingLineLines = 2;
+
+// A handout's QR code, quiet zone and all: a phone reads it from a sheet on the desk, and the
+// modules of the longest address there can be are still about half a millimetre.
+constexpr qreal qrMillimetres = 40;
+constexpr int quietModules = 4;
+constexpr int qrGap = 16;
+
+int qrSide()
+{
+    return qRound(qrMillimetres / 25.4 * windowDotsPerInch);
+}
 
 // Paper is always white, so the questions print black whatever the desktop's theme.
 const QColor questionInk = windowlook::questionInk(Qt::black);
@@ -246,13 +260,39 @@ QString studentHeading(const PdfSheet& sheet, bool continued)
            (continued ? QStringLiteral(" (continued)") : QString());
 }
 
+// The code of text, its dark modules as squares filling box beyond a quiet zone of white. One
+// path for them all, so that no seam shows between neighbours.
+void drawQrCode(QPainter& painter, const std::string& text, const QRectF& box)
+{
+    const qrcodegen::QrCode code =
+        qrcodegen::QrCode::encodeText(text.c_str(), qrcodegen::QrCode::Ecc::MEDIUM);
+    const int size = code.getSize();
+    const qreal module = box.width() / (size + 2 * quietModules);
+    QPainterPath dark;
+    dark.setFillRule(Qt::WindingFill);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (code.getModule(x, y))
+                dark.addRect(box.left() + (x + quietModules) * module,
+                             box.top() + (y + quietModules) * module, module, module);
+    painter.fillRect(box, Qt::white);
+    painter.fillPath(dark, Qt::black);
+}
+
+// A handout's first page carries its case's address as a QR code, in the top right corner.
+bool hasQrCode(const PdfSheet& sheet, bool continued)
+{
+    return !continued && !sheet.address.empty() && sheet.kind == SheetKind::Questions;
+}
+
 // What a page of a sheet is headed by: the caption, with the student's name on a student's
-// sheet, and on the first page the case's address. Drawn when painter is given; returns the
-// height it takes.
+// sheet, and on the first page the case's address, as text and on a handout as a QR code
+// beside them. Drawn when painter is given; returns the height it takes.
 int drawHeading(const PdfSheet& sheet, bool continued, const SheetFonts& fonts,
                 QPaintDevice* device, QPainter* painter)
 {
-    const int width = device->width();
+    const bool qr = hasQrCode(sheet, continued);
+    const int width = device->width() - (qr ? qrSide() + qrGap : 0);
     const QFontMetrics captionFm(fonts.caption, device);
     int height = captionFm.lineSpacing();
     if (sheet.student.empty()) {
@@ -268,7 +308,10 @@ int drawHeading(const PdfSheet& sheet, bool continued, const SheetFonts& fonts,
     if (!continued && !sheet.address.empty())
         height += wrappedText(QString::fromStdString("Online: " + sheet.address), fonts.names,
                               device, width, painter, 0, height);
-    return height;
+    if (qr && painter)
+        drawQrCode(*painter, sheet.address,
+                   QRectF(device->width() - qrSide(), 0, qrSide(), qrSide()));
+    return qr ? std::max(height, qrSide()) : height;
 }
 
 void drawFooter(QPainter& painter, int pageNumber, int pageCount, const SheetFonts& fonts)

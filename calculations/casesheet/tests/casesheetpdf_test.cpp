@@ -1,4 +1,5 @@
 #include "cachexiaexercise.h"
+#include "caselink.h"
 #include "casesheetpdf.h"
 #include "classlist.h"
 #include "filetargets.h"
@@ -161,6 +162,7 @@ protected:
         return match.captured(1).toStdString();
     }
 
+public:
     static int pageCount(const QString& pdf) { return std::stoi("0" + info(pdf, "Pages")); }
 
     static std::vector<std::string> pageText(const QString& pdf, int page)
@@ -174,6 +176,7 @@ protected:
         return lines;
     }
 
+protected:
     QTemporaryDir dir;
 };
 
@@ -760,6 +763,100 @@ TEST_F(PdfFile, ClassSetNamesTheStudentOnEveryPageAndTheKeyIndexesThem)
         EXPECT_EQ(firstHeadings, expected);
     }
 }
+
+// What a scanner reads from a page printed at 150 dots per inch: each code's text, and the
+// width of the dark part of the codes in millimetres.
+struct Scanned {
+    std::vector<std::string> codes;
+    double darkMillimetres = 0;
+};
+
+Scanned scanPage(const QString& pdf, int page, const QString& prefix)
+{
+    const QString p = QString::number(page);
+    run("pdftoppm", {"-r", "150", "-png", "-f", p, "-l", p, "-singlefile", pdf, prefix});
+    Scanned scanned;
+    scanned.codes = linesOf(run("zbarimg", {"--raw", "-q", prefix + ".png"}).out);
+    // The codes stand right of the pane's 825 pixels at 96 dpi, where no sheet line reaches.
+    const QImage image(prefix + ".png");
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 825 * 150 / 96 + 60; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 64) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    scanned.darkMillimetres = right < left ? 0 : (right - left + 1) * 25.4 / 150;
+    return scanned;
+}
+
+struct QrRow {
+    const char* name;
+    QStringList args; // "{list}" stands for a class list
+    std::string link;
+    std::vector<std::uint32_t> cases; // "{list}" gives the cases of the class list
+};
+
+class QrCodes : public testing::TestWithParam<QrRow>
+{
+};
+
+// Each handout's first page carries a code that a scanner reads as exactly its case's address,
+// at least three centimetres across; no other page carries one, and a key none at all.
+TEST_P(QrCodes, ReadAsEachHandoutsOwnAddress)
+{
+    const QrRow& row = GetParam();
+    const QTemporaryDir dir;
+    const std::vector<std::string> names{"Ana Lima", longestName};
+    std::vector<std::string> expected;
+    for (const std::uint32_t number : row.cases)
+        expected.push_back(row.link + "/slimming.html?case=" + std::to_string(number));
+    if (row.cases.empty())
+        for (const std::string& name : names)
+            expected.push_back(row.link + "/slimming.html?case=" +
+                               std::to_string(classCaseNumber("slimming", "", name)));
+    QStringList args = row.args;
+    args.replaceInStrings("{list}", writeList(dir, names));
+    const QString target = dir.filePath("sheets.pdf");
+    for (const bool questions : {true, false}) {
+        SCOPED_TRACE(questions ? "handouts" : "key");
+        QStringList all = args;
+        all << "--link" << QString::fromStdString(row.link + "/") << "--pdf" << target;
+        if (questions)
+            all << "--questions";
+        const ToolRun casesheet = run(CASESHEET, all);
+        ASSERT_EQ(casesheet.status, 0) << casesheet.err;
+        std::vector<std::string> codes;
+        for (int page = 1; page <= (questions ? PdfFile::pageCount(target) : 2); ++page) {
+            const Scanned scanned = scanPage(target, page, dir.filePath("page"));
+            // A long name's heading takes two lines.
+            const std::vector<std::string> lines = PdfFile::pageText(target, page);
+            const bool first = std::none_of(lines.begin(), lines.begin() + 2, [](const auto& l) {
+                return l.find("(continued)") != std::string::npos;
+            });
+            EXPECT_EQ(scanned.codes.size(), questions && first ? 1u : 0u) << "page " << page;
+            if (!scanned.codes.empty()) {
+                EXPECT_GE(scanned.darkMillimetres, 30) << "page " << page;
+            }
+            codes.insert(codes.end(), scanned.codes.begin(), scanned.codes.end());
+        }
+        if (questions) {
+            EXPECT_EQ(codes, expected);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, QrCodes,
+    testing::Values(
+        QrRow{"classList", {"slimming", "--class", "{list}"}, "https://example.org/energy", {}},
+        // The longest address there can be, with the most modules to print.
+        QrRow{"longestLink",
+              {"slimming", "--case", "999998-999999"},
+              "http://example.org/" + std::string(longestLink - 20, 'x'),
+              {999998, 999999}}),
+    [](const testing::TestParamInfo<QrRow>& info) { return std::string(info.param.name); });
 
 } // namespace
 
