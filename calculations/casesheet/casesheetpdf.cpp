@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMarginsF>
@@ -18,6 +19,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QString>
+#include <QStringList>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -97,8 +99,17 @@ struct SheetFonts {
     QFont captionNames;
 };
 
+// The sheet's face is Latin only. Names in other scripts borrow from DejaVu Sans (Greek,
+// Cyrillic, Hebrew, Arabic, Armenian, Georgian and more) and Droid Sans Fallback (Chinese,
+// Japanese, Korean): Debian's fonts-dejavu-core and fonts-droid-fallback, both TrueType, which
+// the PDF writer embeds as text that can be searched and copied. What neither holds comes from
+// any face fontconfig offers for it.
 QFont withOtherFaces(QFont font)
 {
+    // The face the sheet's family resolves to, by name: a list of families takes no
+    // substitutes.
+    font.setFamilies({QFontInfo(font).family(), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("Droid Sans Fallback")});
     font.setStyleStrategy(QFont::PreferDefault);
     return font;
 }
@@ -231,9 +242,10 @@ QString captionLine(const std::string& caption, bool continued, const QFontMetri
 
 // text in lines no wider than width, broken between words where it can and anywhere where it
 // must, and read from the left whatever script it begins with, so that a name is never cut
-// short; drawn with its top left at (x, y) when painter is given. Returns the height it takes.
+// short; drawn with its top left at (x, y) when painter is given. Returns the height it takes,
+// and in firstBaseline, when given, how far below the top the first line stands.
 int wrappedText(const QString& text, const QFont& font, QPaintDevice* device, int width,
-                QPainter* painter = nullptr, int x = 0, int y = 0)
+                QPainter* painter = nullptr, int x = 0, int y = 0, qreal* firstBaseline = nullptr)
 {
     QTextLayout layout(text, font, device);
     QTextOption option;
@@ -245,6 +257,8 @@ int wrappedText(const QString& text, const QFont& font, QPaintDevice* device, in
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
         line.setPosition(QPointF(0, height));
+        if (firstBaseline && height == 0)
+            *firstBaseline = line.ascent();
         height += line.height();
     }
     layout.endLayout();
@@ -356,12 +370,15 @@ int indexCaseColumn(const std::vector<ClassMember>& index, const SheetFonts& fon
 int drawIndexRow(const ClassMember& member, int caseColumn, const SheetFonts& fonts,
                  QPaintDevice* device, QPainter* painter = nullptr, int top = 0)
 {
+    // The case stands on the line of the name's first line, however high a face that the name
+    // borrows from makes it.
     const QFontMetrics fm(fonts.body, device);
-    const int height =
-        std::max(fm.lineSpacing(), wrappedText(QString::fromStdString(member.name), fonts.names,
-                                               device, caseColumn - indexGap, painter, 0, top));
+    qreal baseline = fm.ascent();
+    const int height = std::max(
+        fm.lineSpacing(), wrappedText(QString::fromStdString(member.name), fonts.names, device,
+                                      caseColumn - indexGap, painter, 0, top, &baseline));
     if (painter)
-        painter->drawText(caseColumn, top + fm.ascent(),
+        painter->drawText(QPointF(caseColumn, top + baseline),
                           QStringLiteral("case %1").arg(member.caseNumber));
     return height;
 }

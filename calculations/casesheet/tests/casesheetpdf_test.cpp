@@ -764,6 +764,68 @@ TEST_F(PdfFile, ClassSetNamesTheStudentOnEveryPageAndTheKeyIndexesThem)
     }
 }
 
+// A name as a reader of the PDF gets it back: Arabic's joined forms, into which it was shaped,
+// as the letters they join, and without the marks of direction that the extraction adds.
+std::string readBack(const std::string& text)
+{
+    static const QRegularExpression directionMarks(
+        QStringLiteral("[\u200E\u200F\u202A-\u202E\u2066-\u2069]"));
+    return QString::fromStdString(text)
+        .normalized(QString::NormalizationForm_KC)
+        .remove(directionMarks)
+        .toStdString();
+}
+
+// Names in Greek, Chinese and Arabic print whole, in the index and in every heading, from faces
+// that the PDF carries, Arabic shaped: its letters joined.
+TEST_F(PdfFile, NamesInAnyScriptPrintWhole)
+{
+    const std::string greek = "\xCE\x91\xCE\xB8\xCE\xB7\xCE\xBD\xCE\xAC"; // Athina
+    const std::string chinese = "\xE7\x8E\x8B\xE8\x8A\xB3";               // Wang Fang
+    const std::string arabic = "\xD9\x84\xD9\x8A\xD9\x84\xD9\x89";        // Layla
+    const std::vector<std::string> names{greek, chinese, arabic, "Zo\xC3\xAB \xC3\x98stby"};
+    const QString list = writeList(dir, names);
+    const auto number = [](const std::string& name) {
+        return std::to_string(classCaseNumber("slimming", "", name));
+    };
+    const QString key = dir.filePath("key.pdf");
+    const QString handouts = dir.filePath("handouts.pdf");
+    ASSERT_EQ(run(CASESHEET, {"slimming", "--class", list, "--pdf", key}).status, 0);
+    ASSERT_EQ(
+        run(CASESHEET, {"slimming", "--class", list, "--questions", "--pdf", handouts}).status, 0);
+
+    std::vector<std::string> rows;
+    const std::vector<std::string> indexPage = pageText(key, 1);
+    for (const std::string& line : indexPage)
+        rows.push_back(readBack(line));
+    std::vector<std::string> expected{"Slimming calculation: class list of 4 students"};
+    for (const std::string& name : names)
+        expected.push_back(name + " case " + number(name));
+    expected.push_back("Page 1 of " + std::to_string(pageCount(key)));
+    EXPECT_EQ(rows, expected);
+
+    // The extraction puts the "(" of "(continued)" on the far side of an Arabic name, where the
+    // page shows it right before "continued".
+    std::vector<std::string> headings;
+    for (int page = 1; page <= pageCount(handouts); ++page)
+        if (const std::string heading = readBack(pageText(handouts, page).front());
+            heading.find("continued)") == std::string::npos)
+            headings.push_back(heading);
+    expected.clear();
+    for (const std::string& name : names)
+        expected.push_back("Slimming calculation: case " + number(name) + " \u2014 " + name);
+    EXPECT_EQ(headings, expected);
+
+    // Lam, ya, lam, alif maqsura: the first three joined to the next, the last to the one before.
+    const std::string joined = "\uFEDF\uFEF4\uFEE0\uFEF0";
+    EXPECT_TRUE(std::any_of(indexPage.begin(), indexPage.end(), [&](const std::string& line) {
+        return line.find(joined) != std::string::npos;
+    })) << "Arabic not shaped";
+    const std::string fonts = run("pdffonts", {key}).out;
+    for (const char* face : {"LiberationSans-Bold", "DejaVuSans-Bold", "DroidSansFallback"})
+        EXPECT_NE(fonts.find(face), std::string::npos) << face << " not in\n" << fonts;
+}
+
 // What a scanner reads from a page printed at 150 dots per inch: each code's text, and the
 // width of the dark part of the codes in millimetres.
 struct Scanned {
