@@ -27,6 +27,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Debian's own tools read the libraries the programs link and name their packages, so the
 # dependencies follow whatever Qt the build found.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# casesheet prints students' names in any script: what its own face lacks, it takes from these
+# faces, which it finds at run time through fontconfig.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-droid-fallback")
 # Debug information stays in the build tree; the package is for running the programs.
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -142,7 +142,7 @@ std::string usage(bool pdfSupported)
            option("--link URL",
                   "the http:// or https:// address of the folder where the course keeps the "
                   "exercise pages: under each sheet's # line, the case's own page, \"Online: "
-                  "URL/PROGRAM.html?case=N\"") +
+                  "URL/PROGRAM.html?case=N\" (in a PDF, on a handout, as a QR code too)") +
            option("--questions", "the students' handout: the opening and every question as the "
                                  "window shows them after the last step, and no answer") +
            option("--accepted", "under each worked answer, the answers that are marked right "

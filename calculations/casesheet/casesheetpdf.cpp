@@ -9,15 +9,24 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QString>
+#include <QStringList>
+#include <QTextLayout>
+#include <QTextOption>
 
+#include <qrcodegen/qrcodegen.hpp>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -38,6 +47,17 @@ constexpr int headerGap = 10;
 // as far as those of ruled paper.
 constexpr int workingLines = 5;
 constexpr int workingLineLines = 2;
+
+// A handout's QR code, quiet zone and all: a phone reads it from a sheet on the desk, and the
+// modules of the longest address there can be are still about half a millimetre.
+constexpr qreal qrMillimetres = 40;
+constexpr int quietModules = 4;
+constexpr int qrGap = 16;
+
+int qrSide()
+{
+    return qRound(qrMillimetres / 25.4 * windowDotsPerInch);
+}
 
 // Paper is always white, so the questions print black whatever the desktop's theme.
 const QColor questionInk = windowlook::questionInk(Qt::black);
@@ -62,19 +82,45 @@ struct Page {
     std::size_t sheet = 0;
     bool continued = false;
     std::vector<Placed> entries;
+    int bodyTop = 0;
+    // A page of a class set's index holds its students from first up to, not including, last.
+    bool index = false;
+    std::size_t first = 0;
+    std::size_t last = 0;
 };
 
 struct SheetFonts {
     QFont body;
     QFont heading;
     QFont caption;
+    // For what comes from outside, names and addresses, in any script: the sheet's face where it
+    // has the characters, other faces where it has not.
+    QFont names;
+    QFont captionNames;
 };
+
+// The sheet's face is Latin only. Names in other scripts borrow from DejaVu Sans (Greek,
+// Cyrillic, Hebrew, Arabic, Armenian, Georgian and more) and Droid Sans Fallback (Chinese,
+// Japanese, Korean): Debian's fonts-dejavu-core and fonts-droid-fallback, both TrueType, which
+// the PDF writer embeds as text that can be searched and copied. What neither holds comes from
+// any face fontconfig offers for it.
+QFont withOtherFaces(QFont font)
+{
+    // The face the sheet's family resolves to, by name: a list of families takes no
+    // substitutes.
+    font.setFamilies({QFontInfo(font).family(), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("Droid Sans Fallback")});
+    font.setStyleStrategy(QFont::PreferDefault);
+    return font;
+}
 
 SheetFonts sheetFonts()
 {
-    SheetFonts fonts{sheetFont(), sheetFont(), sheetFont()};
+    SheetFonts fonts{sheetFont(), sheetFont(), sheetFont(), {}, {}};
     fonts.heading.setPixelSize(headingPixelSize);
     fonts.caption.setPixelSize(captionPixelSize);
+    fonts.names = withOtherFaces(fonts.body);
+    fonts.captionNames = withOtherFaces(fonts.caption);
     return fonts;
 }
 
@@ -127,28 +173,46 @@ public:
 
     // A sheet's entries from a new page, on to the next page only where the next entry does not
     // fit; a heading goes with the line under it.
-    void addSheet(std::size_t sheet, const std::vector<Entry>& entries,
-                  std::vector<Page>& pages) const
+    // The body of the first page begins at firstTop, of the others at nextTop, below the
+    // headings.
+    void addSheet(std::size_t sheet, const std::vector<Entry>& entries, std::vector<Page>& pages,
+                  int firstTop, int nextTop) const
     {
-        pages.push_back({sheet, false, {}});
-        int top = bodyTop_;
+        pages.push_back({sheet, false, {}, firstTop});
+        int top = firstTop;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const Entry& entry = entries[i];
             int needed = entry.height;
             if (entry.kind == Kind::AnswerHeading && i + 1 < entries.size())
                 needed += entries[i + 1].height;
-            if (top + needed > bodyBottom_ && top > bodyTop_) {
-                pages.push_back({sheet, true, {}});
-                top = bodyTop_;
+            if (top + needed > bodyBottom_ && top > pages.back().bodyTop) {
+                pages.push_back({sheet, true, {}, nextTop});
+                top = nextTop;
             }
             // A page starts with text, not with what parted it from the page before.
-            if (top == bodyTop_ && pages.back().continued &&
+            if (top == pages.back().bodyTop && pages.back().continued &&
                 (entry.blank() || entry.kind == Kind::Rule))
                 continue;
             pages.back().entries.push_back({top, &entry});
             top += entry.height;
         }
     }
+
+    // The pages of an index whose rows are as high as heights, as many to a page as fit.
+    void addIndex(const std::vector<int>& heights, std::vector<Page>& pages) const
+    {
+        int top = 0;
+        for (std::size_t i = 0; i < heights.size(); ++i) {
+            if (i == 0 || (top + heights[i] > bodyBottom_ && top > bodyTop_)) {
+                pages.push_back({0, i > 0, {}, bodyTop_, true, i, i});
+                top = bodyTop_;
+            }
+            top += heights[i];
+            pages.back().last = i + 1;
+        }
+    }
+
+    int bodyTop() const { return bodyTop_; }
 
 private:
     void add(std::vector<Entry>& out, const PrintLines& printLines, Kind kind) const
@@ -168,24 +232,178 @@ private:
 
 // The caption as far as the page is wide: a long one, such as that of a case given by its
 // draws, is cut short with "…", and only the document's title holds it whole.
-QString captionLine(const PdfSheet& sheet, bool continued, const QFontMetrics& fm, int width)
+QString captionLine(const std::string& caption, bool continued, const QFontMetrics& fm, int width)
 {
     const QString more = continued ? QStringLiteral(" (continued)") : QString();
-    return fm.elidedText(QString::fromStdString(sheet.caption), Qt::ElideRight,
+    return fm.elidedText(QString::fromStdString(caption), Qt::ElideRight,
                          width - fm.horizontalAdvance(more)) +
            more;
 }
 
-void drawPage(QPainter& painter, const Page& page, const PdfSheet& sheet, int pageNumber,
-              int pageCount, const SheetFonts& fonts)
+// text in lines no wider than width, broken between words where it can and anywhere where it
+// must, and read from the left whatever script it begins with, so that a name is never cut
+// short; drawn with its top left at (x, y) when painter is given. Returns the height it takes,
+// and in firstBaseline, when given, how far below the top the first line stands.
+int wrappedText(const QString& text, const QFont& font, QPaintDevice* device, int width,
+                QPainter* painter = nullptr, int x = 0, int y = 0, qreal* firstBaseline = nullptr)
+{
+    QTextLayout layout(text, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        if (firstBaseline && height == 0)
+            *firstBaseline = line.ascent();
+        height += line.height();
+    }
+    layout.endLayout();
+    if (painter)
+        layout.draw(painter, QPointF(x, y));
+    return static_cast<int>(std::ceil(height));
+}
+
+// A student's sheet is headed by the caption and the name, whole, however many lines that takes.
+QString studentHeading(const PdfSheet& sheet, bool continued)
+{
+    return QString::fromStdString(sheet.caption + " \u2014 " + sheet.student) +
+           (continued ? QStringLiteral(" (continued)") : QString());
+}
+
+// The code of text, its dark modules as squares filling box beyond a quiet zone of white. One
+// path for them all, so that no seam shows between neighbours.
+void drawQrCode(QPainter& painter, const std::string& text, const QRectF& box)
+{
+    const qrcodegen::QrCode code =
+        qrcodegen::QrCode::encodeText(text.c_str(), qrcodegen::QrCode::Ecc::MEDIUM);
+    const int size = code.getSize();
+    const qreal module = box.width() / (size + 2 * quietModules);
+    QPainterPath dark;
+    dark.setFillRule(Qt::WindingFill);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (code.getModule(x, y))
+                dark.addRect(box.left() + (x + quietModules) * module,
+                             box.top() + (y + quietModules) * module, module, module);
+    painter.fillRect(box, Qt::white);
+    painter.fillPath(dark, Qt::black);
+}
+
+// A handout's first page carries its case's address as a QR code, in the top right corner.
+bool hasQrCode(const PdfSheet& sheet, bool continued)
+{
+    return !continued && !sheet.address.empty() && sheet.kind == SheetKind::Questions;
+}
+
+// What a page of a sheet is headed by: the caption, with the student's name on a student's
+// sheet, and on the first page the case's address, as text and on a handout as a QR code
+// beside them. Drawn when painter is given; returns the height it takes.
+int drawHeading(const PdfSheet& sheet, bool continued, const SheetFonts& fonts,
+                QPaintDevice* device, QPainter* painter)
+{
+    const bool qr = hasQrCode(sheet, continued);
+    const int width = device->width() - (qr ? qrSide() + qrGap : 0);
+    const QFontMetrics captionFm(fonts.caption, device);
+    int height = captionFm.lineSpacing();
+    if (sheet.student.empty()) {
+        if (painter) {
+            painter->setFont(fonts.caption);
+            painter->drawText(0, captionFm.ascent(),
+                              captionLine(sheet.caption, continued, captionFm, width));
+        }
+    } else {
+        height = wrappedText(studentHeading(sheet, continued), fonts.captionNames, device, width,
+                             painter);
+    }
+    if (!continued && !sheet.address.empty())
+        height += wrappedText(QString::fromStdString("Online: " + sheet.address), fonts.names,
+                              device, width, painter, 0, height);
+    if (qr && painter)
+        drawQrCode(*painter, sheet.address,
+                   QRectF(device->width() - qrSide(), 0, qrSide(), qrSide()));
+    return qr ? std::max(height, qrSide()) : height;
+}
+
+void drawFooter(QPainter& painter, int pageNumber, int pageCount, const SheetFonts& fonts)
 {
     QPaintDevice* device = painter.device();
-    const int width = device->width();
-    const int height = device->height();
+    const QFontMetrics fm(fonts.body, device);
+    painter.setPen(questionInk);
+    painter.setFont(fonts.body);
+    const QString footer = QStringLiteral("Page %1 of %2").arg(pageNumber).arg(pageCount);
+    painter.drawText(device->width() - fm.horizontalAdvance(footer),
+                     device->height() - fm.descent(), footer);
+}
+
+constexpr int indexGap = 24;
+
+// How wide text is on one line, as wrappedText sets it.
+int naturalWidth(const QString& text, const QFont& font, QPaintDevice* device)
+{
+    QTextLayout layout(text, font, device);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setNumColumns(text.size());
+    layout.endLayout();
+    return static_cast<int>(std::ceil(line.naturalTextWidth())) + 1;
+}
+
+// Where an index's cases stand: right of the widest name, or as far right as leaves them room.
+int indexCaseColumn(const std::vector<ClassMember>& index, const SheetFonts& fonts,
+                    QPaintDevice* device)
+{
+    const QFontMetrics fm(fonts.body, device);
+    int widest = 0;
+    for (const ClassMember& member : index)
+        widest = std::max(widest,
+                          naturalWidth(QString::fromStdString(member.name), fonts.names, device));
+    const int caseWidth = fm.horizontalAdvance(QStringLiteral("case 999999"));
+    return std::min(widest + indexGap, device->width() - caseWidth);
+}
+
+// A row of the index: the name, on as many lines as it needs, and its case beside it. Drawn at
+// top when painter is given; returns the height it takes.
+int drawIndexRow(const ClassMember& member, int caseColumn, const SheetFonts& fonts,
+                 QPaintDevice* device, QPainter* painter = nullptr, int top = 0)
+{
+    // The case stands on the line of the name's first line, however high a face that the name
+    // borrows from makes it.
+    const QFontMetrics fm(fonts.body, device);
+    qreal baseline = fm.ascent();
+    const int height = std::max(
+        fm.lineSpacing(), wrappedText(QString::fromStdString(member.name), fonts.names, device,
+                                      caseColumn - indexGap, painter, 0, top, &baseline));
+    if (painter)
+        painter->drawText(QPointF(caseColumn, top + baseline),
+                          QStringLiteral("case %1").arg(member.caseNumber));
+    return height;
+}
+
+void drawIndexPage(QPainter& painter, const Page& page, const std::string& title,
+                   const std::vector<ClassMember>& index, int caseColumn, const SheetFonts& fonts)
+{
+    QPaintDevice* device = painter.device();
     painter.setPen(questionInk);
     painter.setFont(fonts.caption);
     const QFontMetrics captionFm(fonts.caption, device);
-    painter.drawText(0, captionFm.ascent(), captionLine(sheet, page.continued, captionFm, width));
+    painter.drawText(0, captionFm.ascent(),
+                     captionLine(title, page.continued, captionFm, device->width()));
+    painter.setFont(fonts.body);
+    int top = page.bodyTop;
+    for (std::size_t i = page.first; i < page.last; ++i)
+        top += drawIndexRow(index[i], caseColumn, fonts, device, &painter, top);
+}
+
+void drawPage(QPainter& painter, const Page& page, const PdfSheet& sheet, const SheetFonts& fonts)
+{
+    QPaintDevice* device = painter.device();
+    const int width = device->width();
+    painter.setPen(questionInk);
+    drawHeading(sheet, page.continued, fonts, device, &painter);
 
     const QFontMetrics fm(fonts.body, device);
     const QFontMetrics headingFm(fonts.heading, device);
@@ -206,14 +424,10 @@ void drawPage(QPainter& painter, const Page& page, const PdfSheet& sheet, int pa
         for (const TextRun& run : entry.runs)
             painter.drawText(run.x, placed.top + run.y + ascent, QString::fromStdString(run.text));
     }
-
-    painter.setPen(questionInk);
-    painter.setFont(fonts.body);
-    const QString footer = QStringLiteral("Page %1 of %2").arg(pageNumber).arg(pageCount);
-    painter.drawText(width - fm.horizontalAdvance(footer), height - fm.descent(), footer);
 }
 
-bool drawSheets(const std::vector<PdfSheet>& sheets, const std::string& title, QIODevice& device)
+bool drawSheets(const std::vector<PdfSheet>& sheets, const std::string& title,
+                const std::vector<ClassMember>& index, QIODevice& device)
 {
     QPdfWriter writer(&device);
     writer.setResolution(windowDotsPerInch);
@@ -230,10 +444,19 @@ bool drawSheets(const std::vector<PdfSheet>& sheets, const std::string& title, Q
     // The pages are planned before any is drawn, so that each can say how many there are.
     std::vector<std::vector<Entry>> entries;
     std::vector<Page> pages;
+    const int caseColumn = indexCaseColumn(index, fonts, &writer);
+    std::vector<int> rowHeights;
+    for (const ClassMember& member : index)
+        rowHeights.push_back(drawIndexRow(member, caseColumn, fonts, &writer));
+    layout.addIndex(rowHeights, pages);
     for (const PdfSheet& sheet : sheets)
         entries.push_back(layout.entries(sheet));
+    const auto bodyTop = [&](const PdfSheet& sheet, bool continued) {
+        return std::max(layout.bodyTop(),
+                        drawHeading(sheet, continued, fonts, &writer, nullptr) + headerGap);
+    };
     for (std::size_t i = 0; i < sheets.size(); ++i)
-        layout.addSheet(i, entries[i], pages);
+        layout.addSheet(i, entries[i], pages, bodyTop(sheets[i], false), bodyTop(sheets[i], true));
 
     QPainter painter;
     if (!painter.begin(&writer))
@@ -241,8 +464,11 @@ bool drawSheets(const std::vector<PdfSheet>& sheets, const std::string& title, Q
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (i > 0)
             writer.newPage();
-        drawPage(painter, pages[i], sheets[pages[i].sheet], static_cast<int>(i + 1),
-                 static_cast<int>(pages.size()), fonts);
+        if (pages[i].index)
+            drawIndexPage(painter, pages[i], title, index, caseColumn, fonts);
+        else
+            drawPage(painter, pages[i], sheets[pages[i].sheet], fonts);
+        drawFooter(painter, static_cast<int>(i + 1), static_cast<int>(pages.size()), fonts);
     }
     return painter.end();
 }
@@ -277,14 +503,14 @@ QFont sheetFont()
 }
 
 bool caseSheetPdf(const std::vector<PdfSheet>& sheets, const std::string& title, std::string& pdf,
-                  std::string& error)
+                  std::string& error, const std::vector<ClassMember>& index)
 {
     // The PDF writer ignores what its device's writes return, so the document is made in memory
     // (a class set is a few hundred kilobytes) and written out by the caller, who can tell.
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!drawSheets(sheets, title, buffer)) {
+    if (!drawSheets(sheets, title, index, buffer)) {
         error = "the PDF writer could not start";
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classlist.h"
 #include "exercisescript.h"
 #include "sheetkind.h"
 
@@ -18,6 +19,8 @@ struct PdfSheet {
     std::vector<PrintLines> answers;       // answers[k - 1] is answer k
     std::vector<PrintLines> nextQuestions; // nextQuestions[k - 1] follows answer k
     std::vector<PrintLines> accepted{}; // accepted[k - 1] goes under answer k, on a key with them
+    std::string student{};              // named in the heading of each of the sheet's pages
+    std::string address{};              // the case's page online, under the first heading
 };
 
 // The sheet of a script whose case is drawn.
@@ -29,10 +32,11 @@ QFont sheetFont();
 
 // Every sheet, each from a new page of a landscape A4 document (the window's longest line needs
 // about 745 pixels, more than portrait A4 holds between printable margins), as the bytes of one
-// PDF whose title is title. A page is filled before the next is begun. When it cannot, returns
-// false with the reason in error. Needs the application object of runWithGui.
+// PDF whose title is title. A page is filled before the next is begun. With an index (a class
+// set's key), the first pages list its students and their cases, under the title. When it
+// cannot, returns false with the reason in error. Needs the application object of runWithGui.
 bool caseSheetPdf(const std::vector<PdfSheet>& sheets, const std::string& title, std::string& pdf,
-                  std::string& error);
+                  std::string& error, const std::vector<ClassMember>& index = {});
 
 // Runs work with the QGuiApplication that fonts and the PDF writer need, on the offscreen
 // platform, so that no display is needed or used; returns what work returns. Qt sees no command

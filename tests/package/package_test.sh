@@ -161,8 +161,10 @@ project_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCach
     fail "package version $(dpkg-deb -f "$deb" Version) is not the project's $project_version"
 [[ $(dpkg-deb -f "$deb" Section) == education ]] || fail "the package is not in section education"
 depends=$(dpkg-deb -f "$deb" Depends)
-# dpkg-shlibdeps names the packages of the libraries the programs link.
-for library in libc6 libstdc++6 libqt6widgets6; do
+# dpkg-shlibdeps names the packages of the libraries the programs link; the faces that casesheet
+# prints names in are named by hand.
+for library in libc6 libstdc++6 libqt6widgets6 libqrcodegencpp1 fonts-dejavu-core \
+    fonts-droid-fallback; do
     tr ',' '\n' <<<"$depends" | awk '{ print $1 }' | grep -qxF "$library" ||
         fail "Depends lacks $library: $depends"
 done

@@ -1,5 +1,7 @@
 #include "cachexiaexercise.h"
+#include "caselink.h"
 #include "casesheetpdf.h"
+#include "classlist.h"
 #include "filetargets.h"
 #include "quoting.h"
 #include "slimmingexercise.h"
@@ -160,6 +162,7 @@ protected:
         return match.captured(1).toStdString();
     }
 
+public:
     static int pageCount(const QString& pdf) { return std::stoi("0" + info(pdf, "Pages")); }
 
     static std::vector<std::string> pageText(const QString& pdf, int page)
@@ -173,6 +176,7 @@ protected:
         return lines;
     }
 
+protected:
     QTemporaryDir dir;
 };
 
@@ -680,6 +684,241 @@ TEST_F(PdfFile, ALongCaptionFitsThePageAndTheTitleHoldsItAll)
         }
     }
 }
+
+// A class list in the folder, for casesheet --class.
+QString writeList(const QTemporaryDir& dir, const std::vector<std::string>& names)
+{
+    const QString path = dir.filePath("3b.txt");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# class 3B\n");
+    for (const std::string& name : names)
+        file.write(QByteArray::fromStdString("  " + name + "\n"));
+    return path;
+}
+
+// The name that is longest, with blanks, that a list may hold: its heading takes two lines.
+const std::string longestName = [] {
+    std::string name;
+    while (name.size() + 6 <= longestStudentName)
+        name += name.empty() ? "Maria" : " Maria";
+    return name + std::string(longestStudentName - name.size(), 'x');
+}();
+
+// Each page of a class set is headed by its case and its student, whole, and the first page by
+// the case's address too; the key begins with the students and their cases, in the list's order.
+TEST_F(PdfFile, ClassSetNamesTheStudentOnEveryPageAndTheKeyIndexesThem)
+{
+    const std::vector<std::string> names{"Ana Lima", "Bo", longestName};
+    const QString list = writeList(dir, names);
+    const auto number = [](const std::string& name) {
+        return std::to_string(classCaseNumber("slimming", "", name));
+    };
+    for (const bool questions : {false, true}) {
+        SCOPED_TRACE(questions ? "handouts" : "key");
+        const QString target = dir.filePath("class.pdf");
+        QStringList args{"slimming", "--class", list, "--link", "https://example.org/energy/",
+                         "--pdf",    target};
+        if (questions)
+            args.append("--questions");
+        const ToolRun casesheet = run(CASESHEET, args);
+        ASSERT_EQ(casesheet.status, 0) << casesheet.err;
+        const int pages = pageCount(target);
+        int page = 1;
+        if (!questions) {
+            std::vector<std::string> expected{"Slimming calculation: class list of 3 students"};
+            for (const std::string& name : names)
+                expected.push_back(name + " case " + number(name));
+            expected.push_back("Page 1 of " + std::to_string(pages));
+            EXPECT_EQ(pageText(target, page++), expected);
+        }
+        std::vector<std::string> firstHeadings;
+        for (std::string current; page <= pages; ++page) {
+            const std::vector<std::string> lines = pageText(target, page);
+            ASSERT_GE(lines.size(), 3u);
+            // A heading too long for one line goes on to the next.
+            const std::string heading = lines[0].find(" \u2014 ") != std::string::npos &&
+                                                lines[1].rfind("Online:", 0) == std::string::npos &&
+                                                lines[1].find("Mr XL") == std::string::npos
+                                            ? lines[0] + " " + lines[1]
+                                            : lines[0];
+            const std::size_t more = heading.find(" (continued)");
+            if (more == std::string::npos) {
+                current = heading;
+                firstHeadings.push_back(heading);
+                const std::string caseNumber = heading.substr(27, heading.find(' ', 27) - 27);
+                EXPECT_NE(std::find(lines.begin(), lines.end(),
+                                    "Online: https://example.org/energy/slimming.html?case=" +
+                                        caseNumber),
+                          lines.end());
+            } else {
+                EXPECT_EQ(heading.substr(0, more), current) << "page " << page;
+                for (const std::string& line : lines)
+                    EXPECT_EQ(line.rfind("Online:", 0), std::string::npos) << "page " << page;
+            }
+        }
+        std::vector<std::string> expected;
+        for (const std::string& name : names)
+            expected.push_back("Slimming calculation: case " + number(name) + " \u2014 " + name);
+        EXPECT_EQ(firstHeadings, expected);
+    }
+}
+
+// A name as a reader of the PDF gets it back: Arabic's joined forms, into which it was shaped,
+// as the letters they join, and without the marks of direction that the extraction adds.
+std::string readBack(const std::string& text)
+{
+    static const QRegularExpression directionMarks(
+        QStringLiteral("[\u200E\u200F\u202A-\u202E\u2066-\u2069]"));
+    return QString::fromStdString(text)
+        .normalized(QString::NormalizationForm_KC)
+        .remove(directionMarks)
+        .toStdString();
+}
+
+// Names in Greek, Chinese and Arabic print whole, in the index and in every heading, from faces
+// that the PDF carries, Arabic shaped: its letters joined.
+TEST_F(PdfFile, NamesInAnyScriptPrintWhole)
+{
+    const std::string greek = "\xCE\x91\xCE\xB8\xCE\xB7\xCE\xBD\xCE\xAC"; // Athina
+    const std::string chinese = "\xE7\x8E\x8B\xE8\x8A\xB3";               // Wang Fang
+    const std::string arabic = "\xD9\x84\xD9\x8A\xD9\x84\xD9\x89";        // Layla
+    const std::vector<std::string> names{greek, chinese, arabic, "Zo\xC3\xAB \xC3\x98stby"};
+    const QString list = writeList(dir, names);
+    const auto number = [](const std::string& name) {
+        return std::to_string(classCaseNumber("slimming", "", name));
+    };
+    const QString key = dir.filePath("key.pdf");
+    const QString handouts = dir.filePath("handouts.pdf");
+    ASSERT_EQ(run(CASESHEET, {"slimming", "--class", list, "--pdf", key}).status, 0);
+    ASSERT_EQ(
+        run(CASESHEET, {"slimming", "--class", list, "--questions", "--pdf", handouts}).status, 0);
+
+    std::vector<std::string> rows;
+    const std::vector<std::string> indexPage = pageText(key, 1);
+    for (const std::string& line : indexPage)
+        rows.push_back(readBack(line));
+    std::vector<std::string> expected{"Slimming calculation: class list of 4 students"};
+    for (const std::string& name : names)
+        expected.push_back(name + " case " + number(name));
+    expected.push_back("Page 1 of " + std::to_string(pageCount(key)));
+    EXPECT_EQ(rows, expected);
+
+    // The extraction puts the "(" of "(continued)" on the far side of an Arabic name, where the
+    // page shows it right before "continued".
+    std::vector<std::string> headings;
+    for (int page = 1; page <= pageCount(handouts); ++page)
+        if (const std::string heading = readBack(pageText(handouts, page).front());
+            heading.find("continued)") == std::string::npos)
+            headings.push_back(heading);
+    expected.clear();
+    for (const std::string& name : names)
+        expected.push_back("Slimming calculation: case " + number(name) + " \u2014 " + name);
+    EXPECT_EQ(headings, expected);
+
+    // Lam, ya, lam, alif maqsura: the first three joined to the next, the last to the one before.
+    const std::string joined = "\uFEDF\uFEF4\uFEE0\uFEF0";
+    EXPECT_TRUE(std::any_of(indexPage.begin(), indexPage.end(), [&](const std::string& line) {
+        return line.find(joined) != std::string::npos;
+    })) << "Arabic not shaped";
+    const std::string fonts = run("pdffonts", {key}).out;
+    for (const char* face : {"LiberationSans-Bold", "DejaVuSans-Bold", "DroidSansFallback"})
+        EXPECT_NE(fonts.find(face), std::string::npos) << face << " not in\n" << fonts;
+}
+
+// What a scanner reads from a page printed at 150 dots per inch: each code's text, and the
+// width of the dark part of the codes in millimetres.
+struct Scanned {
+    std::vector<std::string> codes;
+    double darkMillimetres = 0;
+};
+
+Scanned scanPage(const QString& pdf, int page, const QString& prefix)
+{
+    const QString p = QString::number(page);
+    run("pdftoppm", {"-r", "150", "-png", "-f", p, "-l", p, "-singlefile", pdf, prefix});
+    Scanned scanned;
+    scanned.codes = linesOf(run("zbarimg", {"--raw", "-q", prefix + ".png"}).out);
+    // The codes stand right of the pane's 825 pixels at 96 dpi, where no sheet line reaches.
+    const QImage image(prefix + ".png");
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 825 * 150 / 96 + 60; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 64) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    scanned.darkMillimetres = right < left ? 0 : (right - left + 1) * 25.4 / 150;
+    return scanned;
+}
+
+struct QrRow {
+    const char* name;
+    QStringList args; // "{list}" stands for a class list
+    std::string link;
+    std::vector<std::uint32_t> cases; // "{list}" gives the cases of the class list
+};
+
+class QrCodes : public testing::TestWithParam<QrRow>
+{
+};
+
+// Each handout's first page carries a code that a scanner reads as exactly its case's address,
+// at least three centimetres across; no other page carries one, and a key none at all.
+TEST_P(QrCodes, ReadAsEachHandoutsOwnAddress)
+{
+    const QrRow& row = GetParam();
+    const QTemporaryDir dir;
+    const std::vector<std::string> names{"Ana Lima", longestName};
+    std::vector<std::string> expected;
+    for (const std::uint32_t number : row.cases)
+        expected.push_back(row.link + "/slimming.html?case=" + std::to_string(number));
+    if (row.cases.empty())
+        for (const std::string& name : names)
+            expected.push_back(row.link + "/slimming.html?case=" +
+                               std::to_string(classCaseNumber("slimming", "", name)));
+    QStringList args = row.args;
+    args.replaceInStrings("{list}", writeList(dir, names));
+    const QString target = dir.filePath("sheets.pdf");
+    for (const bool questions : {true, false}) {
+        SCOPED_TRACE(questions ? "handouts" : "key");
+        QStringList all = args;
+        all << "--link" << QString::fromStdString(row.link + "/") << "--pdf" << target;
+        if (questions)
+            all << "--questions";
+        const ToolRun casesheet = run(CASESHEET, all);
+        ASSERT_EQ(casesheet.status, 0) << casesheet.err;
+        std::vector<std::string> codes;
+        for (int page = 1; page <= (questions ? PdfFile::pageCount(target) : 2); ++page) {
+            const Scanned scanned = scanPage(target, page, dir.filePath("page"));
+            // A long name's heading takes two lines.
+            const std::vector<std::string> lines = PdfFile::pageText(target, page);
+            const bool first = std::none_of(lines.begin(), lines.begin() + 2, [](const auto& l) {
+                return l.find("(continued)") != std::string::npos;
+            });
+            EXPECT_EQ(scanned.codes.size(), questions && first ? 1u : 0u) << "page " << page;
+            if (!scanned.codes.empty()) {
+                EXPECT_GE(scanned.darkMillimetres, 30) << "page " << page;
+            }
+            codes.insert(codes.end(), scanned.codes.begin(), scanned.codes.end());
+        }
+        if (questions) {
+            EXPECT_EQ(codes, expected);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, QrCodes,
+    testing::Values(
+        QrRow{"classList", {"slimming", "--class", "{list}"}, "https://example.org/energy", {}},
+        // The longest address there can be, with the most modules to print.
+        QrRow{"longestLink",
+              {"slimming", "--case", "999998-999999"},
+              "http://example.org/" + std::string(longestLink - 20, 'x'),
+              {999998, 999999}}),
+    [](const testing::TestParamInfo<QrRow>& info) { return std::string(info.param.name); });
 
 } // namespace
 
