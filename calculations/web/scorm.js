@@ -146,7 +146,7 @@ const openSitting = (exercise) => {
             set('cmi.core.score.raw', `${given.raw}`);
             reportedScore = JSON.stringify(given);
         }
-        const next = completed && !done() ? 'completed' : done() ? status : 'incomplete';
+        const next = done() ? status : completed ? 'completed' : 'incomplete';
         if (next !== status) {
             set('cmi.core.lesson_status', next);
             status = next;

@@ -301,6 +301,25 @@ test('a sitting reports the case, each step and completion, and a second one res
     }
 });
 
+test('a sitting opened for review shows the saved case and records nothing', async () => {
+    for (const exercise of exercises) {
+        const caseNumber = 48213;
+        const {page, frame} = await openPlatform(exercise, {resume: {
+            core: {lesson_location: 'hideanswer1', lesson_status: 'completed', entry: 'resume',
+                lesson_mode: 'review'},
+            suspend_data: saved(exercise, caseNumber),
+        }});
+        const now = await shows(frame);
+        assert.equal(now.caseNumber, caseNumber, exercise);
+        assert.deepEqual(now.buttons, ['seeanswer2', 'end'], exercise);
+        await press(frame, 'seeanswer2');
+        await leave(page);
+        assert.deepEqual(await writes(page), ['LMSInitialize ', 'LMSFinish '], exercise);
+        await keptToTheStandard(page, `${exercise}, review`);
+        await page.close();
+    }
+});
+
 test('where there is no platform, or only one of another origin, the page works alone', async () => {
     for (const exercise of exercises) {
         for (const [kind, options] of [['no platform', {api: false}],
