@@ -2,6 +2,7 @@
 // picture and the icon put inside it, so that the page is one file that asks for nothing else.
 //
 // Usage: node makepage.js --exercise NAME --template page.html --style page.css --script page.js
+//            --platform scorm.js
 //            --module NAME_page.js --wasm NAME_page.wasm --loader moduleloader.js
 //            --face face.woff2 --face-metrics face.json
 //            --face-licence COPYRIGHT --picture picture2.png --icon NAME-32.png --output NAME.html
@@ -40,6 +41,7 @@ const values = {
     MODULE_BYTES: fs.readFileSync(args.wasm).toString('base64'),
     MODULE: `${script('loader')}\n${script('module')}`,
     SCRIPT: script('script'),
+    PLATFORM: script('platform'),
 };
 // One pass, so that nothing put in is read again for a placeholder.
 const page = text('template').replace(/@([A-Z_]+)@/g, (whole, key) => {

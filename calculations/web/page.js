@@ -26,6 +26,11 @@
 
     const freshCase = () => window.location.assign(window.location.href.split(/[?#]/)[0]);
 
+    // Inside a course's learning platform (scorm.js), which keeps the student's case and step
+    // from one sitting to the next; null anywhere else.
+    const sitting = openSitting(exercise);
+    const saved = sitting?.saved(module.largestCaseNumber) ?? null;
+
     // The case as the address spells it. URLSearchParams would read a "+" as a blank.
     const addressCase = () => {
         for (const pair of window.location.search.slice(1).split('&')) {
@@ -56,15 +61,22 @@
         return word[0] % count;
     };
 
-    const wanted = addressCase();
-    let caseNumber;
-    if (wanted === null) {
-        // The address names the case from now on, so that a reload, Back and Forward, a
-        // bookmark and a shared link all come back to it.
-        caseNumber = drawCaseNumber();
+    // The address names the case from now on, so that a reload, Back and Forward, a bookmark
+    // and a shared link all come back to it.
+    const nameInAddress = (number) => {
         const address = new URL(window.location.href);
-        address.searchParams.set('case', `${caseNumber}`);
+        address.searchParams.set('case', `${number}`);
         window.history.replaceState(window.history.state, '', address.href);
+    };
+
+    const wanted = saved ? null : addressCase();
+    let caseNumber;
+    if (saved) {
+        caseNumber = saved.caseNumber;
+        nameInAddress(caseNumber);
+    } else if (wanted === null) {
+        caseNumber = drawCaseNumber();
+        nameInAddress(caseNumber);
     } else if (!/^[0-9]+$/.test(wanted) || Number(wanted) > module.largestCaseNumber) {
         const notice = document.createElement('p');
         notice.className = 'notice';
@@ -82,8 +94,9 @@
         caseNumber = Number(wanted);
     }
 
-    const page = new module.ExercisePage(exercise, caseNumber, columnWidth, lineHeight,
+    const openPage = () => new module.ExercisePage(exercise, caseNumber, columnWidth, lineHeight,
         (text) => context.measureText(text).width);
+    let page = openPage();
     const layout = page.layout();
 
     const em = (pixels) => `${pixels / 13}em`;
@@ -284,9 +297,16 @@
     // The presses made on this case in this tab, kept so that a reload, Back and Forward, or the
     // address opened again, come back to the step reached. Where a browser refuses to keep them,
     // the page only forgets them.
-    const pressesKey = `${exercise} case ${caseNumber}`;
+    let pressesKey = `${exercise} case ${caseNumber}`;
     const presses = [];
     const keepPresses = () => {
+        // The platform's score, reported with completion: the steps right at the first check, out
+        // of the steps.
+        if (sitting) {
+            const {steps, rightFirstTime} = page.score();
+            sitting.keep({caseNumber, presses, stepCount: layout.stepCount,
+                score: {raw: rightFirstTime, min: 0, max: steps}});
+        }
         try {
             window.sessionStorage.setItem(pressesKey, JSON.stringify(presses));
         } catch {
@@ -313,7 +333,10 @@
 
     const press = (name) => {
         if (name === 'newcase') {
-            freshCase();
+            if (sitting)
+                nextCase();
+            else
+                freshCase();
             return;
         }
         const change = take(name);
@@ -432,22 +455,47 @@
 
     // A page that comes back to a step shows that step's lines, as after the press.
     window.history.scrollRestoration = 'manual';
-    let last = page.start();
-    makeAnswerBoxes();
-    apply(last, true);
-    let added = [];
-    for (const name of keptPresses()) {
-        const change = take(name);
-        if (!change)
-            break;
-        added = apply(change, true);
-        last = change;
-    }
-    keepPresses();
-    if (last.announcement)
-        announce(last.announcement);
-    caption.textContent = page.caption();
-    document.title = page.caption();
-    bringIntoView(added);
+    const begin = (replayed) => {
+        let last = page.start();
+        makeAnswerBoxes();
+        apply(last, true);
+        let added = [];
+        for (const name of replayed) {
+            const change = take(name);
+            if (!change)
+                break;
+            added = apply(change, true);
+            last = change;
+        }
+        keepPresses();
+        if (last.announcement)
+            announce(last.announcement);
+        caption.textContent = page.caption();
+        document.title = page.caption();
+        bringIntoView(added);
+    };
+
+    // A reload would end the platform's sitting, which a page cannot begin again: there the next
+    // case is drawn in place, and takes the place of the case the platform keeps.
+    const nextCase = () => {
+        page.delete();
+        caseNumber = drawCaseNumber();
+        nameInAddress(caseNumber);
+        page = openPage();
+        pressesKey = `${exercise} case ${caseNumber}`;
+        presses.length = 0;
+        for (const [name, element] of Object.entries(controls))
+            element.hidden = name !== 'questionpane' && name !== 'picture';
+        for (const element of [questionPane, answerPane, record])
+            element.replaceChildren();
+        for (const boxes of answerBoxes.splice(0))
+            boxes.group.remove();
+        for (const name of page.shown())
+            controls[name].hidden = false;
+        window.scrollTo(0, 0);
+        begin([]);
+    };
+
+    begin(saved ? saved.presses : keptPresses());
     document.documentElement.dataset.ready = 'true';
 })();

@@ -8,17 +8,37 @@
 # Installing needs root, which CI has and a developer may not: without root the install checks
 # are reported as not run and the rest still counts, except in CI (CI=true), where that fails.
 #
-# Usage: package_test.sh BUILD_DIR ID_PREFIX EXERCISE...
+# WEB_DIR is where the web preset's build leaves the pages, which the package carries.
+#
+# Usage: package_test.sh BUILD_DIR WEB_DIR ID_PREFIX EXERCISE...
 set -euo pipefail
 
-if (($# < 3)); then
-    echo "usage: $0 BUILD_DIR ID_PREFIX EXERCISE..." >&2
+if (($# < 4)); then
+    echo "usage: $0 BUILD_DIR WEB_DIR ID_PREFIX EXERCISE..." >&2
     exit 2
 fi
 build=$(cd "$1" && pwd)
-id_prefix=$2
-shift 2
+web=$2
+id_prefix=$3
+shift 3
 exercises=("$@")
+web_share=usr/share/energybalance/web
+# The pages the package carries, as the web preset built them: the teacher's page too, where
+# that build makes one.
+web_pages=()
+for program in "${exercises[@]}"; do
+    web_pages+=("$program.html")
+done
+if [[ -f $web/teacher.html ]]; then
+    web_pages+=(teacher.html)
+fi
+for page in "${web_pages[@]}"; do
+    if [[ ! -f $web/$page ]]; then
+        echo "FAIL: $web/$page is missing: build the web edition first" \
+            "(cmake --preset web && cmake --build --preset web; tools/test does)" >&2
+        exit 1
+    fi
+done
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 package=energybalance
 # Another apt-get or dpkg may hold the lock for a while.
@@ -52,10 +72,13 @@ trap cleanup EXIT
 
 # Files the package must hold, and nothing else: each exercise's program, manual page and menu
 # entry, casesheet and its manual page, the copyright file and the licence of the face the
-# programs carry, the changelog, and what lintian is told does not apply.
+# programs carry, the changelog, what lintian is told does not apply, and the web pages.
 expected_files()
 {
-    local program
+    local program page
+    for page in "${web_pages[@]}"; do
+        echo "$web_share/$page"
+    done
     echo usr/bin/casesheet
     echo usr/share/man/man1/casesheet.1.gz
     echo usr/share/doc/energybalance/copyright
@@ -107,6 +130,17 @@ check_menu_entries()
     done | sort | uniq -w 32 -D)
     [[ -z $alike ]] || fail "programs share an icon:"$'\n'"$alike"
     passed "menu entries under $root: valid, each with its own program and icon"
+}
+
+# Under ROOT, the web pages are the ones the web build made.
+check_web_pages()
+{
+    local root=$1 page
+    for page in "${web_pages[@]}"; do
+        cmp "$web/$page" "${root%/}/$web_share/$page" ||
+            fail "${root%/}/$web_share/$page is not $web/$page"
+    done
+    passed "under ${root%/}/$web_share: ${web_pages[*]}, as the web build made them"
 }
 
 # Under ROOT, every program's manual page reads without a warning from man, and names its
@@ -180,11 +214,12 @@ passed "the description gives every exercise a line of its own"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | sort >"$work/held"
 expected_files | sort >"$work/expected"
 diff -u "$work/expected" "$work/held" || fail "the package holds other files than expected"
-passed "the package holds exactly the programs, their manual pages and menu entries, the copyright file and the changelog"
+passed "the package holds exactly the programs, their manual pages and menu entries, the web pages, the copyright file and the changelog"
 
 dpkg-deb -x "$deb" "$work/root"
 check_menu_entries "$work/root"
 check_manual_pages "$work/root"
+check_web_pages "$work/root"
 
 # The licence: MIT for the project, as LICENSE gives it, in Debian's machine-readable copyright
 # format, beside the OFL 1.1 of the face the programs carry; and in each exercise's metadata.
@@ -239,6 +274,7 @@ passed "apt-get installed $package"
 
 check_menu_entries /
 check_manual_pages /
+check_web_pages /
 check_casesheet /usr/bin/casesheet
 
 # Each program as the menu starts it, by its desktop entry's command on the system's path,
