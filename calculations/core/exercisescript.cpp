@@ -58,6 +58,17 @@ int drawCountOf(const ScriptMaker& makeScript)
     return count;
 }
 
+std::vector<int> answerBoxCountsOf(const ScriptMaker& makeScript)
+{
+    const std::unique_ptr<ExerciseScript> script =
+        makeScript(std::make_unique<CaseNumberSource>(0));
+    script->drawCase();
+    std::vector<int> counts;
+    for (int k = 1; k <= script->stepCount(); ++k)
+        counts.push_back(static_cast<int>(script->expectedResults(k).size()));
+    return counts;
+}
+
 std::string transcript(const ExerciseScript& script, bool accepted)
 {
     std::string out;

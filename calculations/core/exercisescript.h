@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // What an exercise hands the window: its number of steps and the lines of each step, built from a
 // case drawn once at load. The window knows nothing else of the exercise.
@@ -46,6 +47,10 @@ using ScriptMaker = std::function<std::unique_ptr<ExerciseScript>(std::unique_pt
 // How many draws a case of the script takes: every one is taken by drawCase, none later. Counted
 // by drawing a case, so no count is written down to fall out of step with the drawing.
 int drawCountOf(const ScriptMaker& makeScript);
+
+// How many answer boxes each question of the script has (none where it asks for no result), by
+// what a drawn case asks for: every case of an exercise asks for the same results.
+std::vector<int> answerBoxCountsOf(const ScriptMaker& makeScript);
 
 // A drawn case as a student meets it, step by step, as plain text: "--- opening" and the opening
 // lines, then "--- answer k" and "--- next k" with their lines, one print list a line. With

@@ -12,6 +12,32 @@ TwipRect WindowLayout::hideAnswer(int k) const
     return {buttonLeft, firstHideTop + stepPitch * (k - 1), buttonWidth, buttonHeight};
 }
 
+TwipRect WindowLayout::answerLabel(int k, int box) const
+{
+    const TwipRect see = seeAnswer(k);
+    const int pitch = answerLabelHeight + answerBoxHeight + verdictGap + verdictHeight + answerGap;
+    return {answerLeft, see.top + see.height + answerGap + pitch * (box - 1), answerWidth,
+            answerLabelHeight};
+}
+
+TwipRect WindowLayout::answerBox(int k, int box) const
+{
+    const TwipRect label = answerLabel(k, box);
+    return {answerLeft, label.top + label.height, answerBoxWidth, answerBoxHeight};
+}
+
+TwipRect WindowLayout::verdict(int k, int box) const
+{
+    const TwipRect above = answerBox(k, box);
+    return {answerLeft, above.top + above.height + verdictGap, answerWidth, verdictHeight};
+}
+
+TwipRect WindowLayout::checkButton(int k, int boxes) const
+{
+    const TwipRect last = answerBox(k, boxes);
+    return {answerLeft + answerWidth - checkWidth, last.top, checkWidth, answerBoxHeight};
+}
+
 namespace
 {
 
@@ -33,7 +59,8 @@ std::string at(const Placed& p)
 
 } // namespace
 
-std::vector<std::string> layoutProblems(const WindowLayout& layout, int steps)
+std::vector<std::string> layoutProblems(const WindowLayout& layout, int steps,
+                                        const std::vector<int>& answerBoxes)
 {
     std::vector<std::string> problems;
     if (layout.captionPrefix.empty())
@@ -50,6 +77,25 @@ std::vector<std::string> layoutProblems(const WindowLayout& layout, int steps)
         stepButtons.push_back({"hideAnswer " + std::to_string(k), layout.hideAnswer(k)});
     }
     all.insert(all.end(), stepButtons.begin(), stepButtons.end());
+    // Each step's answer controls, with what shows beside them.
+    std::vector<std::vector<Placed>> answerControls;
+    for (int k = 1; k <= steps && k <= static_cast<int>(answerBoxes.size()); ++k) {
+        const int boxes = answerBoxes[static_cast<std::size_t>(k - 1)];
+        if (boxes == 0)
+            continue;
+        const std::string step = " " + std::to_string(k);
+        std::vector<Placed> controls;
+        for (int box = 1; box <= boxes; ++box) {
+            const std::string which = boxes > 1 ? step + "." + std::to_string(box) : step;
+            controls.push_back({"answerLabel" + which, layout.answerLabel(k, box)});
+            controls.push_back({"answerBox" + which, layout.answerBox(k, box)});
+            controls.push_back({"verdict" + which, layout.verdict(k, box)});
+        }
+        controls.push_back({"check" + step, layout.checkButton(k, boxes)});
+        all.insert(all.end(), controls.begin(), controls.end());
+        answerControls.push_back(std::move(controls));
+        answerControls.back().push_back(stepButtons[static_cast<std::size_t>(2 * (k - 1))]);
+    }
 
     const TwipRect& backdrop = layout.backdrop;
     for (const Placed& p : all) {
@@ -89,5 +135,19 @@ std::vector<std::string> layoutProblems(const WindowLayout& layout, int steps)
     for (const Placed& pane : {questionPane, answerPane})
         if (overlap(end.rect, pane.rect))
             problems.push_back(at(end) + " overlaps " + at(pane));
+
+    // A step's answer controls show together with its See button (the last in its list), end,
+    // the panes and the picture; the later steps' buttons that they lie over are hidden then.
+    const Placed picture{"picture", layout.picture};
+    for (const std::vector<Placed>& shown : answerControls) {
+        for (std::size_t i = 0; i + 1 < shown.size(); ++i) {
+            for (std::size_t j = i + 1; j < shown.size(); ++j)
+                if (overlap(shown[i].rect, shown[j].rect))
+                    problems.push_back(at(shown[i]) + " overlaps " + at(shown[j]));
+            for (const Placed& other : {end, questionPane, answerPane, picture})
+                if (overlap(shown[i].rect, other.rect))
+                    problems.push_back(at(shown[i]) + " overlaps " + at(other));
+        }
+    }
     return problems;
 }

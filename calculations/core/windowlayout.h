@@ -33,15 +33,43 @@ struct WindowLayout {
     int firstHideTop = 0;
     int stepPitch = 0;
     TwipRect end;
+    // Under step k's See button, and shown only with it, while its question takes answers: for
+    // each box of the question a label, the box and the line for its verdict, one under another;
+    // the Check button at the right of the last box. They lie over the places of the step buttons
+    // that come later, which are hidden while they show.
+    int answerLeft = 0;
+    // Labels and verdicts take the whole width, a box its own; Check the rest, less a gap.
+    int answerWidth = 0;
+    int answerBoxWidth = 0;
+    int checkWidth = 0;
+    // Between the See button and the first label, and between one box's verdict and the next
+    // box's label.
+    int answerGap = 0;
+    int answerLabelHeight = 0;
+    int answerBoxHeight = 0;
+    // Between a box and its verdict.
+    int verdictGap = 0;
+    // Enough for the longest verdict, wrapped to the width.
+    int verdictHeight = 0;
     int restoredClientWidth = 4680;
     int restoredClientHeight = 3090;
 
     TwipRect seeAnswer(int k) const;
     TwipRect hideAnswer(int k) const;
+    // Box box (from 1) of step k, its label above it and its verdict below it; the Check button
+    // of a step whose question has boxes boxes.
+    TwipRect answerLabel(int k, int box) const;
+    TwipRect answerBox(int k, int box) const;
+    TwipRect verdict(int k, int box) const;
+    TwipRect checkButton(int k, int boxes) const;
 };
 
 // What is wrong with a layout of the given number of steps, each problem naming the control, the
 // field and the rule it breaks, e.g. "hideAnswer 3 (top 4005) overlaps end (top 4200)". Empty
 // for a sound layout: every control on whole pixels, with an area, on the backdrop; the step
 // column in order above end; and no button covering end or a pane, which show beside it.
-std::vector<std::string> layoutProblems(const WindowLayout& layout, int steps);
+// answerBoxes[k - 1], where given, is how many boxes question k has: a step's answer controls
+// show with its See button, end, both panes and the picture, and may cover none of them, nor
+// each other.
+std::vector<std::string> layoutProblems(const WindowLayout& layout, int steps,
+                                        const std::vector<int>& answerBoxes = {});

@@ -36,6 +36,11 @@ int stepCountOf(const Exercise& exercise)
     return exercise.makeScript(std::make_unique<FixedDraws>(std::vector<float>{}))->stepCount();
 }
 
+std::vector<int> answerBoxCountsOf(const Exercise& exercise)
+{
+    return answerBoxCountsOf(exercise.makeScript);
+}
+
 const Exercise* findExercise(std::string_view name)
 {
     const std::span<const Exercise> all = exercises();

@@ -16,5 +16,7 @@ std::vector<std::string> exerciseNames();
 int drawCountOf(const Exercise& exercise);
 // How many steps, each a See and a Hide button, the exercise takes, as its script says.
 int stepCountOf(const Exercise& exercise);
+// How many answer boxes each of its questions has, as its script says.
+std::vector<int> answerBoxCountsOf(const Exercise& exercise);
 // nullptr when no exercise has that name.
 const Exercise* findExercise(std::string_view name);

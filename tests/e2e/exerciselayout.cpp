@@ -1,7 +1,7 @@
 // Prints an exercise's window as the end-to-end tests need it, in shell assignments that
 // exercisewindow.bash evaluates: the caption prefix, the number of steps and each control's
-// rectangle in pixels ("left top width height"). The layout is thus written once, in the
-// exercise's folder.
+// rectangle in pixels ("left top width height"), with each question's number of answer boxes.
+// The layout is thus written once, in the exercise's folder.
 //
 // Usage: exerciselayout NAME
 
@@ -53,9 +53,22 @@ int main(int argc, char* argv[])
     printRect("answer", layout.answerPane);
     printRect("picture", layout.picture);
     printRect("end", layout.end);
+    const std::vector<int> boxes = answerBoxCountsOf(*exercise);
     for (int k = 1; k <= steps; ++k) {
-        printRect("see" + std::to_string(k), layout.seeAnswer(k));
-        printRect("hide" + std::to_string(k), layout.hideAnswer(k));
+        const std::string step = std::to_string(k);
+        printRect("see" + step, layout.seeAnswer(k));
+        printRect("hide" + step, layout.hideAnswer(k));
+        // Question k's answer controls: box and verdict, "box2b1" and "verdict2b1" where the
+        // question has more than one box.
+        const int n = boxes[static_cast<std::size_t>(k - 1)];
+        std::printf("EW_BOXES_%d=%d\n", k, n);
+        for (int box = 1; box <= n; ++box) {
+            const std::string which = n > 1 ? step + "b" + std::to_string(box) : step;
+            printRect("box" + which, layout.answerBox(k, box));
+            printRect("verdict" + which, layout.verdict(k, box));
+        }
+        if (n > 0)
+            printRect("check" + step, layout.checkButton(k, n));
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -51,13 +51,13 @@ echo "$name: a whole case, step by step"
 open_window
 cp "$shot" "$XD_TMP/opening.png"
 
-# Before the first answer only "See answer 1" takes a click; the place of "Hide answer 1" is
-# bare background.
-ew_click "$window" hide1
+# Before the first answer only "See answer 1" takes a click; the place of the last Hide button
+# is bare background. (Question 1's answer box lies over the places of the next buttons.)
+ew_click "$window" "hide$EW_STEPS"
 sleep 0.5
 xd_shot "$window" "$shot"
 differs=$(ew_differing_pixels "$XD_TMP/opening.png" "$shot")
-((differs == 0)) || xd_fail "a click where \"Hide answer 1\" is hidden changed $differs pixels"
+((differs == 0)) || xd_fail "a click where \"Hide answer $EW_STEPS\" is hidden changed $differs pixels"
 
 for ((k = 1; k <= EW_STEPS; k++)); do
     ew_click "$window" "see$k"

@@ -3,7 +3,8 @@
 # "See answer 1" it must say answer 1 with the case's own numbers, and after "Hide answer 1"
 # question 2, with the buttons pressed by mouse and, in a second run, by keyboard. What Orca says
 # is written to a file by a speech server of the test's own (orca/e2espeech.py); what it ought to
-# say comes from casesheet, for the case number that the window's caption names.
+# say comes from casesheet, for the case number that the window's caption names. Then a wrong
+# answer typed into question 1's box, and Return: Orca says the verdict.
 #
 # Usage: screenreader_e2e.sh EXERCISE PROGRAM CASESHEET
 set -euo pipefail
@@ -104,5 +105,18 @@ for how in mouse keyboard; do
     echo "  after \"Hide answer 1\" Orca said question 2"
     close_window
 done
+
+echo "$name: Orca hears the verdict on an answer typed at question 1"
+open_window
+# Into the box with the mouse (the keyboard's road through the tab order is the loop above), then
+# the answer and Return typed; the verdict is announced as new lines are.
+sr_mark
+start=$SECONDS
+ew_click "$window" box1
+xdotool type --delay 80 1
+xdotool key Return
+sr_wait_announced "a wrong answer checked" "Not right: try again, or see the worked answer"
+echo "  after 1 and Return in the box Orca said the verdict ($((SECONDS - start)) s)"
+close_window
 
 echo "PASS: $name"

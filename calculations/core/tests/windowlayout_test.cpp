@@ -25,13 +25,27 @@ WindowLayout threeSteps()
     layout.firstHideTop = 2400;
     layout.stepPitch = 1200;
     layout.end = {13080, 10440, 1815, 495};
+    layout.answerLeft = 12540;
+    layout.answerWidth = 2775;
+    layout.answerBoxWidth = 1575;
+    layout.checkWidth = 1140;
+    layout.answerGap = 60;
+    layout.answerLabelHeight = 225;
+    layout.answerBoxHeight = 345;
+    layout.verdictGap = 45;
+    layout.verdictHeight = 900;
     return layout;
 }
+
+// One box at the first question, two at the second, none at the third.
+const std::vector<int> boxes{1, 2, 0};
 
 struct BadLayoutRow {
     const char* name;
     std::function<void(WindowLayout&)> spoil;
     std::vector<std::string> problems;
+    // How many boxes each question has; the step column's rows take none.
+    std::vector<int> answerBoxes{};
 };
 
 void PrintTo(const BadLayoutRow& row, std::ostream* os)
@@ -47,7 +61,25 @@ TEST_P(BadLayout, IsNamedByControlFieldAndRule)
 {
     WindowLayout layout = threeSteps();
     GetParam().spoil(layout);
-    EXPECT_EQ(layoutProblems(layout, 3), GetParam().problems);
+    EXPECT_EQ(layoutProblems(layout, 3, GetParam().answerBoxes), GetParam().problems);
+}
+
+// Step k's answer controls hang under its See button, box under box, with Check at the right of
+// the last box: in pixels as the window places them.
+TEST(AnswerControls, StackUnderTheirSeeButton)
+{
+    const WindowLayout layout = threeSteps();
+    auto px = [](const TwipRect& r) {
+        return std::vector<int>{r.left / 15, r.top / 15, r.width / 15, r.height / 15};
+    };
+    // See answer 2: 872, 200, 121 x 33.
+    EXPECT_EQ(px(layout.answerLabel(2, 1)), (std::vector<int>{836, 237, 185, 15}));
+    EXPECT_EQ(px(layout.answerBox(2, 1)), (std::vector<int>{836, 252, 105, 23}));
+    EXPECT_EQ(px(layout.verdict(2, 1)), (std::vector<int>{836, 278, 185, 60}));
+    EXPECT_EQ(px(layout.answerLabel(2, 2)), (std::vector<int>{836, 342, 185, 15}));
+    EXPECT_EQ(px(layout.answerBox(2, 2)), (std::vector<int>{836, 357, 105, 23}));
+    EXPECT_EQ(px(layout.checkButton(2, 2)), (std::vector<int>{945, 357, 76, 23}));
+    EXPECT_EQ(px(layout.verdict(2, 2)), (std::vector<int>{836, 383, 185, 60}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,7 +117,25 @@ INSTANTIATE_TEST_SUITE_P(
                                   "seeAnswer 2 (top 3000) overlaps questionPane (top 120)",
                                   "hideAnswer 2 (top 3600) overlaps questionPane (top 120)",
                                   "seeAnswer 3 (top 4200) overlaps questionPane (top 120)",
-                                  "hideAnswer 3 (top 4800) overlaps questionPane (top 120)"}}),
+                                  "hideAnswer 3 (top 4800) overlaps questionPane (top 120)"}},
+                    // The answer controls may lie over later steps' buttons, hidden while they
+                    // show, but not over what shows with them, nor over each other.
+                    BadLayoutRow{"soundWithAnswers", [](WindowLayout&) {}, {}, boxes},
+                    BadLayoutRow{"answerOverSeeButton",
+                                 [](WindowLayout& l) { l.answerGap = -60; },
+                                 {"answerLabel 1 (top 2235) overlaps seeAnswer 1 (top 1800)",
+                                  "answerLabel 2.1 (top 3435) overlaps seeAnswer 2 (top 3000)",
+                                  "verdict 2.1 (top 4050) overlaps answerLabel 2.2 (top 4890)"},
+                                 boxes},
+                    BadLayoutRow{"checkOverBox",
+                                 [](WindowLayout& l) { l.checkWidth = 1260; },
+                                 {"answerBox 1 (top 2580) overlaps check 1 (top 2580)",
+                                  "answerBox 2.2 (top 5355) overlaps check 2 (top 5355)"},
+                                 boxes},
+                    BadLayoutRow{"verdictOverEnd",
+                                 [](WindowLayout& l) { l.end.top = 6600; },
+                                 {"verdict 2.2 (top 5745) overlaps end (top 6600)"},
+                                 boxes}),
     [](const testing::TestParamInfo<BadLayoutRow>& info) { return std::string(info.param.name); });
 
 } // namespace

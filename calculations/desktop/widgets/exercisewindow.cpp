@@ -12,6 +12,8 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
@@ -56,6 +58,9 @@ ExerciseWindow::ExerciseWindow(std::unique_ptr<ExerciseScript> script, const Win
 
     // The controls keep their places whatever the window's size; a window smaller than they
     // need shows scroll bars instead of squeezing them.
+    // The case is drawn before the controls are made: what its questions ask for decides which
+    // answer boxes there are.
+    const StepChange opening = steps_.start();
     auto* scrollArea = new SteadyScrollArea;
     scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setFocusPolicy(Qt::NoFocus);
@@ -70,7 +75,7 @@ ExerciseWindow::ExerciseWindow(std::unique_ptr<ExerciseScript> script, const Win
     followTextColour();
     for (StepControl control : steps_.shownControls())
         widgetFor(control)->show();
-    apply(steps_.start(), true);
+    apply(opening, true);
     setWindowTitle(QString::fromStdString(layout.captionPrefix + steps_.script().caseName()));
 }
 
@@ -105,12 +110,53 @@ QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
         button->hide();
         return button;
     };
+    // The answer controls follow their See button in the stack and so in the tab order: See k,
+    // its boxes, Check.
+    auto answerControls = [&](int k) {
+        AnswerControls controls;
+        const int boxes = steps_.answerBoxCount(k);
+        for (int box = 1; box <= boxes; ++box) {
+            const QString suffix =
+                boxes > 1 ? QStringLiteral("%1_%2").arg(k).arg(box) : QString::number(k);
+            // Where a question asks for more than one result, each box is named by its result;
+            // the label shows the name alone, for want of room, and a screen reader hears both.
+            const QString name = QString::fromStdString(steps_.checks().result(k, box).name);
+            auto* label = new QLabel(boxes > 1 ? name.left(1).toUpper() + name.mid(1)
+                                               : QStringLiteral("Your answer"));
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            place(label, QStringLiteral("answerlabel") + suffix, layout.answerLabel(k, box));
+            auto* lineEdit = new QLineEdit;
+            lineEdit->setAccessibleName(boxes > 1 ? QStringLiteral("Your answer: ") + name
+                                                  : QStringLiteral("Your answer"));
+            label->setBuddy(lineEdit);
+            place(lineEdit, QStringLiteral("answerbox") + suffix, layout.answerBox(k, box));
+            connect(lineEdit, &QLineEdit::returnPressed, this, [this, k] { check(k); });
+            auto* verdict = new QLabel;
+            verdict->setTextFormat(Qt::PlainText);
+            verdict->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            verdict->setWordWrap(true);
+            place(verdict, QStringLiteral("verdict") + suffix, layout.verdict(k, box));
+            controls.labels.push_back(label);
+            controls.boxes.push_back(lineEdit);
+            controls.verdicts.push_back(verdict);
+        }
+        if (boxes > 0) {
+            controls.check = pushButton(QStringLiteral("Check"));
+            place(controls.check, QStringLiteral("check%1").arg(k), layout.checkButton(k, boxes));
+            connect(controls.check, &QPushButton::clicked, this, [this, k] { check(k); });
+        }
+        for (QWidget* control : controls.all())
+            control->hide();
+        answerControls_.push_back(std::move(controls));
+    };
     auto seeButton = [&](int k) {
         QPushButton* button = stepButton(QStringLiteral("seeanswer"), QStringLiteral("See answer "),
                                          k, layout.seeAnswer(k));
         connect(button, &QPushButton::clicked, this,
                 [this, k] { apply(steps_.press(seeAnswerButton(k))); });
         seeButtons_.push_back(button);
+        answerControls(k);
     };
     auto hideButton = [&](int k) {
         QPushButton* button = stepButton(QStringLiteral("hideanswer"),
@@ -208,10 +254,60 @@ void ExerciseWindow::followTextColour()
 {
     if (!questions_)
         return;
+    // The answer controls lie on the white paper too: their text is the questions' ink, and a
+    // box is white, its text readable there, whatever the theme.
+    const QColor ink = windowlook::questionInk(this->palette().color(QPalette::WindowText));
     QPalette palette = questions_->palette();
-    palette.setColor(QPalette::WindowText,
-                     windowlook::questionInk(this->palette().color(QPalette::WindowText)));
+    palette.setColor(QPalette::WindowText, ink);
     questions_->setPalette(palette);
+    for (const AnswerControls& controls : answerControls_) {
+        for (QLabel* label : controls.labels)
+            setColour(label, QPalette::WindowText, ink);
+        for (QLabel* verdict : controls.verdicts)
+            setColour(verdict, QPalette::WindowText, ink);
+        for (QLineEdit* box : controls.boxes) {
+            QPalette white = box->palette();
+            white.setColor(QPalette::Base, windowlook::paper());
+            white.setColor(QPalette::Text,
+                           windowlook::questionInk(this->palette().color(QPalette::Text)));
+            box->setPalette(white);
+        }
+    }
+}
+
+std::vector<QWidget*> ExerciseWindow::AnswerControls::all() const
+{
+    std::vector<QWidget*> widgets;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        widgets.insert(widgets.end(), {labels[i], boxes[i], verdicts[i]});
+    if (check)
+        widgets.push_back(check);
+    return widgets;
+}
+
+void ExerciseWindow::showAnswerControls()
+{
+    for (std::size_t i = 0; i < answerControls_.size(); ++i) {
+        const int k = static_cast<int>(i) + 1;
+        const bool shown = steps_.isShown(seeAnswerButton(k)) && steps_.takesAnswers(k);
+        for (QWidget* control : answerControls_[i].all())
+            control->setVisible(shown);
+    }
+}
+
+void ExerciseWindow::check(int k)
+{
+    const AnswerControls& controls = answerControls_.at(static_cast<std::size_t>(k - 1));
+    std::vector<std::string> answers;
+    for (const QLineEdit* box : controls.boxes)
+        answers.push_back(box->text().toStdString());
+    const std::optional<CheckOutcome> outcome = steps_.check(k, answers);
+    if (!outcome)
+        return;
+    for (std::size_t i = 0; i < outcome->verdicts.size(); ++i)
+        controls.verdicts[i]->setText(QString::fromStdString(outcome->verdicts[i].text));
+    // Heard as new lines are, without moving the focus from the box.
+    questions_->announce(QString::fromStdString(outcome->announcement));
 }
 
 QWidget* ExerciseWindow::widgetFor(StepControl control) const
@@ -245,16 +341,25 @@ void ExerciseWindow::apply(const StepChange& change, bool atStart)
     // inactive. At the start the window takes it up when it is first activated.
     if (change.focus) {
         bool heldByHidden = false;
-        for (StepControl control : change.hidden)
+        for (StepControl control : change.hidden) {
             heldByHidden = heldByHidden || focusWidget() == widgetFor(control);
+            // A step's answer controls go with its See button.
+            if (control.kind == StepControl::Kind::SeeAnswer)
+                for (QWidget* answer :
+                     answerControls_.at(static_cast<std::size_t>(control.step - 1)).all())
+                    heldByHidden = heldByHidden || focusWidget() == answer;
+        }
         if (atStart || heldByHidden)
             widgetFor(*change.focus)->setFocus(Qt::OtherFocusReason);
     }
     for (StepControl control : change.hidden)
         widgetFor(control)->hide();
+    showAnswerControls();
     TextPane* pane = change.pane == StepPane::Answer ? answer_ : questions_;
     for (const PrintList& line : change.lines)
         pane->printLine(line);
+    for (const PrintList& line : change.checkSummary)
+        questions_->printLine(line);
     if (!change.announcement.empty())
         pane->announce(QString::fromStdString(change.announcement));
 }

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class TextPane;
 
@@ -37,6 +39,19 @@ private:
     void apply(const StepChange& change, bool atStart = false);
     QWidget* widgetFor(StepControl control) const;
     void followTextColour();
+    // Shows step k's answer controls while its question takes answers, and only then.
+    void showAnswerControls();
+    void check(int k);
+
+    // What a question with answer boxes adds under its See button.
+    struct AnswerControls {
+        std::vector<QLabel*> labels;
+        std::vector<QLineEdit*> boxes;
+        std::vector<QLabel*> verdicts;
+        QPushButton* check = nullptr;
+
+        std::vector<QWidget*> all() const;
+    };
 
     StepSequence steps_;
     TextPane* questions_ = nullptr;
@@ -44,4 +59,6 @@ private:
     QPushButton* end_ = nullptr;
     std::vector<QPushButton*> seeButtons_;
     std::vector<QPushButton*> hideButtons_;
+    // One a step; empty where the question asks for no result.
+    std::vector<AnswerControls> answerControls_;
 };

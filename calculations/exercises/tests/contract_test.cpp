@@ -275,12 +275,14 @@ TEST_P(ExerciseContract, EveryQuestionMarksTheWorkedAnswerRightInCases0To999)
 
 // The window places its controls in whole pixels, and the step column reads See 1, Hide 1, See 2,
 // Hide 2 and so on, with end below the last Hide button; all of it on the white backdrop, and no
-// button over end or a pane.
+// button over end or a pane. Each question's answer boxes, labels, verdicts and Check button
+// cover nothing that shows with them.
 TEST_P(ExerciseContract, LayoutHoldsEveryStepsButtonsInOrderOnWholePixels)
 {
     const Exercise& exercise = exerciseNamed(GetParam());
     std::string problems;
-    for (const std::string& problem : layoutProblems(exercise.layout, stepCountOf(exercise)))
+    for (const std::string& problem :
+         layoutProblems(exercise.layout, stepCountOf(exercise), answerBoxCountsOf(exercise)))
         problems += "\n  " + problem;
     EXPECT_TRUE(problems.empty()) << "the window layout in " << GetParam()
                                   << "exercise.cpp:" << problems;

@@ -1,3 +1,4 @@
+#include "announcement.h"
 #include "contrast.h"
 #include "exercises.h"
 #include "exercisewindow.h"
@@ -14,6 +15,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
 #include <QScrollBar>
@@ -216,8 +218,26 @@ QImage picture(QWidget* widget)
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// Where each control of a window with this layout and number of steps must sit, in pixels.
-QMap<QString, QRect> pixelRects(const WindowLayout& layout, int steps)
+// The names of step k's answer controls in the window, each with its place in the layout.
+QList<std::pair<QString, TwipRect>> answerControls(const WindowLayout& layout, int k, int boxes)
+{
+    QList<std::pair<QString, TwipRect>> controls;
+    for (int box = 1; box <= boxes; ++box) {
+        const QString suffix =
+            boxes > 1 ? QStringLiteral("%1_%2").arg(k).arg(box) : QString::number(k);
+        controls.append({QStringLiteral("answerlabel") + suffix, layout.answerLabel(k, box)});
+        controls.append({QStringLiteral("answerbox") + suffix, layout.answerBox(k, box)});
+        controls.append({QStringLiteral("verdict") + suffix, layout.verdict(k, box)});
+    }
+    if (boxes > 0)
+        controls.append({QStringLiteral("check%1").arg(k), layout.checkButton(k, boxes)});
+    return controls;
+}
+
+// Where each control of a window with this layout and number of steps (and of answer boxes, one
+// count a step) must sit, in pixels.
+QMap<QString, QRect> pixelRects(const WindowLayout& layout, int steps,
+                                const std::vector<int>& boxes = {})
 {
     QMap<QString, QRect> rects{{"Picture1", pixels(layout.questionPane)},
                                {"Picture3", pixels(layout.answerPane)},
@@ -227,6 +247,9 @@ QMap<QString, QRect> pixelRects(const WindowLayout& layout, int steps)
     for (int k = 1; k <= steps; ++k) {
         rects[QStringLiteral("seeanswer%1").arg(k)] = pixels(layout.seeAnswer(k));
         rects[QStringLiteral("hideanswer%1").arg(k)] = pixels(layout.hideAnswer(k));
+        if (k <= static_cast<int>(boxes.size()))
+            for (const auto& [name, rect] : answerControls(layout, k, boxes[k - 1]))
+                rects[name] = pixels(rect);
     }
     return rects;
 }
@@ -241,10 +264,21 @@ QStringList stackingOf(int steps)
     return order;
 }
 
-QStringList tabOrderOf(int steps)
+// See k is followed by its answer boxes and Check, where its question has boxes.
+QStringList tabOrderOf(int steps, const std::vector<int>& boxes = {})
 {
     QStringList order = stackingOf(steps);
     order.removeFirst();
+    for (int k = static_cast<int>(boxes.size()); k >= 1; --k) {
+        QStringList focusable;
+        for (const auto& [name, rect] : answerControls({}, k, boxes[k - 1]))
+            if (!name.startsWith(QLatin1String("answerlabel")) &&
+                !name.startsWith(QLatin1String("verdict")))
+                focusable << name;
+        const qsizetype see = order.indexOf(QStringLiteral("seeanswer%1").arg(k));
+        for (qsizetype i = focusable.size() - 1; i >= 0; --i)
+            order.insert(see + 1, focusable[i]);
+    }
     return order;
 }
 
@@ -293,6 +327,11 @@ private slots:
     void keysOnEndCloseTheWindow_data();
     void keysOnEndCloseTheWindow();
     void focusKeepsTheViewStill();
+
+    void answersAreCheckedUnderTheirBoxes_data();
+    void answersAreCheckedUnderTheirBoxes();
+    void theSummaryEndsTheQuestions();
+    void answerControlsReadOnWhite();
     void focusBringsAControlOutOfSightIntoView();
     void everyFocusedControlShowsIt();
 };
@@ -524,7 +563,8 @@ void ExerciseWindowTest::controlsSitWhereTheLayoutPutsThem()
     QCOMPARE(run.window->windowTitle(),
              QString::fromStdString(layout.captionPrefix) + QStringLiteral("case 48213"));
 
-    const QMap<QString, QRect> rects = pixelRects(layout, steps);
+    const std::vector<int> boxes = answerBoxCountsOf(*findExercise(name.toStdString()));
+    const QMap<QString, QRect> rects = pixelRects(layout, steps, boxes);
     for (auto it = rects.begin(); it != rects.end(); ++it) {
         QWidget* control = run.control(it.key());
         QVERIFY2(control, qPrintable(it.key()));
@@ -538,9 +578,12 @@ void ExerciseWindowTest::controlsSitWhereTheLayoutPutsThem()
     QStringList expected{"end"};
     for (QPushButton* button : run.window->findChildren<QPushButton*>())
         captions << button->text();
-    for (int k = 1; k <= steps; ++k)
+    for (int k = 1; k <= steps; ++k) {
         expected << QStringLiteral("See answer %1").arg(k)
                  << QStringLiteral("Hide answer %1").arg(k);
+        if (boxes[k - 1] > 0)
+            expected << QStringLiteral("Check");
+    }
     captions.sort();
     expected.sort();
     QCOMPARE(captions, expected);
@@ -591,7 +634,8 @@ void ExerciseWindowTest::tabOrder()
     QFETCH(QString, name);
 
     Run run(name);
-    const QStringList order = tabOrderOf(run.expected->stepCount());
+    const QStringList order =
+        tabOrderOf(run.expected->stepCount(), answerBoxCountsOf(*findExercise(name.toStdString())));
     QStringList chain;
     QWidget* start = run.control(order.first());
     QWidget* w = start;
@@ -608,11 +652,12 @@ void ExerciseWindowTest::tabOrder()
     QVERIFY(QTest::qWaitForWindowActive(run.window.get()));
     start->setFocus();
     QStringList visited{start->objectName()};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 6; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(visited, (QStringList{"Picture2", "Picture1", "seeanswer1", "end", "Picture2"}));
+    QCOMPARE(visited, (QStringList{"Picture2", "Picture1", "seeanswer1", "answerbox1", "check1",
+                                   "end", "Picture2"}));
 }
 
 void ExerciseWindowTest::everyStepPrintsTheScriptsLines()
@@ -775,8 +820,10 @@ void ExerciseWindowTest::keysAloneWorkThroughTheCase()
         press();
         QVERIFY(shownLines(*run.pane("Picture3")).isEmpty());
         QCOMPARE(shownLines(*run.pane("Picture1")), run.questionsUpTo(k + 1));
+        // Question k + 1's Check button shows with its See button.
         const QString next = QStringLiteral("seeanswer%1").arg(k + 1);
-        QCOMPARE(run.visibleButtons(), QStringList({"end", next}));
+        QCOMPARE(run.visibleButtons(),
+                 QStringList({QStringLiteral("check%1").arg(k + 1), "end", next}));
         QCOMPARE(Run::focusName(), next);
         QVERIFY(!run.scrolled());
     }
@@ -972,6 +1019,145 @@ void ExerciseWindowTest::everyFocusedControlShowsIt()
     run.click(QStringLiteral("seeanswer1"));
     for (const char* name : {"Picture3", "hideanswer1"})
         check(QLatin1String(name), QStringLiteral("end"));
+}
+
+void ExerciseWindowTest::answersAreCheckedUnderTheirBoxes_data()
+{
+    // Typed into the boxes of question k, where {shown} stands for the worked answer's number;
+    // then Enter in the last box, or a press on Check.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<bool>("byCheck");
+    QTest::addColumn<QList<int>>("kinds");
+
+    using K = Verdict::Kind;
+    QTest::newRow("slimming 1, the shown number, Enter")
+        << "slimming" << 1 << QStringList{"{shown}"} << false << QList<int>{int(K::Right)};
+    QTest::newRow("slimming 3, a decimal comma, Check")
+        << "slimming" << 3 << QStringList{"{comma}"} << true << QList<int>{int(K::Right)};
+    QTest::newRow("cachexia 2, two boxes: text, and the other unit")
+        << "cachexia" << 2 << QStringList{"abc", "{shown} MJ"} << false
+        << QList<int>{int(K::CannotRead), int(K::RightBut)};
+    QTest::newRow("cachexia 4, nothing near")
+        << "cachexia" << 4 << QStringList{"1"} << true << QList<int>{int(K::NotRight)};
+}
+
+// What the core marks shows under each box and is told to a screen reader; the focus stays where
+// the student left it, and once the worked answer is seen the boxes are gone.
+void ExerciseWindowTest::answersAreCheckedUnderTheirBoxes()
+{
+    QFETCH(QString, name);
+    QFETCH(int, k);
+    QFETCH(QStringList, typed);
+    QFETCH(bool, byCheck);
+    QFETCH(QList<int>, kinds);
+
+    Run run(name);
+    QVERIFY(run.showActive({1024, 768}));
+    for (int step = 1; step < k; ++step) {
+        run.click(QStringLiteral("seeanswer%1").arg(step));
+        run.click(QStringLiteral("hideanswer%1").arg(step));
+    }
+    const std::vector<ExpectedResult> expected = run.expected->expectedResults(k);
+    QCOMPARE(int(expected.size()), typed.size());
+    const bool several = typed.size() > 1;
+    auto suffix = [&](int box) {
+        return several ? QStringLiteral("%1_%2").arg(k).arg(box) : QString::number(k);
+    };
+
+    QStringList heard;
+    QLineEdit* last = nullptr;
+    for (int box = 1; box <= typed.size(); ++box) {
+        const ExpectedResult& result = expected[box - 1];
+        QString answer = typed[box - 1];
+        answer.replace(QLatin1String("{shown}"), QString::fromStdString(result.shown));
+        answer.replace(
+            QLatin1String("{comma}"),
+            QString::fromStdString(result.shown).replace(QLatin1Char('.'), QLatin1Char(',')));
+        last = run.window->findChild<QLineEdit*>(QStringLiteral("answerbox") + suffix(box));
+        QVERIFY(last && last->isVisible());
+        last->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(last, answer);
+        const Verdict verdict = markAnswer(answer.toStdString(), result);
+        QCOMPARE(int(verdict.kind), kinds[box - 1]);
+        heard << (several ? QString::fromStdString(result.name) + QStringLiteral(": ")
+                          : QString()) +
+                     QString::fromStdString(verdict.text);
+    }
+    const QString focused = Run::focusName();
+    if (byCheck)
+        run.click(QStringLiteral("check%1").arg(k));
+    else
+        QTest::keyClick(last, Qt::Key_Return);
+    QCOMPARE(Run::focusName(), byCheck ? QStringLiteral("check%1").arg(k) : focused);
+    for (int box = 1; box <= typed.size(); ++box) {
+        auto* verdict = run.window->findChild<QLabel*>(QStringLiteral("verdict") + suffix(box));
+        QCOMPARE(verdict->text(), heard[box - 1].section(QStringLiteral(": "), several ? 1 : 0));
+    }
+    const TextPane* questions = run.pane("Picture1");
+    QTRY_COMPARE(questions->announcement()->lines(), heard.join(QLatin1Char('\n')));
+    QVERIFY(questions->announcement()->isShown());
+
+    // Seeing the worked answer takes the boxes away, and the focus goes as it always has.
+    run.click(QStringLiteral("seeanswer%1").arg(k));
+    QCOMPARE(Run::focusName(), QStringLiteral("hideanswer%1").arg(k));
+    for (const auto& [control, rect] : answerControls({}, k, int(typed.size())))
+        QVERIFY2(!run.control(control)->isVisible(), qPrintable(control));
+    QVERIFY(!run.control(QStringLiteral("answerbox%1").arg(k + 1)) ||
+            !run.control(QStringLiteral("answerbox%1").arg(k + 1))->isVisible());
+}
+
+// A student who checked answers reads, after the last answer, how the checks went; the fake
+// script, whose questions ask for no result, offers no box at all.
+void ExerciseWindowTest::theSummaryEndsTheQuestions()
+{
+    Run fake(QStringLiteral("fake"));
+    QVERIFY(fake.window->findChildren<QLineEdit*>().isEmpty());
+
+    Run run(QStringLiteral("slimming"));
+    QVERIFY(run.showActive({1024, 768}));
+    auto* box = run.window->findChild<QLineEdit*>(QStringLiteral("answerbox1"));
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(box, QString::fromStdString(run.expected->expectedResults(1)[0].shown));
+    QTest::keyClick(box, Qt::Key_Enter);
+    const int steps = run.expected->stepCount();
+    for (int k = 1; k < steps; ++k) {
+        run.click(QStringLiteral("seeanswer%1").arg(k));
+        run.click(QStringLiteral("hideanswer%1").arg(k));
+    }
+    run.click(QStringLiteral("seeanswer%1").arg(steps));
+
+    const QString summary = QStringLiteral(
+        "You checked your answer to 1 of the 8 questions; it was right at the first check.");
+    const QStringList ending{QString(), QStringLiteral("    ") + summary};
+    QCOMPARE(shownLines(*run.pane("Picture1")), run.questionsUpTo(steps) + ending);
+    QTRY_VERIFY(
+        run.pane("Picture3")->announcement()->lines().endsWith(QLatin1Char('\n') + summary));
+}
+
+// In a dark theme the labels, the verdicts and the typed text keep to dark ink on the white
+// paper, and the box is white.
+void ExerciseWindowTest::answerControlsReadOnWhite()
+{
+    ApplicationPalette restore;
+    QApplication::setPalette(darkPalette(QColor(240, 240, 240)));
+    Run run(QStringLiteral("slimming"));
+    QVERIFY(run.showActive({1024, 768}));
+    auto* box = run.window->findChild<QLineEdit*>(QStringLiteral("answerbox1"));
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(box, QStringLiteral("abc"));
+    QTest::keyClick(box, Qt::Key_Return);
+
+    const QColor black(0, 0, 0);
+    QCOMPARE(box->palette().color(QPalette::Text), black);
+    QCOMPARE(box->palette().color(QPalette::Base), QColor(255, 255, 255));
+    for (const char* name : {"answerlabel1", "verdict1"}) {
+        QWidget* label = run.control(QLatin1String(name));
+        QCOMPARE(label->palette().color(QPalette::WindowText), black);
+        QVERIFY2(pixelsOf(picture(label), black) > 20, name);
+    }
+    QVERIFY(pixelsOf(picture(box), black) > 20);
 }
 
 QTEST_MAIN(ExerciseWindowTest)

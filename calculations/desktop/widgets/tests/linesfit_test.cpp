@@ -8,6 +8,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
 
@@ -71,6 +73,8 @@ private slots:
     void initTestCase();
     void widestLinesFitTheirPanes_data();
     void widestLinesFitTheirPanes();
+    void answerTextsFitTheirPlaces_data();
+    void answerTextsFitTheirPlaces();
 };
 
 void LinesFitTest::initTestCase()
@@ -179,6 +183,108 @@ void LinesFitTest::widestLinesFitTheirPanes()
             fm.inFont(c),
             qPrintable(
                 QStringLiteral("the face lacks U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0'))));
+}
+
+void LinesFitTest::answerTextsFitTheirPlaces_data()
+{
+    QTest::addColumn<QString>("program");
+    for (const Exercise& exercise : exercises())
+        QTest::newRow(qPrintable(nameOf(exercise))) << nameOf(exercise);
+}
+
+// Every verdict that a question's boxes can give, wrapped to the width under the box, fits the
+// height kept for it; each label and the Check caption fit on their line; and the longest line
+// that says how the checks went fits the question pane.
+void LinesFitTest::answerTextsFitTheirPlaces()
+{
+    QFETCH(QString, program);
+
+    const Exercise* exercise = findExercise(program.toStdString());
+    QVERIFY(exercise);
+    ExerciseWindow window(exercise->makeScript(std::make_unique<CaseNumberSource>(0)),
+                          exercise->layout);
+    const QFontMetrics fm(window.font());
+    QCOMPARE(QFontInfo(window.font()).family(), QStringLiteral("Liberation Sans"));
+    const std::vector<int> boxes = answerBoxCountsOf(*exercise);
+
+    // Right, right but in either unit, not right, and each way of not being read.
+    auto probes = [](const ExpectedResult& r) {
+        std::vector<std::string> out{"", "abc", "1/2", "5 zz", "0", r.shown};
+        const double shown = std::stod(r.shown);
+        for (const double scaled : {shown * 1000, shown / 1000}) {
+            const std::string number = std::to_string(scaled);
+            out.push_back(number);
+            for (const char* unit : {"kJ", "MJ", "g", "kg", "mL", "L"}) {
+                out.push_back(r.shown + " " + unit);
+                out.push_back(number + " " + unit);
+            }
+        }
+        return out;
+    };
+
+    int widestSummary = 0;
+    std::vector<int> summaryWidths;
+    for (std::unique_ptr<DrawSource>& source : sources()) {
+        const std::unique_ptr<ExerciseScript> s = exercise->makeScript(std::move(source));
+        s->drawCase();
+        for (int k = 1; k <= s->stepCount(); ++k) {
+            const std::vector<ExpectedResult> results = s->expectedResults(k);
+            QCOMPARE(int(results.size()), boxes[k - 1]);
+            for (int box = 1; box <= int(results.size()); ++box) {
+                const QString suffix = results.size() > 1 ? QStringLiteral("%1_%2").arg(k).arg(box)
+                                                          : QString::number(k);
+                const auto* verdict =
+                    window.findChild<QWidget*>(QStringLiteral("verdict") + suffix);
+                QVERIFY(verdict);
+                QSet<QString> texts;
+                for (const std::string& probe : probes(results[box - 1]))
+                    texts.insert(QString::fromStdString(markAnswer(probe, results[box - 1]).text));
+                for (const QString& text : texts) {
+                    const QRect needed = fm.boundingRect(QRect(0, 0, verdict->width(), 10000),
+                                                         Qt::TextWordWrap, text);
+                    QVERIFY2(needed.width() <= verdict->width() &&
+                                 needed.height() <= verdict->height(),
+                             qPrintable(QStringLiteral("%1 at %2: \"%3\" needs %4 x %5")
+                                            .arg(s->caseName().c_str(), suffix, text)
+                                            .arg(needed.width())
+                                            .arg(needed.height())));
+                }
+            }
+        }
+        // Every count of questions checked, and of them right at the first check: the counts, not
+        // the case, make the line, so one case will do.
+        const int steps = s->stepCount();
+        for (int checked = 1; checked <= steps && widestSummary == 0; ++checked)
+            for (int right = 0; right <= checked; ++right) {
+                CaseChecks checks = caseChecks(*s);
+                for (int k = 1; k <= checked; ++k)
+                    for (int box = 1; box <= checks.resultCount(k); ++box)
+                        checks.check(k, box, k <= right ? checks.result(k, box).shown : "0");
+                summaryWidths.push_back(
+                    fm.horizontalAdvance(QString::fromStdString(checks.summary())));
+            }
+        if (!summaryWidths.empty())
+            widestSummary = *std::max_element(summaryWidths.begin(), summaryWidths.end());
+    }
+    // The summary is printed at the fifth column, after a blank line.
+    const TextPane* questions = window.findChild<TextPane*>(QStringLiteral("Picture1"));
+    QVERIFY2(4 * fm.averageCharWidth() + widestSummary <= questions->width(),
+             qPrintable(QString::number(widestSummary)));
+
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->objectName().startsWith(QLatin1String("answerlabel")))
+            continue;
+        QVERIFY2(fm.horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
+        QVERIFY(fm.height() <= label->height());
+    }
+    for (int k = 1; k <= int(boxes.size()); ++k) {
+        if (boxes[k - 1] == 0)
+            continue;
+        const auto* check = window.findChild<QPushButton*>(QStringLiteral("check%1").arg(k));
+        QVERIFY(check);
+        QVERIFY(check->sizeHint().width() <= check->width() ||
+                fm.horizontalAdvance(check->text()) + 16 <= check->width());
+    }
 }
 
 QTEST_MAIN(LinesFitTest)
