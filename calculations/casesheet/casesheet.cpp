@@ -155,9 +155,10 @@ std::string usage(bool pdfSupported)
                               "space for the working under every question") +
                       (pdfSupported ? "" : " (not in this casesheet, built without PDF support)")) +
            option("--help", "show this text") + "\n" +
-           wrapped("", 0,
-                   "With neither --case nor --draws, a fresh case is drawn from the clock, as "
-                   "the programs do.");
+           wrapped(
+               "", 0,
+               "With none of --case, --draws and --class, a fresh case is drawn from the clock, as "
+               "the programs do.");
 }
 
 // from_chars says only that a number lies beyond float's range, not at which end; strtof, which
