@@ -1,7 +1,8 @@
 // The teacher's page in a real browser, opened from file://: its sheets against casesheet's text,
 // line by line, for a key, a key with accepted answers and a handout; choices kept in the address
 // and an address that shows its sheets at once; refusals beside their fields in casesheet's words;
-// axe; and that nothing leaves the page or is written to its console.
+// the print (one case per page, no controls); axe; and that nothing leaves the page or is written
+// to its console.
 //
 // Usage: node teacher_test.js --engine chrome|firefox --pages DIR --casesheet CASESHEET.js
 //            --exercises NAME,NAME... [--screenshots DIR]
@@ -9,8 +10,9 @@
 
 const {test, before, after} = require('node:test');
 const assert = require('node:assert/strict');
-const {spawnSync} = require('node:child_process');
+const {execFileSync, spawnSync} = require('node:child_process');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const {pathToFileURL} = require('node:url');
 const puppeteer = require('puppeteer-core');
@@ -261,6 +263,53 @@ test('a refused choice is reported beside its field in casesheet\'s words', asyn
         'There is no sheet "answers": a sheet is key, accepted or handout.');
     assert.equal(await page.$eval('#sheet', (e) => e.getAttribute('aria-invalid')), 'true');
     await page.close();
+});
+
+test('a print starts each case on a page of its own and shows no control', {skip: engine !== 'chrome' && 'Chromium prints'}, async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'teacher-print-'));
+    try {
+        for (const exercise of exercises) {
+            for (const [sheet, format] of [['accepted', 'A4'], ['handout', 'Letter']]) {
+                const cases = '300-304';
+                const page = await open(`?exercise=${exercise}&cases=${cases}&sheet=${sheet}`);
+                const file = path.join(folder, `${exercise}-${sheet}.pdf`);
+                await page.pdf({path: file, format});
+                await page.close();
+                const printed = execFileSync('pdftotext', ['-layout', file, '-'],
+                    {encoding: 'utf8'});
+                const pages = printed.split('\f').filter((p) => p.trim() !== '');
+                const starts = pages.map((p) => p.trim().split('\n')[0].trim());
+                const headed = starts.filter((s) => new RegExp(`^${exercise} case `).test(s));
+                assert.deepEqual(headed, [300, 301, 302, 303, 304].map((n) =>
+                    `${exercise} case ${n}`), `${exercise} ${sheet} ${format}: ${starts}`);
+                // A heading stays with the line under it.
+                const ends = pages.map((p) => p.trim().split('\n').at(-1).trim());
+                assert.deepEqual(ends.filter((e) => /^(Answer [0-9]+|\S+ case [0-9]+)$/.test(e)),
+                    [], `${exercise} ${sheet}: pages end ${ends}`);
+                // A case's pages all come before the next case's first.
+                const order = pages.map((p) => /case (30[0-4])/.exec(p)?.[1] ?? null);
+                assert.deepEqual(order.filter(Boolean), [...order.filter(Boolean)].sort(),
+                    `${exercise} ${sheet}`);
+                for (const control of [/Case sheets for teachers/, /Show the sheets/,
+                    /^\s*Print\s*$/m, /Exercise/, /Case number, or a range/, /Answer key:/,
+                    /ready to print/, /The face of this page/])
+                    assert.doesNotMatch(printed, control, `${exercise} ${sheet}`);
+                // Every line of casesheet's is there, in order.
+                const flat = (text) => text.replace(/\s+/g, ' ').trim();
+                const lines = sheetLines([exercise, '--case', cases, ...sheetArgs[sheet]])
+                    .filter((line) => !/^(# |--- )/.test(line) && line.trim() !== '');
+                const all = flat(printed);
+                let from = 0;
+                for (const line of lines) {
+                    const at = all.indexOf(flat(line), from);
+                    assert.ok(at >= 0, `${exercise} ${sheet}: "${line}" in order`);
+                    from = at + flat(line).length;
+                }
+            }
+        }
+    } finally {
+        fs.rmSync(folder, {recursive: true, force: true});
+    }
 });
 
 test('axe finds nothing to mend, colour contrast included', async () => {
