@@ -1,17 +1,21 @@
 #include "casesheet.h"
 
+#include "caselink.h"
 #include "caserange.h"
 #include "exercises.h"
 #include "floatchars.h"
 #include "outputfile.h"
 #include "quoting.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -85,6 +89,8 @@ std::string wrapped(const std::string& lead, std::size_t indent, const std::stri
 std::string option(const std::string& name, const std::string& text)
 {
     constexpr std::size_t textColumn = 17;
+    if (2 + name.size() + 1 > textColumn)
+        return "  " + name + "\n" + wrapped(std::string(textColumn, ' '), textColumn, text);
     return wrapped("  " + name + std::string(textColumn - 2 - name.size(), ' '), textColumn, text);
 }
 
@@ -101,7 +107,8 @@ std::string usage(bool pdfSupported)
     return wrapped("usage: casesheet PROGRAM ", 17,
                    "[--case N | --case A-B | --draws " +
                        (sameCount ? drawNames(first) : std::string("D1,...")) +
-                       "] [--questions | --accepted] [--pdf FILE]") +
+                       "] [--class FILE [--class-key WORD]] [--link URL] [--questions | "
+                       "--accepted] [--pdf FILE]") +
            "\n" +
            wrapped("", 0,
                    "Prints a whole case of PROGRAM (" + joinedNames() +
@@ -118,6 +125,24 @@ std::string usage(bool pdfSupported)
                   draws + ", each a decimal or C hexadecimal floating constant (such as 0.25 or "
                           "0x1.fffffep-1), taken as the nearest single and lying from 0 up to, "
                           "not including, 1") +
+           option("--class FILE",
+                  "a class set by name, instead of --case or --draws: a sheet for each student of "
+                  "the class list FILE (- for standard input), UTF-8 text with one name a line, in "
+                  "its order; blanks at "
+                  "either end of a line, blank lines and lines that begin with # are left out (at "
+                  "most " +
+                      std::to_string(mostStudentsInClass) + " students, each name at most " +
+                      std::to_string(longestStudentName) +
+                      " characters, no name twice). Each student's case comes from PROGRAM, the "
+                      "class key and the name alone, the same on every machine; the key begins "
+                      "with an index of the names and their cases") +
+           option("--class-key WORD",
+                  "mixed into every student's case, so that the same names in another class or "
+                  "year get other cases (empty when not given)") +
+           option("--link URL",
+                  "the http:// or https:// address of the folder where the course keeps the "
+                  "exercise pages: under each sheet's # line, the case's own page, \"Online: "
+                  "URL/PROGRAM.html?case=N\"") +
            option("--questions", "the students' handout: the opening and every question as the "
                                  "window shows them after the last step, and no answer") +
            option("--accepted", "under each worked answer, the answers that are marked right "
@@ -226,7 +251,8 @@ struct Unsupported : std::runtime_error {
 
 bool takesValue(std::string_view option)
 {
-    return option == "--case" || option == "--draws" || option == "--pdf";
+    return option == "--case" || option == "--draws" || option == "--pdf" || option == "--class" ||
+           option == "--class-key" || option == "--link";
 }
 
 bool isOption(std::string_view argument)
@@ -241,6 +267,13 @@ std::string valueNeeded(const std::string& option, int drawCount)
                std::to_string(largestCaseNumber);
     if (option == "--draws")
         return "--draws needs " + std::to_string(drawCount) + " draws separated by commas";
+    if (option == "--class")
+        return "--class needs the FILE of the class list, one name a line, or - for standard "
+               "input";
+    if (option == "--class-key")
+        return "--class-key needs the WORD that the class's cases are drawn with";
+    if (option == "--link")
+        return "--link needs the http:// or https:// URL of the folder that holds the pages";
     return "--pdf needs the name of the FILE to write the sheets to, or - for standard output";
 }
 
@@ -252,6 +285,9 @@ struct Request {
     bool questions = false;
     bool accepted = false;
     std::optional<std::string> pdf;
+    std::optional<std::string> classFile;
+    std::optional<std::string> classKey;
+    std::optional<std::string> link;
 };
 
 Request parseArguments(const std::vector<std::string>& args, bool pdfSupported)
@@ -282,10 +318,18 @@ Request parseArguments(const std::vector<std::string>& args, bool pdfSupported)
             throw Unsupported("this casesheet was built without PDF support; --pdf cannot be used");
         if ((option == "--case" && request.cases) || (option == "--draws" && request.draws) ||
             (option == "--pdf" && request.pdf) || (option == "--questions" && request.questions) ||
-            (option == "--accepted" && request.accepted))
+            (option == "--accepted" && request.accepted) ||
+            (option == "--class" && request.classFile) ||
+            (option == "--class-key" && request.classKey) || (option == "--link" && request.link))
             throw UsageError(option + " given twice; give it once");
         if ((option == "--case" && request.draws) || (option == "--draws" && request.cases))
             throw UsageError("--case and --draws cannot be used together; give one");
+        if ((option == "--class" && (request.cases || request.draws)) ||
+            ((option == "--case" || option == "--draws") && request.classFile))
+            throw UsageError(
+                "--class and " +
+                (option == "--class" ? std::string(request.cases ? "--case" : "--draws") : option) +
+                " cannot be used together; give one");
         if ((option == "--questions" && request.accepted) ||
             (option == "--accepted" && request.questions))
             throw UsageError("--accepted goes under the worked answers, which --questions leaves "
@@ -298,9 +342,11 @@ Request parseArguments(const std::vector<std::string>& args, bool pdfSupported)
             request.accepted = true;
             continue;
         }
-        // An option where the value should be is a value left out, not a strange value.
+        // An option where the value should be is a value left out, not a strange value. An empty
+        // class key is the one given when there is none.
         if (i + 1 == args.size() || isOption(args[i + 1]) ||
-            (option == "--pdf" && args[i + 1].empty()))
+            (option != "--class-key" && option != "--case" && option != "--draws" &&
+             args[i + 1].empty()))
             throw UsageError(valueNeeded(option, drawCount));
         const std::string& value = args[++i];
         if (option == "--case") {
@@ -312,18 +358,39 @@ Request parseArguments(const std::vector<std::string>& args, bool pdfSupported)
         } else if (option == "--draws") {
             request.draws = parseDraws(value, drawCount);
             request.drawsText = value;
+        } else if (option == "--class") {
+            request.classFile = value;
+        } else if (option == "--class-key") {
+            if (const std::string problem = classKeyProblem(value); !problem.empty())
+                throw UsageError(problem + ": " + quotedArgument(value));
+            request.classKey = value;
+        } else if (option == "--link") {
+            if (const std::string problem = linkProblem(value); !problem.empty())
+                throw UsageError(problem + ": " + quotedArgument(value));
+            request.link = value;
         } else {
             request.pdf = value;
         }
     }
+    if (request.classKey && !request.classFile)
+        throw UsageError("--class-key goes with --class FILE, the class list it draws cases for");
+    if (request.link && request.draws)
+        throw UsageError("--link gives each case's page by its case number, which a case given "
+                         "by --draws has not; give --case or --class");
     return request;
 }
 
-// The scripts of every case asked for, drawn, in order.
-std::vector<std::unique_ptr<ExerciseScript>> drawnScripts(const Request& request)
+// The scripts of every case asked for, drawn, in order: a class list's in its order. numbers
+// gets each case's number, a fresh one's too, where it has one.
+std::vector<std::unique_ptr<ExerciseScript>> drawnScripts(const Request& request,
+                                                          const std::vector<ClassMember>& members,
+                                                          std::vector<std::uint32_t>& numbers)
 {
     std::vector<std::unique_ptr<DrawSource>> sources;
-    if (request.draws)
+    if (request.classFile)
+        for (const ClassMember& member : members)
+            sources.push_back(std::make_unique<CaseNumberSource>(member.caseNumber));
+    else if (request.draws)
         sources.push_back(
             std::make_unique<FixedDraws>(*request.draws, "draws " + request.drawsText));
     else if (request.cases)
@@ -333,27 +400,117 @@ std::vector<std::unique_ptr<ExerciseScript>> drawnScripts(const Request& request
         sources.push_back(std::make_unique<CaseNumberSource>());
     std::vector<std::unique_ptr<ExerciseScript>> scripts;
     for (auto& source : sources) {
+        const auto* numbered = dynamic_cast<const CaseNumberSource*>(source.get());
         scripts.push_back(request.exercise->makeScript(std::move(source)));
         scripts.back()->drawCase();
+        numbers.push_back(numbered ? numbered->caseNumber() : 0);
     }
     return scripts;
 }
 
 // What a PDF viewer shows as the document's name: a class set by its range, any other sheet by
 // its whole caption, draws and all, however much of it the page has room for.
-std::string documentTitle(const Request& request, const std::string& firstCaption)
+std::string documentTitle(const Request& request, const std::string& firstCaption,
+                          std::size_t students)
 {
     std::string title = firstCaption;
-    if (request.cases && request.cases->count() > 1)
+    if (request.classFile)
+        title = request.exercise->layout.captionPrefix + "class list of " +
+                std::to_string(students) + (students == 1 ? " student" : " students");
+    else if (request.cases && request.cases->count() > 1)
         title = request.exercise->layout.captionPrefix + "cases " +
                 std::to_string(request.cases->first) + "\u2013" +
                 std::to_string(request.cases->last);
     return request.questions ? title + " (questions)" : title;
 }
 
-std::string headerLine(const std::string& program, const ExerciseScript& script)
+std::string headerLine(const std::string& program, const ExerciseScript& script,
+                       const SheetHead& head)
 {
-    return "# " + program + " " + script.caseName() + "\n";
+    std::string out = "# " + program + " " + script.caseName();
+    if (!head.student.empty())
+        out += ": " + head.student;
+    out += "\n";
+    if (!head.address.empty())
+        out += "Online: " + head.address + "\n";
+    return out;
+}
+
+// A code point of valid UTF-8 text, and the bytes it takes.
+char32_t codePointAt(std::string_view text, std::size_t at, std::size_t& length)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    const unsigned char lead = byte(0);
+    length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length && at + i < text.size(); ++i)
+        c = (c << 6) | (byte(i) & 0x3F);
+    return c;
+}
+
+struct CodePoints {
+    char32_t first;
+    char32_t last;
+};
+
+// Characters that a terminal gives two columns: the East Asian wide and full-width ones.
+constexpr CodePoints wideCharacters[] = {
+    {0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},
+    {0xA000, 0xA4CF}, {0xA960, 0xA97F}, {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE30, 0xFE4F},
+    {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6}, {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x3FFFD}};
+
+// Marks that a terminal puts on the character before them, taking no column of their own: the
+// combining diacritics, and the vowel signs of Hebrew and Arabic.
+constexpr CodePoints combiningMarks[] = {
+    {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x05BF, 0x05C7}, {0x0610, 0x061A},
+    {0x064B, 0x065F}, {0x0670, 0x0670}, {0x06D6, 0x06DC}, {0x06DF, 0x06E4}, {0x06E7, 0x06ED},
+    {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x20D0, 0x20FF}, {0xFE20, 0xFE2F}};
+
+bool within(const CodePoints* begin, const CodePoints* end, char32_t c)
+{
+    return std::any_of(begin, end,
+                       [c](const CodePoints& r) { return c >= r.first && c <= r.last; });
+}
+
+// The columns that a terminal gives a name.
+std::size_t columnsOf(std::string_view name)
+{
+    std::size_t columns = 0;
+    for (std::size_t at = 0, length = 1; at < name.size(); at += length) {
+        const char32_t c = codePointAt(name, at, length);
+        if (within(std::begin(wideCharacters), std::end(wideCharacters), c))
+            columns += 2;
+        else if (!within(std::begin(combiningMarks), std::end(combiningMarks), c))
+            columns += 1;
+    }
+    return columns;
+}
+
+// At most largestClassList + 1 bytes of fd, to its end.
+bool readUpToLimit(int fd, std::string& text, std::string& error)
+{
+    text.clear();
+    char buffer[65536];
+    while (text.size() <= largestClassList) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = escapedArgument(std::strerror(errno));
+            return false;
+        }
+        if (got == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return true;
+}
+
+// What a refusal of the list calls it.
+std::string classListNamed(const std::string& file)
+{
+    return file == "-" ? "the class list on standard input"
+                       : "the class list " + quotedArgument(file);
 }
 
 void appendLines(std::string& out, const PrintLines& lines)
@@ -364,18 +521,52 @@ void appendLines(std::string& out, const PrintLines& lines)
 
 } // namespace
 
-std::string caseSheet(const std::string& program, const ExerciseScript& script, bool accepted)
+std::string caseSheet(const std::string& program, const ExerciseScript& script, bool accepted,
+                      const SheetHead& head)
 {
-    return headerLine(program, script) + transcript(script, accepted);
+    return headerLine(program, script, head) + transcript(script, accepted);
 }
 
-std::string questionSheet(const std::string& program, const ExerciseScript& script)
+std::string questionSheet(const std::string& program, const ExerciseScript& script,
+                          const SheetHead& head)
 {
-    std::string out = headerLine(program, script);
+    std::string out = headerLine(program, script, head);
     appendLines(out, script.openingLines());
     for (int k = 1; k < script.stepCount(); ++k)
         appendLines(out, script.nextQuestionLines(k));
     return out;
+}
+
+std::string classIndex(const std::string& program, const std::vector<ClassMember>& members)
+{
+    std::size_t widest = 0;
+    for (const ClassMember& member : members)
+        widest = std::max(widest, columnsOf(member.name));
+    std::string out = "# " + program + " class list\n";
+    for (const ClassMember& member : members)
+        out += "    " + member.name + std::string(widest - columnsOf(member.name) + 2, ' ') +
+               "case " + std::to_string(member.caseNumber) + "\n";
+    return out;
+}
+
+CaseSheetInput systemInput()
+{
+    return {[](std::string& text, std::string& error) {
+                return readUpToLimit(STDIN_FILENO, text, error);
+            },
+            [](const std::string& path, std::string& text, std::string& error) {
+                int fd;
+                do
+                    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                while (fd < 0 && errno == EINTR);
+                if (fd < 0) {
+                    error = escapedArgument(std::strerror(errno));
+                    return false;
+                }
+                const bool read = readUpToLimit(fd, text, error);
+                close(fd);
+                return read;
+            }};
 }
 
 CaseSheetOutput systemOutput()
@@ -387,7 +578,7 @@ CaseSheetOutput systemOutput()
 }
 
 int runCaseSheet(const std::vector<std::string>& args, const CaseSheetOutput& output,
-                 std::ostream& err, const CaseSheetPdfMaker& makePdf)
+                 std::ostream& err, const CaseSheetPdfMaker& makePdf, const CaseSheetInput& input)
 {
     std::string reason;
     const auto couldNotWrite = [&](const std::string& what) {
@@ -411,18 +602,50 @@ int runCaseSheet(const std::vector<std::string>& args, const CaseSheetOutput& ou
         return 2;
     }
     const Exercise& exercise = *request.exercise;
-    std::vector<std::unique_ptr<ExerciseScript>> scripts = drawnScripts(request);
+    const std::string program(exercise.name);
+
+    std::vector<ClassMember> members;
+    if (request.classFile) {
+        const std::string& file = *request.classFile;
+        std::string text;
+        if (!(file == "-" ? input.standardInput(text, reason) : input.file(file, text, reason))) {
+            err << "casesheet: could not read " << classListNamed(file) << ": " << reason << "\n";
+            return 2;
+        }
+        try {
+            if (text.size() > largestClassList)
+                throw std::invalid_argument("it is larger than " +
+                                            std::to_string(largestClassList >> 20) +
+                                            " MiB; a class list is one name a line");
+            members = readClassList(program, request.classKey.value_or(""), text);
+        } catch (const std::invalid_argument& e) {
+            err << "casesheet: " << classListNamed(file) << ": " << e.what()
+                << " (try casesheet --help)\n";
+            return 2;
+        }
+    }
+    std::vector<std::uint32_t> numbers;
+    std::vector<std::unique_ptr<ExerciseScript>> scripts = drawnScripts(request, members, numbers);
+    std::vector<SheetHead> heads(scripts.size());
+    for (std::size_t i = 0; i < scripts.size(); ++i) {
+        if (request.classFile)
+            heads[i].student = members[i].name;
+        if (request.link)
+            heads[i].address = caseAddress(*request.link, program, numbers[i]);
+    }
 
     if (request.pdf) {
         PdfDocument document;
         document.kind = request.questions  ? SheetKind::Questions
                         : request.accepted ? SheetKind::AcceptedKey
                                            : SheetKind::AnswerKey;
-        for (auto& script : scripts) {
-            std::string caption = exercise.layout.captionPrefix + script->caseName();
-            document.cases.push_back({std::move(caption), std::move(script)});
+        for (std::size_t i = 0; i < scripts.size(); ++i) {
+            std::string caption = exercise.layout.captionPrefix + scripts[i]->caseName();
+            document.cases.push_back({std::move(caption), std::move(scripts[i]), heads[i]});
         }
-        document.title = documentTitle(request, document.cases.front().caption);
+        if (!request.questions)
+            document.index = members;
+        document.title = documentTitle(request, document.cases.front().caption, members.size());
         const bool toStandardOutput = *request.pdf == "-";
         const std::string target =
             toStandardOutput ? "the PDF to standard output" : quotedArgument(*request.pdf);
@@ -434,14 +657,21 @@ int runCaseSheet(const std::vector<std::string>& args, const CaseSheetOutput& ou
         return written ? 0 : couldNotWrite(target);
     }
 
-    const std::string program(exercise.name);
-    for (const auto& script : scripts) {
-        const std::string sheet = request.questions ? questionSheet(program, *script)
-                                                    : caseSheet(program, *script, request.accepted);
+    const auto sheetsNotWritten = [&] {
+        return couldNotWrite("the " + program +
+                             (request.questions ? " question sheet" : " case sheet") +
+                             (scripts.size() > 1 ? "s" : ""));
+    };
+    if (request.classFile && !request.questions &&
+        !output.standardOutput(classIndex(program, members), reason))
+        return sheetsNotWritten();
+    for (std::size_t i = 0; i < scripts.size(); ++i) {
+        const ExerciseScript& script = *scripts[i];
+        const std::string sheet = request.questions
+                                      ? questionSheet(program, script, heads[i])
+                                      : caseSheet(program, script, request.accepted, heads[i]);
         if (!output.standardOutput(sheet, reason))
-            return couldNotWrite("the " + program +
-                                 (request.questions ? " question sheet" : " case sheet") +
-                                 (scripts.size() > 1 ? "s" : ""));
+            return sheetsNotWritten();
     }
     return 0;
 }

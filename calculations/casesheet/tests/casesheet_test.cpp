@@ -1,4 +1,6 @@
+#include "caselink.h"
 #include "casesheet.h"
+#include "classlist.h"
 #include "exercises.h"
 #include "filetargets.h"
 #include "scopedlocale.h"
@@ -37,6 +39,7 @@ struct PdfRecord {
     SheetKind kind = SheetKind::AnswerKey;
     std::vector<std::string> captions;
     std::string sheets; // the text sheets of the cases handed over
+    std::vector<ClassMember> index;
 };
 
 const std::string madePdf = "%PDF-1.4 made\n%%EOF\n";
@@ -49,12 +52,15 @@ CaseSheetPdfMaker recordingMaker(PdfRecord& record, const std::string& program,
         ++record.calls;
         record.title = document.title;
         record.kind = document.kind;
+        record.index = document.index;
+        if (!document.index.empty())
+            record.sheets += classIndex(program, document.index);
         for (const CaptionedCase& c : document.cases) {
             record.captions.push_back(c.caption);
-            record.sheets +=
-                document.kind == SheetKind::Questions
-                    ? questionSheet(program, *c.script)
-                    : caseSheet(program, *c.script, document.kind == SheetKind::AcceptedKey);
+            record.sheets += document.kind == SheetKind::Questions
+                                 ? questionSheet(program, *c.script, c.head)
+                                 : caseSheet(program, *c.script,
+                                             document.kind == SheetKind::AcceptedKey, c.head);
         }
         pdf = madePdf;
         error = failure;
@@ -68,8 +74,21 @@ struct Failures {
     std::string file;
 };
 
+// A class list for --class, whatever file it names, or standard input.
+CaseSheetInput givenList(const std::string& list)
+{
+    return {[list](std::string& text, std::string&) {
+                text = list;
+                return true;
+            },
+            [list](const std::string&, std::string& text, std::string&) {
+                text = list;
+                return true;
+            }};
+}
+
 Outcome run(const std::vector<std::string>& args, const CaseSheetPdfMaker& makePdf = {},
-            const Failures& failures = {})
+            const Failures& failures = {}, const CaseSheetInput& input = givenList(""))
 {
     Outcome outcome{};
     const CaseSheetOutput output{
@@ -85,7 +104,7 @@ Outcome run(const std::vector<std::string>& args, const CaseSheetPdfMaker& makeP
             return failures.file.empty();
         }};
     std::ostringstream err;
-    outcome.status = runCaseSheet(args, output, err, makePdf);
+    outcome.status = runCaseSheet(args, output, err, makePdf, input);
     outcome.err = err.str();
     return outcome;
 }
@@ -759,10 +778,368 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"drawTwoSigns", {"slimming", "--draws", "{draws:+-0.5}"}, "is not a number"},
         BadInput{"hexPrefixAlone", {"slimming", "--draws", "{draws:0x}"}, "is not a number"},
         BadInput{"hexSignAfterPrefix", {"slimming", "--draws", "{draws:0x-1}"}, "is not a number"},
-        BadInput{"hexInfinity", {"slimming", "--draws", "{draws:0xinf}"}, "is not a number"}),
+        BadInput{"hexInfinity", {"slimming", "--draws", "{draws:0xinf}"}, "is not a number"},
+        BadInput{"classAndCase",
+                 {"slimming", "--class", "3b.txt", "--case", "1"},
+                 "--class and --case cannot be used together; give one"},
+        BadInput{"drawsAndClass",
+                 {"slimming", "--draws", "{draws}", "--class", "3b.txt"},
+                 "--class and --draws cannot be used together; give one"},
+        BadInput{"classTwice",
+                 {"slimming", "--class", "a.txt", "--class", "b.txt"},
+                 "--class given twice"},
+        BadInput{"missingClassValue",
+                 {"slimming", "--class"},
+                 "--class needs the FILE of the class list, one name a line, or - for standard "
+                 "input"},
+        BadInput{"emptyClassValue", {"slimming", "--class", ""}, "--class needs the FILE"},
+        BadInput{"classKeyWithoutClass",
+                 {"slimming", "--case", "1", "--class-key", "3B"},
+                 "--class-key goes with --class FILE"},
+        BadInput{"missingClassKeyValue",
+                 {"slimming", "--class", "3b.txt", "--class-key"},
+                 "--class-key needs the WORD"},
+        BadInput{"classKeyWithAControl",
+                 {"slimming", "--class", "3b.txt", "--class-key", "3B\x1b"},
+                 "the class key holds a control or format character: '3B\\x1B'"},
+        BadInput{"linkNotWeb",
+                 {"slimming", "--case", "1", "--link", "ftp://example.org/energy"},
+                 "the link is not an http:// or https:// address: 'ftp://example.org/energy'"},
+        BadInput{"linkToAFolderOnDisk",
+                 {"slimming", "--link", "/home/teacher/energy"},
+                 "the link is not an http:// or https:// address"},
+        BadInput{"linkWithoutHost",
+                 {"slimming", "--link", "https:///energy"},
+                 "the link names no host after its http:// or https://"},
+        BadInput{"linkWithABlank",
+                 {"slimming", "--link", "https://example.org/my energy"},
+                 "the link holds a blank: 'https://example.org/my energy'"},
+        BadInput{"linkWithAControl",
+                 {"slimming", "--link", "https://example.org/\x1b[2J"},
+                 "the link holds a control or format character: 'https://example.org/\\x1B[2J'"},
+        BadInput{"linkWithAQuery",
+                 {"slimming", "--link", "https://example.org/?course=7"},
+                 "the link holds a ? or #"},
+        BadInput{"missingLinkValue",
+                 {"slimming", "--case", "1", "--link"},
+                 "--link needs the http:// or https:// URL of the folder that holds the pages"},
+        BadInput{"emptyLinkValue", {"slimming", "--link", ""}, "--link needs the http://"},
+        BadInput{"linkTwice",
+                 {"slimming", "--link", "http://a.org", "--link", "http://b.org"},
+                 "--link given twice"},
+        BadInput{"linkForDraws",
+                 {"slimming", "--draws", "{draws}", "--link", "https://example.org"},
+                 "--link gives each case's page by its case number, which a case given by "
+                 "--draws has not; give --case or --class"}),
     testkit::rowName);
 
 // Every exercise is held to its own number of draws, whatever it is.
+// The # lines of a text, in order.
+std::vector<std::string> headerLines(const std::string& text)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("# ", 0) == 0)
+            found.push_back(line);
+    return found;
+}
+
+std::string manyNames(std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 1; i <= count; ++i)
+        text += "Student " + std::to_string(i) + "\n";
+    return text;
+}
+
+std::vector<std::string> manyNameList(std::size_t count)
+{
+    std::vector<std::string> names;
+    for (std::size_t i = 1; i <= count; ++i)
+        names.push_back("Student " + std::to_string(i));
+    return names;
+}
+
+const std::string greek = "\xCE\x91\xCE\xB8\xCE\xB7\xCE\xBD\xCE\xAC"; // Athina
+const std::string chinese = "\xE7\x8E\x8B\xE8\x8A\xB3";               // Wang Fang
+const std::string arabic = "\xD9\x84\xD9\x8A\xD9\x84\xD9\x89";        // Layla
+
+struct ClassListRow {
+    const char* name;
+    std::string list;
+    std::vector<std::string> students; // in order, when the list is taken
+    std::string refusal;               // what the one line says after naming the list
+};
+
+class ClassLists : public testing::TestWithParam<ClassListRow>
+{
+};
+
+// A handout for each student in the list's order, each headed by the student's name and the case
+// the documented rule gives the name; or one line naming the list and what is wrong, status 2.
+TEST_P(ClassLists, GiveEachStudentASheetOrAreRefusedNamingTheLine)
+{
+    const ClassListRow& row = GetParam();
+    const Outcome r =
+        run({"slimming", "--class", "3b.txt", "--questions"}, {}, {}, givenList(row.list));
+    if (!row.refusal.empty()) {
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "casesheet: the class list '3b.txt': " + row.refusal +
+                             " (try casesheet --help)\n");
+        return;
+    }
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::vector<std::string> expected;
+    for (const std::string& student : row.students)
+        expected.push_back("# slimming case " +
+                           std::to_string(classCaseNumber("slimming", "", student)) + ": " +
+                           student);
+    EXPECT_EQ(headerLines(r.out), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClassLists,
+    testing::Values(
+        ClassListRow{"blankAndCommentLines",
+                     "# class 3B\n\n   \nAna Lima\n  # absent today\nBo\n",
+                     {"Ana Lima", "Bo"},
+                     ""},
+        ClassListRow{
+            "trimmedBlanksAndWindowsLineEnds", "  Ana Lima \t\r\n\tBo", {"Ana Lima", "Bo"}, ""},
+        ClassListRow{"greekChineseAndArabicNames",
+                     greek + "\n" + chinese + "\n" + arabic + "\n",
+                     {greek, chinese, arabic},
+                     ""},
+        ClassListRow{"thousandStudents", manyNames(1000), manyNameList(1000), ""},
+        ClassListRow{"aRepeatedName",
+                     "Ana\nBo\n\n  Ana \n",
+                     {},
+                     "line 4 repeats the name on line 1, 'Ana'; give each student one line"},
+        ClassListRow{"bytesThatAreNotUtf8",
+                     "Ana\nJos\xE9\n",
+                     {},
+                     "line 2 is not UTF-8 text: 'Jos\\xE9'; save the list as UTF-8"},
+        ClassListRow{"aControlCharacter",
+                     "Ana\nBo\x1b[2J\n",
+                     {},
+                     "line 2 holds a control or format character: 'Bo\\x1B[2J'"},
+        ClassListRow{"thousandAndOneStudents",
+                     manyNames(1001),
+                     {},
+                     "line 1001 names student 1001; a class list holds at most 1000"},
+        ClassListRow{"noStudent",
+                     "# 3B, names to come\n\n",
+                     {},
+                     "the class list names no student; write one name a line"},
+        ClassListRow{"largerThanAnyList",
+                     "# " + std::string(largestClassList, 'x') + "\nAna\n",
+                     {},
+                     "it is larger than 1 MiB; a class list is one name a line"}),
+    testkit::rowName);
+
+// A teacher finds a student's case again from the same list and key: the key and the handouts
+// agree, each sheet is the numbered case's own, and another class key gives other cases.
+TEST(ClassSet, SameListAndKeyGiveTheSameCasesEveryTime)
+{
+    const std::string list = "Ana Lima\n" + chinese + "\nBo\n";
+    const auto sheets = [&](std::vector<std::string> args) {
+        const Outcome r = run(args, {}, {}, givenList(list));
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out;
+    };
+    const std::vector<std::string> key = {"cachexia", "--class", "-", "--class-key", "3B 2027"};
+    std::vector<std::string> handout = key;
+    handout.push_back("--questions");
+    const std::string first = sheets(handout);
+    EXPECT_EQ(sheets(handout), first);
+    std::vector<std::string> keyHeaders = headerLines(sheets(key));
+    ASSERT_FALSE(keyHeaders.empty());
+    EXPECT_EQ(keyHeaders.front(), "# cachexia class list");
+    keyHeaders.erase(keyHeaders.begin());
+    EXPECT_EQ(keyHeaders, headerLines(first));
+
+    // Each sheet is its case's, the name aside.
+    const std::uint32_t bo = classCaseNumber("cachexia", "3B 2027", "Bo");
+    const std::string single = run({"cachexia", "--case", std::to_string(bo), "--questions"}).out;
+    const std::string named = "# cachexia case " + std::to_string(bo) + ": Bo\n";
+    ASSERT_NE(first.find(named), std::string::npos) << first;
+    EXPECT_EQ(first.substr(first.find(named) + named.size()), single.substr(single.find('\n') + 1));
+
+    std::vector<std::string> otherKey = handout;
+    otherKey[4] = "3C 2027";
+    EXPECT_NE(headerLines(sheets(otherKey)), headerLines(first));
+}
+
+// The key begins with the index, in the list's order, the cases in one column however wide the
+// names' characters are; the handouts have none.
+TEST(ClassSet, KeyBeginsWithTheIndexInTheListsOrder)
+{
+    const std::string list = "Ana Lima\n" + chinese + "\nBo\n";
+    const auto number = [](const std::string& name) {
+        return std::to_string(classCaseNumber("slimming", "", name));
+    };
+    for (const char* kind : {"", "--accepted"}) {
+        std::vector<std::string> args{"slimming", "--class", "3b.txt"};
+        if (*kind)
+            args.push_back(kind);
+        const Outcome key = run(args, {}, {}, givenList(list));
+        ASSERT_EQ(key.status, 0) << key.err;
+        const std::string index = "# slimming class list\n"
+                                  "    Ana Lima  case " +
+                                  number("Ana Lima") + "\n    " + chinese + "      case " +
+                                  number(chinese) + "\n    Bo        case " + number("Bo") +
+                                  "\n# slimming case " + number("Ana Lima") + ": Ana Lima\n";
+        EXPECT_EQ(key.out.substr(0, index.size()), index);
+    }
+    const Outcome handouts =
+        run({"slimming", "--class", "3b.txt", "--questions"}, {}, {}, givenList(list));
+    EXPECT_EQ(handouts.out.find("class list"), std::string::npos);
+}
+
+struct LinkRow {
+    const char* name;
+    std::vector<std::string> args;
+    std::string link;
+};
+
+class OnlineLines : public testing::TestWithParam<LinkRow>
+{
+};
+
+// Right under each sheet's # line, the address of its case; without them, the sheets are as
+// they are without --link.
+TEST_P(OnlineLines, GiveEachSheetItsCasesPage)
+{
+    const LinkRow& row = GetParam();
+    const std::string list = "Ana Lima\n" + arabic + "\n";
+    std::vector<std::string> args = row.args;
+    const Outcome plain = run(args, {}, {}, givenList(list));
+    args.insert(args.end(), {"--link", row.link});
+    const Outcome linked = run(args, {}, {}, givenList(list));
+    ASSERT_EQ(linked.status, 0) << linked.err;
+    EXPECT_EQ(linked.err, "");
+
+    std::istringstream lines(linked.out);
+    std::string withoutLinks;
+    std::string previous;
+    int sheets = 0;
+    for (std::string line; std::getline(lines, line); previous = line) {
+        if (previous.rfind("# slimming case ", 0) == 0) {
+            ++sheets;
+            const std::string number = previous.substr(16, previous.find(':') == std::string::npos
+                                                               ? std::string::npos
+                                                               : previous.find(':') - 16);
+            EXPECT_EQ(line, "Online: https://example.org/energy/slimming.html?case=" + number);
+            continue;
+        }
+        EXPECT_EQ(line.rfind("Online:", 0), std::string::npos) << line;
+        withoutLinks += line + "\n";
+    }
+    EXPECT_GT(sheets, 0);
+    EXPECT_EQ(withoutLinks, plain.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OnlineLines,
+                         testing::Values(LinkRow{"classHandouts",
+                                                 {"slimming", "--class", "3b.txt", "--questions"},
+                                                 "https://example.org/energy"},
+                                         LinkRow{"classKey",
+                                                 {"slimming", "--class", "3b.txt"},
+                                                 "https://example.org/energy/"},
+                                         LinkRow{"rangeOfHandouts",
+                                                 {"slimming", "--case", "100-102", "--questions"},
+                                                 "https://example.org/energy//"},
+                                         LinkRow{"oneCaseKeyWithRanges",
+                                                 {"slimming", "--case", "7", "--accepted"},
+                                                 "https://example.org/energy"}),
+                         testkit::rowName);
+
+// A class set as PDF: the maker gets the students and addresses with the cases, and the key the
+// index; the text and the PDF hold the same.
+TEST(ClassSet, PdfMakerGetsTheStudentsTheirPagesAndTheKeysIndex)
+{
+    const std::string list = "Ana Lima\n" + greek + "\n";
+    for (const bool questions : {false, true}) {
+        std::vector<std::string> args{"slimming", "--class", "3b.txt", "--link",
+                                      "https://example.org/e"};
+        if (questions)
+            args.push_back("--questions");
+        const Outcome text = run(args, {}, {}, givenList(list));
+        args.insert(args.end(), {"--pdf", "class.pdf"});
+        PdfRecord record;
+        const Outcome pdf = run(args, recordingMaker(record, "slimming"), {}, givenList(list));
+        ASSERT_EQ(pdf.status, 0) << pdf.err;
+        EXPECT_EQ(record.sheets, text.out);
+        EXPECT_EQ(record.index.size(), questions ? 0u : 2u);
+        EXPECT_EQ(record.title, std::string("Slimming calculation: class list of 2 students") +
+                                    (questions ? " (questions)" : ""));
+        EXPECT_EQ(record.captions,
+                  (std::vector<std::string>{
+                      "Slimming calculation: case " +
+                          std::to_string(classCaseNumber("slimming", "", "Ana Lima")),
+                      "Slimming calculation: case " +
+                          std::to_string(classCaseNumber("slimming", "", greek))}));
+    }
+}
+
+// The real readers: a file by its name, standard input for -, and files that cannot be a list.
+struct ListFileRow {
+    const char* name;
+    std::string file; // "{folder}" stands for a fresh folder
+    std::string input;
+    std::string message; // empty: taken
+};
+
+class ClassListFiles : public testing::TestWithParam<ListFileRow>
+{
+};
+
+TEST_P(ClassListFiles, AreReadOrRefusedWithTheReason)
+{
+    const ListFileRow& row = GetParam();
+    const filetargets::Folder folder;
+    std::string file = row.file;
+    if (file.rfind("{folder}", 0) == 0)
+        file = folder.path() + file.substr(8);
+    if (file.size() > 4 && file.substr(file.size() - 4) == ".txt" && row.message.empty())
+        std::ofstream(file, std::ios::binary) << "# 3B\nAna Lima\nBo\n";
+    filetargets::ProcessOptions options;
+    options.input = row.input;
+    const filetargets::ProcessRun r =
+        filetargets::runProcess({CASESHEET, "slimming", "--class", file, "--questions"}, options);
+    if (!row.message.empty()) {
+        EXPECT_EQ(r.status, 2);
+        std::string message = row.message;
+        if (const std::size_t at = message.find("{file}"); at != std::string::npos)
+            message.replace(at, 6, file);
+        EXPECT_EQ(r.err, message);
+        return;
+    }
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClassListFiles,
+    testing::Values(
+        ListFileRow{"file", "{folder}/3b.txt", "", ""},
+        ListFileRow{"standardInput", "-", "Ana Lima\nBo\n", ""},
+        ListFileRow{"missingFile", "{folder}/none.txt", "",
+                    "casesheet: could not read the class list '{file}': No such file or "
+                    "directory\n"},
+        ListFileRow{"folder", "{folder}", "",
+                    "casesheet: could not read the class list '{file}': Is a directory\n"},
+        ListFileRow{"endlessDevice", "/dev/zero", "",
+                    "casesheet: the class list '/dev/zero': it is larger than 1 MiB; a class "
+                    "list is one name a line (try casesheet --help)\n"},
+        ListFileRow{"emptyStandardInput", "-", "",
+                    "casesheet: the class list on standard input: the class list names no "
+                    "student; write one name a line (try casesheet --help)\n"}),
+    testkit::rowName);
+
 TEST(CaseSheet, DrawsAreCountedAgainstTheExercise)
 {
     for (const Exercise& exercise : exercises()) {
