@@ -9,7 +9,7 @@
 //        node makepage.js --template teacher.html --style teacher.css --script teacher.js
 //            --module teacherpage.js --wasm teacherpage.wasm --loader moduleloader.js
 //            --face face.woff2 --face-metrics face.json --face-licence COPYRIGHT
-//            --output teacher.html
+//            --qrcode qrcode.js --output teacher.html
 'use strict';
 
 const fs = require('fs');
@@ -47,6 +47,8 @@ const values = {
     MODULE_BYTES: () => fs.readFileSync(args.wasm).toString('base64'),
     MODULE: () => `${script('loader')}\n${script('module')}`,
     SCRIPT: () => script('script'),
+    // npm's qrcode-generator, with its licence at its head, for the teacher's page.
+    QRCODE: () => script('qrcode'),
 };
 // One pass, so that nothing put in is read again for a placeholder.
 const page = text('template').replace(/@([A-Z_]+)@/g, (whole, key) => {

@@ -7,10 +7,17 @@
     const form = document.getElementById('choices');
     const exerciseField = document.getElementById('exercise');
     const casesField = document.getElementById('cases');
+    const classListField = document.getElementById('classlist');
+    const classFileField = document.getElementById('classfile');
+    const classKeyField = document.getElementById('classkey');
+    const linkField = document.getElementById('link');
     const sheetField = document.getElementById('sheet');
     const printButton = document.getElementById('print');
     const status = document.getElementById('status');
     const sheets = document.getElementById('sheets');
+    // Every field that can be refused, each with its message beside it.
+    const fields = [exerciseField, casesField, classListField, classKeyField, sheetField,
+        linkField];
 
     const face = `bold 13px "${faceMetrics.family}"`;
     const [module] = await Promise.all([ExerciseModule(), document.fonts.load(face)]);
@@ -38,8 +45,10 @@
     const sheetChosen = () => form.elements.sheet.value;
 
     // casesheet's message for the teacher: the first line, without the program's name before it
-    // or the pointer to a help that the page does not have.
+    // or the pointer to a help that the page does not have, and a pasted list (casesheet's
+    // standard input) being simply the list.
     const message = (err) => err.split('\n')[0].replace(/^casesheet: /, '')
+        .replace(/^the class list on standard input: /, '')
         .replace(/ \(try casesheet --help\)$/, '');
 
     const errorOf = (field) => document.getElementById(`${field.id}-error`);
@@ -92,8 +101,10 @@
         return line;
     };
 
-    // casesheet's text as sheets: "# ..." heads a case; in a key "--- opening" and "--- next k"
-    // open questions and "--- answer k" worked answer k.
+    // casesheet's text as sheets: "# ..." heads a case (or a class key's index); in a key
+    // "--- opening" and "--- next k" open questions and "--- answer k" worked answer k, and each
+    // part keeps the name of its marker. Lines under no marker (a handout's, the index's, a
+    // case's address online) are questions' lines.
     const readSheets = (text) => {
         const cases = [];
         for (const line of text.replace(/\n$/, '').split('\n')) {
@@ -103,12 +114,13 @@
                 cases.push({heading: heading[1], sections: []});
             } else if (marker && cases.length > 0) {
                 const answer = /^answer ([0-9]+)$/.exec(marker[1]);
-                cases[cases.length - 1].sections.push({answer: answer ? answer[1] : null, lines: []});
+                cases[cases.length - 1].sections.push(
+                    {marker: marker[1], answer: answer ? answer[1] : null, lines: []});
             } else if (cases.length > 0) {
                 // A handout's lines come under no marker.
                 const sections = cases[cases.length - 1].sections;
                 if (sections.length === 0)
-                    sections.push({answer: null, lines: []});
+                    sections.push({marker: null, answer: null, lines: []});
                 sections[sections.length - 1].lines.push(line);
             }
         }
@@ -125,15 +137,67 @@
         return space;
     };
 
+    // A QR code of text (an address): modules of 3 pixels inside the quiet zone of four modules
+    // that a reader needs, drawn in pixels without scaling, as an image named by the address.
+    // Width and height are both given: a reader finds no code in an SVG without them.
+    qrcode.stringToBytes = qrcode.stringToBytesFuncs['UTF-8'];
+    const svgSpace = 'http://www.w3.org/2000/svg';
+    const qrCode = (text) => {
+        const code = qrcode(0, 'M');
+        code.addData(text, 'Byte');
+        code.make();
+        const cell = 3;
+        const quiet = 4;
+        const count = code.getModuleCount();
+        const size = `${cell * (count + 2 * quiet)}`;
+        const svg = document.createElementNS(svgSpace, 'svg');
+        svg.setAttribute('class', 'qr');
+        svg.setAttribute('width', size);
+        svg.setAttribute('height', size);
+        svg.setAttribute('viewBox', `0 0 ${size} ${size}`);
+        svg.setAttribute('shape-rendering', 'crispEdges');
+        svg.setAttribute('role', 'img');
+        svg.setAttribute('aria-label', `QR code of ${text}`);
+        const paper = document.createElementNS(svgSpace, 'rect');
+        paper.setAttribute('width', size);
+        paper.setAttribute('height', size);
+        paper.setAttribute('fill', '#fff');
+        let dark = '';
+        for (let row = 0; row < count; row++) {
+            for (let column = 0; column < count; column++) {
+                if (code.isDark(row, column))
+                    dark += `M${cell * (column + quiet)} ${cell * (row + quiet)}h${cell}v${cell}h-${cell}z`;
+            }
+        }
+        const modules = document.createElementNS(svgSpace, 'path');
+        modules.setAttribute('d', dark);
+        modules.setAttribute('fill', '#000');
+        svg.append(paper, modules);
+        return svg;
+    };
+
+    // A handout's "Online: URL" line, with the code a student scans to open that address.
+    const onlineLine = (text) => {
+        const online = /^Online: (\S+)$/.exec(text);
+        if (!online)
+            return null;
+        const block = document.createElement('div');
+        block.className = 'online';
+        block.append(lineElement(text), qrCode(online[1]));
+        return block;
+    };
+
     // The questions' lines; on a handout, each question ("1)" at the margin, and the lines that
     // carry it on) followed by room for the working.
     const questionLines = (lines, handout) => {
         const blocks = [];
         let asking = false;
         lines.forEach((text, i) => {
-            blocks.push(lineElement(text));
-            if (!handout)
+            if (!handout) {
+                blocks.push(lineElement(text));
                 return;
+            }
+            blocks.push(onlineLine(text) ?? lineElement(text));
             const carriedOn = (line) => line !== undefined && /^ +\S/.test(line);
             asking = /^[0-9]+\)/.test(text) || (asking && carriedOn(text));
             if (asking && !carriedOn(lines[i + 1]))
@@ -155,12 +219,15 @@
             if (section.answer === null) {
                 const part = document.createElement('div');
                 part.className = 'questions';
+                if (section.marker !== null)
+                    part.dataset.section = section.marker;
                 part.append(...questionLines(section.lines, handout));
                 article.append(part);
                 continue;
             }
             const part = document.createElement('section');
             part.className = 'answer';
+            part.dataset.section = section.marker;
             const heading = document.createElement('h3');
             heading.textContent = `Answer ${section.answer}`;
             part.append(heading);
@@ -180,26 +247,75 @@
         return article;
     };
 
+    // The class list as casesheet reads it: the bytes of the teacher's own file under its name,
+    // so that casesheet judges them and names the file as it would on the command line, until
+    // the list is edited; the text typed or pasted, as UTF-8, on casesheet's standard input.
+    let openedList = null;
+    classListField.addEventListener('input', () => {
+        openedList = null;
+    });
+    classFileField.addEventListener('change', async () => {
+        const file = classFileField.files[0];
+        if (!file)
+            return;
+        const bytes = new Uint8Array(await file.arrayBuffer());
+        classListField.value = new TextDecoder().decode(bytes);
+        // A name that casesheet would take for an option is the same file in this folder.
+        openedList = {name: file.name.startsWith('-') ? `./${file.name}` : file.name, bytes};
+    });
+    const classListNow = () =>
+        openedList ?? {name: '-', bytes: new TextEncoder().encode(classListField.value)};
+
+    // The list is too long and too private for the address, which names it by its class key;
+    // the tab keeps it, for a reload or the address opened again in it.
+    const keptListName = (key) => `teacher class list ${key}`;
+    const keepList = (key, text) => {
+        try {
+            window.sessionStorage.setItem(keptListName(key), text);
+        } catch {
+            // Not kept: a reload asks for the list again.
+        }
+    };
+    const keptList = (key) => {
+        try {
+            return window.sessionStorage.getItem(keptListName(key));
+        } catch {
+            return null;
+        }
+    };
+
     // The choices as the address keeps them, in a fixed order, so that a set can be bookmarked
     // or shared.
     const keepInAddress = (choice) => {
         const address = new URL(window.location.href);
         address.search = '';
         address.searchParams.set('exercise', choice.exercise);
-        address.searchParams.set('cases', choice.cases);
+        if (choice.from === 'class')
+            address.searchParams.set('class', choice.classKey);
+        else
+            address.searchParams.set('cases', choice.cases);
         address.searchParams.set('sheet', choice.sheet);
+        if (choice.link !== '')
+            address.searchParams.set('link', choice.link);
         window.history.replaceState(window.history.state, '', address.href);
     };
 
-    const argumentsOf = (choice) =>
-        [choice.exercise, '--case', choice.cases, ...sheetKinds[choice.sheet].args];
+    // casesheet's arguments, each with the field that chose it, in the order casesheet reads them.
+    const argumentsOf = (choice) => [
+        [exerciseField, [choice.exercise]],
+        ...(choice.from === 'class'
+            ? [[classListField, ['--class', choice.list.name]],
+                ...(choice.classKey === '' ? [] : [[classKeyField, ['--class-key', choice.classKey]]])]
+            : [[casesField, ['--case', choice.cases]]]),
+        [sheetField, sheetKinds[choice.sheet].args],
+        ...(choice.link === '' ? [] : [[linkField, ['--link', choice.link]]]),
+    ];
 
-    // Which choice casesheet refused, tried one at a time, each with the choices before it.
-    const refusedChoice = (choice) => {
-        for (const [field, args] of [
-            [exerciseField, [choice.exercise]],
-            [casesField, [choice.exercise, '--case', choice.cases]],
-        ]) {
+    // Which choice casesheet refused: each tried with the choices before it, in order.
+    const refusedChoice = (parts) => {
+        const args = [];
+        for (const [field, own] of parts) {
+            args.push(...own);
             const trial = module.runCaseSheet(args, true);
             if (trial.status === 2)
                 return [field, message(trial.err)];
@@ -209,18 +325,30 @@
 
     let shown = 0;
     const show = async (choice) => {
-        report(exerciseField, '');
-        report(casesField, '');
-        report(sheetField, '');
+        for (const field of fields)
+            report(field, '');
         keepInAddress(choice);
+        if (choice.from === 'class') {
+            if (choice.list === null) {
+                report(classListField, 'This tab holds no class list for the class key ' +
+                    `"${choice.classKey.slice(0, 60)}": paste the list or open it again.`);
+                sheets.replaceChildren();
+                printButton.disabled = true;
+                status.textContent = 'No sheets: see the choice marked above.';
+                sheets.dataset.shown = `${++shown}`;
+                return;
+            }
+            module.holdList(choice.list.bytes);
+        }
         status.textContent = 'Making the sheets…';
         // The status shows before a thousand cases take their second or two.
         await new Promise((resolve) => setTimeout(resolve, 0));
-        const run = module.runCaseSheet(argumentsOf(choice));
+        const parts = argumentsOf(choice);
+        const run = module.runCaseSheet(parts.flatMap(([, args]) => args));
         sheets.replaceChildren();
         printButton.disabled = true;
         if (run.status !== 0) {
-            const [field, words] = refusedChoice(choice);
+            const [field, words] = refusedChoice(parts);
             if (field) {
                 report(field, words);
                 status.textContent = 'No sheets: see the choice marked above.';
@@ -231,6 +359,8 @@
             sheets.dataset.shown = `${++shown}`;
             return;
         }
+        if (choice.from === 'class')
+            keepList(choice.classKey, new TextDecoder().decode(choice.list.bytes));
         const handout = choice.sheet === 'handout';
         const read = readSheets(run.out);
         const fragment = document.createDocumentFragment();
@@ -239,16 +369,33 @@
         sheets.className = `sheets ${choice.sheet}`;
         sheets.append(fragment);
         printButton.disabled = false;
+        // Sheets read far down before are replaced: the new ones are read from their top.
+        if (sheets.getBoundingClientRect().top < 0)
+            sheets.scrollIntoView();
+        // A class key's sheets open with the index of the class, which is no student's sheet.
+        const students = read.filter((sheet) => / case [0-9]+/.test(sheet.heading)).length;
         const kind = sheetKinds[choice.sheet];
-        status.textContent = `${read.length} ${read.length === 1 ? kind.one : kind.many} of ` +
+        status.textContent = `${students} ${students === 1 ? kind.one : kind.many} of ` +
             `${choice.exercise}, ready to print with Print or the browser's own print.`;
         sheets.dataset.shown = `${++shown}`;
     };
 
+    const casesFrom = () => form.elements.casesfrom.value;
+    const showCasesFrom = () => {
+        const fromClass = casesFrom() === 'class';
+        document.getElementById('numbers-part').hidden = fromClass;
+        document.getElementById('class-part').hidden = !fromClass;
+    };
+    form.elements.casesfrom.forEach((radio) => radio.addEventListener('change', showCasesFrom));
+
     const chosen = () => ({
         exercise: exerciseField.value,
+        from: casesFrom(),
         cases: casesField.value.trim(),
+        list: classListNow(),
+        classKey: classKeyField.value,
         sheet: sheetChosen(),
+        link: linkField.value.trim(),
     });
 
     form.addEventListener('submit', (event) => {
@@ -268,6 +415,16 @@
     }
     if (address.has('cases'))
         casesField.value = choice.cases = address.get('cases').trim();
+    if (address.has('class')) {
+        form.elements.casesfrom.value = choice.from = 'class';
+        classKeyField.value = choice.classKey = address.get('class');
+        const list = keptList(choice.classKey);
+        classListField.value = list ?? '';
+        choice.list = list === null ? null : {name: '-', bytes: new TextEncoder().encode(list)};
+        showCasesFrom();
+    }
+    if (address.has('link'))
+        linkField.value = choice.link = address.get('link').trim();
     let wrongSheet = null;
     if (address.has('sheet')) {
         const sheet = address.get('sheet');
@@ -277,7 +434,7 @@
             wrongSheet = sheet;
         }
     }
-    if (wrongSheet === null && address.has('cases'))
+    if (wrongSheet === null && (address.has('cases') || address.has('class')))
         await show(choice);
     if (wrongSheet !== null) {
         report(sheetField, `There is no sheet "${wrongSheet.slice(0, 60)}": a sheet is key, ` +

@@ -1,7 +1,7 @@
 // What the teacher's page sees of casesheet: the command itself, run on the arguments that the
-// page's choices make, its standard output and standard error kept for the script to read, and
-// the list of exercises that the command knows. The sheets are casesheet's own text; the page
-// only sets it out.
+// page's choices make, its standard output and standard error kept for the script to read, its
+// class list handed in from the page, and the list of exercises that the command knows. The sheets
+// are casesheet's own text; the page only sets it out.
 #include "casesheet.h"
 #include "exercises.h"
 
@@ -18,6 +18,7 @@ namespace
 // What the last run wrote to each stream; also the reply of teacherExercises.
 std::string standardOutput;
 std::string standardError;
+std::string classList;
 
 // A string as a JSON string: the exercises' names and titles are plain ASCII, but a quote or a
 // backslash must not end the text early.
@@ -54,10 +55,10 @@ EMSCRIPTEN_KEEPALIVE const char* teacherExercises()
     return standardOutput.c_str();
 }
 
-// casesheet with the arguments argv[0] to argv[argc - 1] (the program's own name left out);
-// returns its exit status. A trial run only reads the arguments and draws the cases: its first
-// write fails, so it ends with status 2 when casesheet refuses an argument, and 1 when it would
-// have written the sheets.
+// casesheet with the arguments argv[0] to argv[argc - 1] (the program's own name left out),
+// reading the list that teacherHoldList holds as its class list; returns its exit status. A trial
+// run only reads the arguments and draws the cases: its first write fails, so it ends with status 2
+// when casesheet refuses an argument, and 1 when it would have written the sheets.
 EMSCRIPTEN_KEEPALIVE int teacherRun(int argc, const char* const* argv, int trial)
 {
     const std::vector<std::string> args(argv, argv + argc);
@@ -76,7 +77,16 @@ EMSCRIPTEN_KEEPALIVE int teacherRun(int argc, const char* const* argv, int trial
         error = "the teacher's page writes no files";
         return false;
     };
-    const int status = runCaseSheet(args, output, err);
+    const auto readList = [](std::string& text, std::string&) {
+        text = classList;
+        return true;
+    };
+    CaseSheetInput input;
+    input.standardInput = readList;
+    input.file = [readList](const std::string&, std::string& text, std::string& error) {
+        return readList(text, error);
+    };
+    const int status = runCaseSheet(args, output, err, {}, input);
     standardError = err.str();
     return status;
 }
@@ -89,6 +99,13 @@ EMSCRIPTEN_KEEPALIVE const char* teacherStandardOutput()
 EMSCRIPTEN_KEEPALIVE const char* teacherStandardError()
 {
     return standardError.c_str();
+}
+
+// The class list that the page's next runs read, as a file by any name or as standard input:
+// the teacher's own file, or the text pasted.
+EMSCRIPTEN_KEEPALIVE void teacherHoldList(const char* bytes, int length)
+{
+    classList.assign(bytes, static_cast<std::size_t>(length));
 }
 
 // The memory the last run's output holds, given back once the page has read it: a class set

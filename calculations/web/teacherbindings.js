@@ -31,3 +31,16 @@ Module['runCaseSheet'] = (args, trial = false) => {
         held.forEach((pointer) => _free(pointer));
     }
 };
+
+// bytes (a Uint8Array) as the class list that casesheet reads from now on.
+Module['holdList'] = (bytes) => {
+    const pointer = _malloc(Math.max(bytes.length, 1));
+    if (!pointer)
+        throw new Error('out of memory');
+    try {
+        HEAPU8.set(bytes, pointer);
+        _teacherHoldList(pointer, bytes.length);
+    } finally {
+        _free(pointer);
+    }
+};

@@ -1,11 +1,12 @@
 // The teacher's page in a real browser, opened from file://: its sheets against casesheet's text,
-// line by line, for a key, a key with accepted answers and a handout; choices kept in the address
+// line by line, for a key, a key with accepted answers and a handout, of case numbers and of a
+// class list, with the QR code of each student's address; choices kept in the address
 // and an address that shows its sheets at once; refusals beside their fields in casesheet's words;
 // the print (one case per page, no controls); axe; and that nothing leaves the page or is written
 // to its console.
 //
 // Usage: node teacher_test.js --engine chrome|firefox --pages DIR --casesheet CASESHEET.js
-//            --exercises NAME,NAME... [--screenshots DIR]
+//            --native-casesheet CASESHEET --exercises NAME,NAME... [--screenshots DIR]
 'use strict';
 
 const {test, before, after} = require('node:test');
@@ -76,19 +77,16 @@ const open = async (query, viewport = {width: 1366, height: 657}) => {
 
 // The sheets as the page shows them, read back into casesheet's text: each case's heading as its
 // # line, each answer's heading as its --- line, and, on a key, the --- lines of the questions
-// between them, which the page does not show. Beside it, what the eye sees: the colour of each
-// line, the left edge of each line's text, and how much ruled room follows each question.
-const shownSheets = (key) => [...document.querySelectorAll('#sheets > .case')].map((sheet) => {
+// between them, which the page does not show but keeps. Beside it, what the eye sees: the colour
+// of each line, the left edge of each line's text, and how much ruled room follows each question.
+const shownSheets = () => [...document.querySelectorAll('#sheets > .case')].map((sheet) => {
     const text = [`# ${sheet.querySelector('h2').textContent}`];
     const seen = [];
-    let answers = 0;
     for (const part of sheet.children) {
-        if (part.matches('.questions') && key)
-            text.push(answers === 0 ? '--- opening' : `--- next ${answers}`);
-        if (part.matches('.answer')) {
-            answers++;
+        if (part.matches('.answer'))
             text.push(`--- ${part.querySelector('h3').textContent.toLowerCase()}`);
-        }
+        else if (part.dataset.section)
+            text.push(`--- ${part.dataset.section}`);
         for (const block of part.querySelectorAll('.line, .working')) {
             if (block.matches('.working')) {
                 seen.push({working: block.children.length});
@@ -118,7 +116,7 @@ test('each sheet shows casesheet\'s lines, answers red, columns kept, and room f
             const where = `${exercise} ${sheet} ${cases}`;
             const expected = sheetLines([exercise, '--case', cases, ...sheetArgs[sheet]]);
             const page = await open(`?exercise=${exercise}&cases=${cases}&sheet=${sheet}`);
-            const shown = await page.evaluate(shownSheets, sheet !== 'handout');
+            const shown = await page.evaluate(shownSheets);
             assert.deepEqual(shown.flatMap((s) => s.text), expected, where);
             const [first, last] = cases.split('-').map(Number);
             assert.equal(shown.length, (last ?? first) - first + 1, where);
@@ -182,6 +180,8 @@ test('choices made by keyboard show their sheets and stay in the address', async
     // Exercise, cases, then the sheet's radio buttons by arrow keys, then Enter in the form.
     await page.focus('#exercise');
     await page.select('#exercise', exercise);
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'from-numbers');
     await page.keyboard.press('Tab');
     await page.keyboard.type('7-9');
     await page.keyboard.press('Tab');
@@ -265,6 +265,147 @@ test('a refused choice is reported beside its field in casesheet\'s words', asyn
     await page.close();
 });
 
+// The native casesheet reads a class list from a file of the machine's own, which the WebAssembly
+// one under node cannot see.
+const nativeCasesheet = path.resolve(args['native-casesheet']);
+const native = (argv) => spawnSync(nativeCasesheet, argv, {encoding: 'utf8'});
+const link = 'https://example.org/energy';
+// Blank and comment lines, blanks at both ends, and names in Greek, Chinese and Arabic.
+const classList = [
+    '# Group B, autumn', '', '  Ada Lovelace  ', 'Νίκος Καζαντζάκης', '李白', 'نجيب محفوظ',
+    '\tJosé Martí', '# left', 'Mary Seacole', '',
+].join('\n');
+
+// Puts the list into the page as a teacher pastes it, and shows the sheets.
+const showClass = async (page, {list, key = '', sheet = 'handout', url = link, shown = 1}) => {
+    await page.click('#from-class');
+    await page.$eval('#classlist', (area, list) => {
+        area.value = list;
+        area.dispatchEvent(new Event('input', {bubbles: true}));
+    }, list);
+    await page.$eval('#classkey', (input, key) => {
+        input.value = key;
+    }, key);
+    await page.$eval('#link', (input, url) => {
+        input.value = url;
+    }, url);
+    await page.click(`#sheet-${sheet}`);
+    await page.click('#show');
+    await page.waitForSelector(`#sheets[data-shown="${shown}"]`);
+};
+
+test('a class list gives each student casesheet\'s own sheet, the list kept in the tab alone', async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'teacher-class-'));
+    try {
+        const file = path.join(folder, 'class.txt');
+        fs.writeFileSync(file, classList);
+        for (const exercise of exercises) {
+            for (const sheet of ['key', 'accepted', 'handout']) {
+                const where = `${exercise} ${sheet}`;
+                const run = native([exercise, '--class', file, '--class-key', 'autumn', '--link',
+                    link, ...sheetArgs[sheet]]);
+                assert.equal(run.status, 0, `${where}: ${run.stderr}`);
+                const expected = run.stdout.replace(/\n$/, '').split('\n');
+                const page = await open(`?exercise=${exercise}`);
+                await showClass(page, {list: classList, key: 'autumn', sheet});
+                const shown = await page.evaluate(shownSheets);
+                assert.deepEqual(shown.flatMap((s) => s.text), expected, where);
+                assert.equal(new URL(page.url()).search,
+                    `?exercise=${exercise}&class=autumn&sheet=${sheet}&link=${encodeURIComponent(link)}`);
+                // Names in any script print whole: each heading's name as casesheet gives it.
+                const names = await page.$$eval('#sheets h2', (all) => all.map((h) => h.textContent));
+                for (const name of ['Ada Lovelace', 'Νίκος Καζαντζάκης', '李白', 'نجيب محفوظ', 'José Martí'])
+                    assert.ok(names.some((h) => h.endsWith(`: ${name}`)), `${where}: ${name}`);
+                if (sheet === 'handout') {
+                    // Each handout's address, beside it the code of the same address.
+                    const codes = await page.$$eval('#sheets .online', (all) => all.map((o) => [
+                        o.querySelector('.line').textContent,
+                        o.querySelector('svg').getAttribute('aria-label'),
+                        o.querySelector('svg').getAttribute('width'),
+                        o.querySelector('svg').getAttribute('height')]));
+                    assert.equal(codes.length, 6, where);
+                    for (const [line, label, width, height] of codes) {
+                        assert.match(line, new RegExp(`^Online: ${link}/${exercise}\\.html\\?case=[0-9]+$`));
+                        assert.equal(label, `QR code of ${line.slice('Online: '.length)}`);
+                        assert.ok(Number(width) > 0 && width === height, where);
+                    }
+                }
+                // A reload in the same tab shows the same sheets from the address and the list the
+                // tab keeps; another tab has no list, and says so.
+                await page.reload();
+                await page.waitForSelector('html[data-ready]');
+                assert.deepEqual((await page.evaluate(shownSheets))
+                    .flatMap((s) => s.text), expected, `${where} after a reload`);
+                const other = await open(new URL(page.url()).search);
+                assert.equal(await other.$eval('#classlist-error', (e) => e.textContent),
+                    'This tab holds no class list for the class key "autumn": paste the list or ' +
+                    'open it again.');
+                assert.equal(await other.$$eval('#sheets > *', (all) => all.length), 0);
+                await other.close();
+                await page.close();
+            }
+        }
+    } finally {
+        fs.rmSync(folder, {recursive: true, force: true});
+    }
+});
+
+test('a refused list, class key or address is reported beside its field in casesheet\'s words', async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'teacher-class-'));
+    const exercise = exercises[0];
+    try {
+        // casesheet's words for a list given on its standard input, as a pasted one is, or by
+        // its name in the folder.
+        const words = (argv, input) => {
+            const run = spawnSync(nativeCasesheet, argv, {encoding: 'utf8', input,
+                cwd: folder});
+            assert.equal(run.status, 2, `${argv.join(' ')}: ${run.stdout}`);
+            return run.stderr.split('\n')[0].replace(/^casesheet: /, '')
+                .replace(/^the class list on standard input: /, '')
+                .replace(/ \(try casesheet --help\)$/, '');
+        };
+        const file = path.join(folder, 'class.txt');
+        const many = Array.from({length: 1001}, (_, i) => `Student ${i + 1}`).join('\n');
+        for (const [field, list, key, url] of [
+            ['classlist', 'Ada\nBea\nAda\n', '', link],
+            ['classlist', many, '', link],
+            ['classlist', '# nobody\n\n', '', link],
+            ['classlist', 'Ada\u200f\n', '', link],
+            ['classkey', 'Ada\n', 'k'.repeat(101), link],
+            ['link', 'Ada\n', '', 'ftp://example.org/energy'],
+        ]) {
+            const expected = words([exercise, '--class', '-', ...(key ? ['--class-key', key] : []),
+                '--questions', '--link', url], list);
+            const page = await open(`?exercise=${exercise}`, {width: 360, height: 740});
+            await showClass(page, {list, key, url});
+            assert.deepEqual(await page.evaluate((field) => [
+                document.getElementById(`${field}-error`).textContent,
+                document.getElementById(field).getAttribute('aria-invalid'),
+                document.activeElement.id,
+                document.documentElement.scrollWidth - document.documentElement.clientWidth,
+            ], field), [expected, 'true', field, 0], `${field}: ${list.slice(0, 20)}`);
+            await page.close();
+        }
+        // A file of bytes that are not UTF-8, opened from the file field, is judged as casesheet
+        // judges the file itself.
+        fs.writeFileSync(file, Buffer.from('Ada\nB\xe9a\n', 'latin1'));
+        const expected = words([exercise, '--class', 'class.txt', '--questions']);
+        assert.match(expected, /^the class list .class\.txt.: /);
+        const page = await open(`?exercise=${exercise}`);
+        await page.click('#from-class');
+        const input = await page.$('#classfile');
+        await input.uploadFile(file);
+        await page.waitForFunction(() => document.getElementById('classlist').value !== '');
+        await page.click('#sheet-handout');
+        await page.click('#show');
+        await page.waitForSelector('#sheets[data-shown="1"]');
+        assert.equal(await page.$eval('#classlist-error', (e) => e.textContent), expected);
+        await page.close();
+    } finally {
+        fs.rmSync(folder, {recursive: true, force: true});
+    }
+});
+
 test('a print starts each case on a page of its own and shows no control', {skip: engine !== 'chrome' && 'Chromium prints'}, async () => {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'teacher-print-'));
     try {
@@ -312,17 +453,47 @@ test('a print starts each case on a page of its own and shows no control', {skip
     }
 });
 
+test('every printed code reads as the student\'s own address, one per handout', {skip: engine !== 'chrome' && 'Chromium prints'}, async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'teacher-codes-'));
+    try {
+        const exercise = exercises[0];
+        const page = await open(`?exercise=${exercise}`);
+        await showClass(page, {list: classList, key: 'autumn'});
+        const addresses = await page.$$eval('#sheets .online .line',
+            (all) => all.map((line) => line.textContent.replace(/^Online: /, '')));
+        const file = path.join(folder, 'handouts.pdf');
+        await page.pdf({path: file, format: 'A4'});
+        await page.close();
+        execFileSync('pdftoppm', ['-r', '150', '-png', file, path.join(folder, 'page')]);
+        const decoded = [];
+        for (const image of fs.readdirSync(folder).filter((f) => f.endsWith('.png')).sort()) {
+            const run = spawnSync('zbarimg', ['-q', '--raw', path.join(folder, image)],
+                {encoding: 'utf8'});
+            decoded.push(...run.stdout.split('\n').filter(Boolean));
+        }
+        assert.equal(addresses.length, 6);
+        assert.deepEqual(decoded, addresses);
+    } finally {
+        fs.rmSync(folder, {recursive: true, force: true});
+    }
+});
+
 test('axe finds nothing to mend, colour contrast included', async () => {
     const axe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
     const exercise = exercises[0];
-    for (const [query, viewport] of [
+    for (const [query, viewport, list] of [
         ['', {width: 1366, height: 657}],
         [`?exercise=${exercise}&cases=48213&sheet=accepted`, {width: 1366, height: 657}],
         [`?exercise=${exercise}&cases=1-2&sheet=handout`, {width: 360, height: 740}],
         [`?exercise=${exercise}&cases=9-1`, {width: 360, height: 740}],
         [`?exercise=${exercise}&cases=1&sheet=x`, {width: 1366, height: 657}],
+        // A class's handouts, each with its code, and a list refused.
+        [`?exercise=${exercise}`, {width: 1366, height: 657}, classList],
+        [`?exercise=${exercise}`, {width: 360, height: 740}, 'Ada\nAda\n'],
     ]) {
         const page = await open(query, viewport);
+        if (list)
+            await showClass(page, {list});
         await page.evaluate(axe);
         const found = await page.evaluate(async () =>
             (await window.axe.run(document, {resultTypes: ['violations']})).violations
@@ -330,7 +501,7 @@ test('axe finds nothing to mend, colour contrast included', async () => {
         assert.deepEqual(found, [], `${query} at ${viewport.width}`);
         if (args.screenshots)
             await page.screenshot({path: path.join(args.screenshots,
-                `teacher-${viewport.width}-${engine}-${query.length}.png`)});
+                `teacher-${viewport.width}-${engine}-${query.length}-${list?.length ?? 0}.png`)});
         await page.close();
     }
 });
