@@ -206,6 +206,25 @@
         return blocks;
     };
 
+    // A line of a class's index, "    NAME  case N", its name padded with blanks so that the
+    // cases line up in a terminal: here the names and the cases are two columns of a grid, each as
+    // wide as its widest, the padding kept in the text, unseen.
+    const indexLine = (text) => {
+        const row = /^( +)(\S.*?)( {2,})(case [0-9]+)$/.exec(text);
+        if (!row)
+            return lineElement(text);
+        const line = document.createElement('div');
+        line.className = 'line';
+        [[row[1], 'lead'], [row[2], null], [row[3], 'lead'], [row[4], null]].forEach(([part, kind]) => {
+            const span = document.createElement('span');
+            if (kind)
+                span.className = kind;
+            span.textContent = part;
+            line.append(span);
+        });
+        return line;
+    };
+
     let headings = 0;
     const caseElement = (sheet, handout) => {
         const article = document.createElement('article');
@@ -221,7 +240,13 @@
                 part.className = 'questions';
                 if (section.marker !== null)
                     part.dataset.section = section.marker;
-                part.append(...questionLines(section.lines, handout));
+                if (/ class list$/.test(sheet.heading)) {
+                    part.classList.add('index');
+                    part.style.paddingLeft = columns(/^ */.exec(section.lines[0] ?? '')[0].length);
+                    part.append(...section.lines.map(indexLine));
+                } else {
+                    part.append(...questionLines(section.lines, handout));
+                }
                 article.append(part);
                 continue;
             }

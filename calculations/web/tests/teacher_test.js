@@ -312,6 +312,13 @@ test('a class list gives each student casesheet\'s own sheet, the list kept in t
                 assert.deepEqual(shown.flatMap((s) => s.text), expected, where);
                 assert.equal(new URL(page.url()).search,
                     `?exercise=${exercise}&class=autumn&sheet=${sheet}&link=${encodeURIComponent(link)}`);
+                // The key's index lines the cases up under one another, whatever the names' widths.
+                if (sheet !== 'handout') {
+                    const lefts = await page.$$eval('#sheets .index .line', (all) => all.map((line) =>
+                        Math.round(line.lastElementChild.getBoundingClientRect().left)));
+                    assert.equal(lefts.length, 6, where);
+                    assert.equal(new Set(lefts).size, 1, `${where}: cases at ${lefts}`);
+                }
                 // Names in any script print whole: each heading's name as casesheet gives it.
                 const names = await page.$$eval('#sheets h2', (all) => all.map((h) => h.textContent));
                 for (const name of ['Ada Lovelace', 'Νίκος Καζαντζάκης', '李白', 'نجيب محفوظ', 'José Martí'])
