@@ -1,11 +1,16 @@
-// Makes one exercise's page: the template with the style, the module, the glue, the face, the
-// picture and the icon put inside it, so that the page is one file that asks for nothing else.
+// Makes one exercise's page, or the teacher's page: the template with the style, the module, the
+// glue, the face, the picture and the icon put inside it, so that the page is one file that asks
+// for nothing else. Only what the template names need be given.
 //
 // Usage: node makepage.js --exercise NAME --template page.html --style page.css --script page.js
 //            --platform scorm.js
 //            --module NAME_page.js --wasm NAME_page.wasm --loader moduleloader.js
 //            --face face.woff2 --face-metrics face.json
 //            --face-licence COPYRIGHT --picture picture2.png --icon NAME-32.png --output NAME.html
+//        node makepage.js --template teacher.html --style teacher.css --script teacher.js
+//            --module teacherpage.js --wasm teacherpage.wasm --loader moduleloader.js
+//            --face face.woff2 --face-metrics face.json --face-licence COPYRIGHT
+//            --qrcode qrcode.js --output teacher.html
 'use strict';
 
 const fs = require('fs');
@@ -26,27 +31,31 @@ const script = (name) => {
     return code;
 };
 
-const metrics = JSON.parse(text('face-metrics'));
+// Each value is made only when the template asks for it: the teacher's page has no exercise,
+// picture or icon of its own.
+const metrics = () => JSON.parse(text('face-metrics'));
 const values = {
-    EXERCISE: escapeHtml(args.exercise),
-    FACE_FAMILY: escapeHtml(metrics.family),
-    FACE: dataUrl('face', 'font/woff2'),
-    FACE_METRICS: JSON.stringify(metrics),
-    FACE_LICENCE: escapeHtml(text('face-licence')),
-    PICTURE: dataUrl('picture', 'image/png'),
-    ICON: dataUrl('icon', 'image/png'),
-    STYLE: text('style'),
+    EXERCISE: () => escapeHtml(args.exercise),
+    FACE_FAMILY: () => escapeHtml(metrics().family),
+    FACE: () => dataUrl('face', 'font/woff2'),
+    FACE_METRICS: () => JSON.stringify(metrics()),
+    FACE_LICENCE: () => escapeHtml(text('face-licence')),
+    PICTURE: () => dataUrl('picture', 'image/png'),
+    ICON: () => dataUrl('icon', 'image/png'),
+    STYLE: () => text('style'),
     // The module's bytes as base64, in a block of data that no script engine reads, and
     // emscripten's glue with the loader that makes the module from them.
-    MODULE_BYTES: fs.readFileSync(args.wasm).toString('base64'),
-    MODULE: `${script('loader')}\n${script('module')}`,
-    SCRIPT: script('script'),
-    PLATFORM: script('platform'),
+    MODULE_BYTES: () => fs.readFileSync(args.wasm).toString('base64'),
+    MODULE: () => `${script('loader')}\n${script('module')}`,
+    SCRIPT: () => script('script'),
+    // npm's qrcode-generator, with its licence at its head, for the teacher's page.
+    PLATFORM: () => script('platform'),
+    QRCODE: () => script('qrcode'),
 };
 // One pass, so that nothing put in is read again for a placeholder.
 const page = text('template').replace(/@([A-Z_]+)@/g, (whole, key) => {
     if (!(key in values))
         throw new Error(`unknown placeholder ${whole} in ${args.template}`);
-    return values[key];
+    return values[key]();
 });
 fs.writeFileSync(args.output, page);

@@ -1,0 +1,539 @@
+// The teacher's page in a real browser, opened from file://: its sheets against casesheet's text,
+// line by line, for a key, a key with accepted answers and a handout, of case numbers and of a
+// class list, with the QR code of each student's address; choices kept in the address
+// and an address that shows its sheets at once; refusals beside their fields in casesheet's words;
+// the print (one case per page, no controls); axe; and that nothing leaves the page or is written
+// to its console.
+//
+// Usage: node teacher_test.js --engine chrome|firefox --pages DIR --casesheet CASESHEET.js
+//            --native-casesheet CASESHEET --exercises NAME,NAME... [--screenshots DIR]
+'use strict';
+
+const {test, before, after} = require('node:test');
+const assert = require('node:assert/strict');
+const {execFileSync, spawnSync} = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const {pathToFileURL} = require('node:url');
+const puppeteer = require('puppeteer-core');
+
+const args = {};
+for (let i = 2; i + 1 < process.argv.length; i += 2)
+    args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+const engine = args.engine;
+const exercises = args.exercises.split(',');
+
+const casesheet = (argv) => spawnSync(process.execPath, [args.casesheet, ...argv],
+    {encoding: 'utf8'});
+const sheetLines = (argv) => {
+    const run = casesheet(argv);
+    assert.equal(run.status, 0, `casesheet ${argv.join(' ')}: ${run.stderr}`);
+    return run.stdout.replace(/\n$/, '').split('\n');
+};
+const sheetArgs = {key: [], accepted: ['--accepted'], handout: ['--questions']};
+
+const pageUrl = pathToFileURL(path.resolve(args.pages, 'teacher.html')).href;
+
+let browser;
+const requests = [];
+const consoleMessages = [];
+
+const newPage = async () => {
+    const page = await browser.newPage();
+    page.on('request', (request) => requests.push(request.url()));
+    const note = (kind, text) => consoleMessages.push(`${kind}: ${text.slice(0, 240)}`);
+    page.on('console', (message) => {
+        if (['error', 'warn', 'warning', 'assert'].includes(message.type()))
+            note(message.type(), message.text());
+    });
+    page.on('pageerror', (error) => note('page error', `${error.message ?? error}`));
+    return page;
+};
+
+before(async () => {
+    browser = engine === 'firefox'
+        ? await puppeteer.launch({
+            browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true,
+            extraPrefsFirefox: {'ui.systemUsesDarkTheme': 1},
+        })
+        : await puppeteer.launch({
+            browser: 'chrome', executablePath: '/usr/bin/chromium', headless: true,
+            args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
+        });
+});
+
+after(async () => {
+    await browser?.close();
+});
+
+const open = async (query, viewport = {width: 1366, height: 657}) => {
+    const page = await newPage();
+    await page.setViewport(viewport);
+    await page.goto(pageUrl + query);
+    await page.waitForSelector('html[data-ready]');
+    return page;
+};
+
+// The sheets as the page shows them, read back into casesheet's text: each case's heading as its
+// # line, each answer's heading as its --- line, and, on a key, the --- lines of the questions
+// between them, which the page does not show but keeps. Beside it, what the eye sees: the colour
+// of each line, the left edge of each line's text, and how much ruled room follows each question.
+const shownSheets = () => [...document.querySelectorAll('#sheets > .case')].map((sheet) => {
+    const text = [`# ${sheet.querySelector('h2').textContent}`];
+    const seen = [];
+    for (const part of sheet.children) {
+        if (part.matches('.answer'))
+            text.push(`--- ${part.querySelector('h3').textContent.toLowerCase()}`);
+        else if (part.dataset.section)
+            text.push(`--- ${part.dataset.section}`);
+        for (const block of part.querySelectorAll('.line, .working')) {
+            if (block.matches('.working')) {
+                seen.push({working: block.children.length});
+                continue;
+            }
+            text.push(block.textContent);
+            const shown = [...block.children].filter((span) => !span.matches('.lead, br'));
+            seen.push({
+                text: block.textContent,
+                colour: getComputedStyle(block).color,
+                // Where the text after the margin's label, or the line's only text, begins.
+                left: shown.length > 0 ? shown.at(-1).getClientRects()[0].left -
+                    block.getBoundingClientRect().left : null,
+            });
+        }
+    }
+    return {text, seen};
+});
+
+test('each sheet shows casesheet\'s lines, answers red, columns kept, and room for the working on a handout', async () => {
+    const requests = [
+        // A class set of keys, a key with accepted answers, and handouts at the top of the range.
+        ['key', '100-102'], ['accepted', '48213'], ['handout', '999998-999999'],
+    ];
+    for (const exercise of exercises) {
+        for (const [sheet, cases] of requests) {
+            const where = `${exercise} ${sheet} ${cases}`;
+            const expected = sheetLines([exercise, '--case', cases, ...sheetArgs[sheet]]);
+            const page = await open(`?exercise=${exercise}&cases=${cases}&sheet=${sheet}`);
+            const shown = await page.evaluate(shownSheets);
+            assert.deepEqual(shown.flatMap((s) => s.text), expected, where);
+            const [first, last] = cases.split('-').map(Number);
+            assert.equal(shown.length, (last ?? first) - first + 1, where);
+
+            for (const {seen} of shown) {
+                const lines = seen.filter((s) => s.text !== undefined);
+                // Text at column 5 starts at one place, whether a label or blanks come before.
+                const atFive = lines.filter((s) => /^( {4}|[0-9]+\) {2})\S/.test(s.text));
+                assert.ok(atFive.length > 3, where);
+                assert.deepEqual([...new Set(atFive.map((s) => Math.round(s.left)))].length, 1,
+                    `${where}: column 5 at ${atFive.map((s) => s.left)}`);
+                assert.ok(atFive[0].left > 20, `${where}: column 5 at ${atFive[0].left}`);
+                // Column 10 lies nine columns in, where column 5 lies four.
+                const atTen = lines.filter((s) => /^ {9}\S/.test(s.text));
+                assert.ok(atTen.every((s) => Math.abs(s.left - (atFive[0].left * 9) / 4) < 1.5),
+                    `${where}: column 10 at ${atTen.map((s) => s.left)}`);
+            }
+            // Red for the worked answers alone: the questions, and the answers marked right, are
+            // black.
+            const expectedColours = [];
+            let inAnswer = false;
+            for (const line of expected) {
+                if (/^(# |--- )/.test(line)) {
+                    inAnswer = line.startsWith('--- answer');
+                    continue;
+                }
+                expectedColours.push(inAnswer && !/^ *Accepted/.test(line)
+                    ? 'rgb(208, 0, 0)' : 'rgb(0, 0, 0)');
+            }
+            assert.deepEqual(shown.flatMap((s) => s.seen).filter((s) => s.colour)
+                .map((s) => s.colour), expectedColours, where);
+            // A handout rules room for the working under each question, as many as the key has
+            // answers; a key has none.
+            const keyOfSame = sheetLines([exercise, '--case', cases]);
+            const questions = keyOfSame.filter((line) => line.startsWith('--- answer')).length;
+            const rooms = shown.flatMap((s) => s.seen).filter((s) => s.working);
+            assert.equal(rooms.length, sheet === 'handout' ? questions : 0, where);
+            // Each room follows a line of its question, and comes before a blank line or the
+            // end of the sheet.
+            for (const {seen} of shown) {
+                seen.forEach((block, i) => {
+                    if (!block.working)
+                        return;
+                    assert.match(seen[i - 1].text, /\S/, where);
+                    assert.ok(i + 1 === seen.length || seen[i + 1].text === '', where);
+                });
+            }
+            if (args.screenshots)
+                await page.screenshot({path: path.join(args.screenshots,
+                    `teacher-${exercise}-${sheet}-1366-${engine}.png`)});
+            await page.close();
+        }
+    }
+});
+
+test('choices made by keyboard show their sheets and stay in the address', async () => {
+    const exercise = exercises.at(-1);
+    const page = await open('');
+    assert.equal(await page.$$eval('#sheets > *', (all) => all.length), 0);
+    const length = await page.evaluate(() => window.history.length);
+    // Exercise, cases, then the sheet's radio buttons by arrow keys, then Enter in the form.
+    await page.focus('#exercise');
+    await page.select('#exercise', exercise);
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'from-numbers');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('7-9');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'sheet-key');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'sheet-handout');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#sheets[data-shown="1"]');
+    const address = new URL(await page.evaluate(() => window.location.href));
+    assert.equal(address.search, `?exercise=${exercise}&cases=7-9&sheet=handout`);
+    assert.equal(await page.evaluate(() => window.history.length), length);
+    const headings = await page.$$eval('#sheets h2', (all) => all.map((h) => h.textContent));
+    assert.deepEqual(headings, [7, 8, 9].map((n) => `${exercise} case ${n}`));
+    assert.match(await page.$eval('#status', (s) => s.textContent), /^3 students' handouts of /);
+    // The address opened again shows the same sheets, with the same choices made.
+    const again = await open(address.search);
+    assert.deepEqual(await again.$$eval('#sheets h2', (all) => all.map((h) => h.textContent)),
+        headings);
+    assert.deepEqual(await again.evaluate(() => [document.getElementById('exercise').value,
+        document.getElementById('cases').value,
+        document.querySelector('input[name=sheet]:checked').value]), [exercise, '7-9', 'handout']);
+    await again.close();
+    await page.close();
+});
+
+test('a refused choice is reported beside its field in casesheet\'s words', async () => {
+    const exercise = exercises[0];
+    // casesheet's message, without its name before it or its pointer to its help.
+    const words = (argv) => {
+        const run = casesheet(argv);
+        assert.equal(run.status, 2, argv.join(' '));
+        const line = run.stderr.split('\n')[0];
+        assert.match(line, /^casesheet: .* \(try casesheet --help\)$/);
+        return line.replace(/^casesheet: /, '').replace(/ \(try casesheet --help\)$/, '');
+    };
+    for (const [query, field, argv] of [
+        [`exercise=${exercise}&cases=5-3`, 'cases', [exercise, '--case', '5-3']],
+        [`exercise=${exercise}&cases=0-1000`, 'cases', [exercise, '--case', '0-1000']],
+        [`exercise=${exercise}&cases=1000000`, 'cases', [exercise, '--case', '1000000']],
+        [`exercise=${exercise}&cases=`, 'cases', [exercise, '--case', '']],
+        [`exercise=${exercise}&cases=%E2%80%AE5`, 'cases', [exercise, '--case', '\u202e5']],
+        ['exercise=nosuch&cases=5', 'exercise', ['nosuch', '--case', '5']],
+    ]) {
+        const page = await open(`?${query}`, {width: 360, height: 740});
+        const seen = await page.evaluate((field) => {
+            const input = document.getElementById(field);
+            const error = document.getElementById(`${field}-error`);
+            return {
+                error: error.hidden ? null : error.textContent,
+                invalid: input.getAttribute('aria-invalid'),
+                described: input.getAttribute('aria-describedby').split(' ').includes(error.id),
+                focused: document.activeElement === input,
+                sheets: document.querySelectorAll('#sheets > *').length,
+                print: document.getElementById('print').disabled,
+                sideways: document.documentElement.scrollWidth -
+                    document.documentElement.clientWidth,
+            };
+        }, field);
+        assert.deepEqual(seen, {error: words(argv), invalid: 'true', described: true,
+            focused: true, sheets: 0, print: true, sideways: 0}, query);
+        // Mended, the field is no longer marked.
+        if (field === 'cases') {
+            await page.$eval('#cases', (input) => {
+                input.value = '5';
+            });
+            await page.click('#show');
+            await page.waitForSelector('#sheets[data-shown="2"]');
+            assert.deepEqual(await page.evaluate(() => [
+                document.getElementById('cases-error').hidden,
+                document.getElementById('cases').hasAttribute('aria-invalid'),
+                document.querySelectorAll('#sheets > .case').length]), [true, false, 1]);
+        }
+        await page.close();
+    }
+    // A sheet that the page does not make, named in the address.
+    const page = await open(`?exercise=${exercise}&cases=5&sheet=answers`);
+    assert.equal(await page.$eval('#sheet-error', (e) => e.textContent),
+        'There is no sheet "answers": a sheet is key, accepted or handout.');
+    assert.equal(await page.$eval('#sheet', (e) => e.getAttribute('aria-invalid')), 'true');
+    await page.close();
+});
+
+// The native casesheet reads a class list from a file of the machine's own, which the WebAssembly
+// one under node cannot see.
+const nativeCasesheet = path.resolve(args['native-casesheet']);
+const native = (argv) => spawnSync(nativeCasesheet, argv, {encoding: 'utf8'});
+const link = 'https://example.org/energy';
+// Blank and comment lines, blanks at both ends, and names in Greek, Chinese and Arabic.
+const classList = [
+    '# Group B, autumn', '', '  Ada Lovelace  ', 'Νίκος Καζαντζάκης', '李白', 'نجيب محفوظ',
+    '\tJosé Martí', '# left', 'Mary Seacole', '',
+].join('\n');
+
+// Puts the list into the page as a teacher pastes it, and shows the sheets.
+const showClass = async (page, {list, key = '', sheet = 'handout', url = link, shown = 1}) => {
+    await page.click('#from-class');
+    await page.$eval('#classlist', (area, list) => {
+        area.value = list;
+        area.dispatchEvent(new Event('input', {bubbles: true}));
+    }, list);
+    await page.$eval('#classkey', (input, key) => {
+        input.value = key;
+    }, key);
+    await page.$eval('#link', (input, url) => {
+        input.value = url;
+    }, url);
+    await page.click(`#sheet-${sheet}`);
+    await page.click('#show');
+    await page.waitForSelector(`#sheets[data-shown="${shown}"]`);
+};
+
+test('a class list gives each student casesheet\'s own sheet, the list kept in the tab alone', async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'teacher-class-'));
+    try {
+        const file = path.join(folder, 'class.txt');
+        fs.writeFileSync(file, classList);
+        for (const exercise of exercises) {
+            for (const sheet of ['key', 'accepted', 'handout']) {
+                const where = `${exercise} ${sheet}`;
+                const run = native([exercise, '--class', file, '--class-key', 'autumn', '--link',
+                    link, ...sheetArgs[sheet]]);
+                assert.equal(run.status, 0, `${where}: ${run.stderr}`);
+                const expected = run.stdout.replace(/\n$/, '').split('\n');
+                const page = await open(`?exercise=${exercise}`);
+                await showClass(page, {list: classList, key: 'autumn', sheet});
+                const shown = await page.evaluate(shownSheets);
+                assert.deepEqual(shown.flatMap((s) => s.text), expected, where);
+                assert.equal(new URL(page.url()).search,
+                    `?exercise=${exercise}&class=autumn&sheet=${sheet}&link=${encodeURIComponent(link)}`);
+                // The key's index lines the cases up under one another, whatever the names' widths.
+                if (sheet !== 'handout') {
+                    const lefts = await page.$$eval('#sheets .index .line', (all) => all.map((line) =>
+                        Math.round(line.lastElementChild.getBoundingClientRect().left)));
+                    assert.equal(lefts.length, 6, where);
+                    assert.equal(new Set(lefts).size, 1, `${where}: cases at ${lefts}`);
+                }
+                // Names in any script print whole: each heading's name as casesheet gives it.
+                const names = await page.$$eval('#sheets h2', (all) => all.map((h) => h.textContent));
+                for (const name of ['Ada Lovelace', 'Νίκος Καζαντζάκης', '李白', 'نجيب محفوظ', 'José Martí'])
+                    assert.ok(names.some((h) => h.endsWith(`: ${name}`)), `${where}: ${name}`);
+                if (sheet === 'handout') {
+                    // Each handout's address, beside it the code of the same address.
+                    const codes = await page.$$eval('#sheets .online', (all) => all.map((o) => [
+                        o.querySelector('.line').textContent,
+                        o.querySelector('svg').getAttribute('aria-label'),
+                        o.querySelector('svg').getAttribute('width'),
+                        o.querySelector('svg').getAttribute('height')]));
+                    assert.equal(codes.length, 6, where);
+                    for (const [line, label, width, height] of codes) {
+                        assert.match(line, new RegExp(`^Online: ${link}/${exercise}\\.html\\?case=[0-9]+$`));
+                        assert.equal(label, `QR code of ${line.slice('Online: '.length)}`);
+                        assert.ok(Number(width) > 0 && width === height, where);
+                    }
+                }
+                // A reload in the same tab shows the same sheets from the address and the list the
+                // tab keeps; another tab has no list, and says so.
+                await page.reload();
+                await page.waitForSelector('html[data-ready]');
+                assert.deepEqual((await page.evaluate(shownSheets))
+                    .flatMap((s) => s.text), expected, `${where} after a reload`);
+                const other = await open(new URL(page.url()).search);
+                assert.equal(await other.$eval('#classlist-error', (e) => e.textContent),
+                    'This tab holds no class list for the class key "autumn": paste the list or ' +
+                    'open it again.');
+                assert.equal(await other.$$eval('#sheets > *', (all) => all.length), 0);
+                await other.close();
+                await page.close();
+            }
+        }
+    } finally {
+        fs.rmSync(folder, {recursive: true, force: true});
+    }
+});
+
+test('a refused list, class key or address is reported beside its field in casesheet\'s words', async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'teacher-class-'));
+    const exercise = exercises[0];
+    try {
+        // casesheet's words for a list given on its standard input, as a pasted one is, or by
+        // its name in the folder.
+        const words = (argv, input) => {
+            const run = spawnSync(nativeCasesheet, argv, {encoding: 'utf8', input,
+                cwd: folder});
+            assert.equal(run.status, 2, `${argv.join(' ')}: ${run.stdout}`);
+            return run.stderr.split('\n')[0].replace(/^casesheet: /, '')
+                .replace(/^the class list on standard input: /, '')
+                .replace(/ \(try casesheet --help\)$/, '');
+        };
+        const file = path.join(folder, 'class.txt');
+        const many = Array.from({length: 1001}, (_, i) => `Student ${i + 1}`).join('\n');
+        for (const [field, list, key, url] of [
+            ['classlist', 'Ada\nBea\nAda\n', '', link],
+            ['classlist', many, '', link],
+            ['classlist', '# nobody\n\n', '', link],
+            ['classlist', 'Ada\u200f\n', '', link],
+            ['classkey', 'Ada\n', 'k'.repeat(101), link],
+            ['link', 'Ada\n', '', 'ftp://example.org/energy'],
+        ]) {
+            const expected = words([exercise, '--class', '-', ...(key ? ['--class-key', key] : []),
+                '--questions', '--link', url], list);
+            const page = await open(`?exercise=${exercise}`, {width: 360, height: 740});
+            await showClass(page, {list, key, url});
+            assert.deepEqual(await page.evaluate((field) => [
+                document.getElementById(`${field}-error`).textContent,
+                document.getElementById(field).getAttribute('aria-invalid'),
+                document.activeElement.id,
+                document.documentElement.scrollWidth - document.documentElement.clientWidth,
+            ], field), [expected, 'true', field, 0], `${field}: ${list.slice(0, 20)}`);
+            await page.close();
+        }
+        // A file of bytes that are not UTF-8, opened from the file field, is judged as casesheet
+        // judges the file itself.
+        fs.writeFileSync(file, Buffer.from('Ada\nB\xe9a\n', 'latin1'));
+        const expected = words([exercise, '--class', 'class.txt', '--questions']);
+        assert.match(expected, /^the class list .class\.txt.: /);
+        const page = await open(`?exercise=${exercise}`);
+        await page.click('#from-class');
+        const input = await page.$('#classfile');
+        await input.uploadFile(file);
+        await page.waitForFunction(() => document.getElementById('classlist').value !== '');
+        await page.click('#sheet-handout');
+        await page.click('#show');
+        await page.waitForSelector('#sheets[data-shown="1"]');
+        assert.equal(await page.$eval('#classlist-error', (e) => e.textContent), expected);
+        await page.close();
+    } finally {
+        fs.rmSync(folder, {recursive: true, force: true});
+    }
+});
+
+test('a print starts each case on a page of its own and shows no control', {skip: engine !== 'chrome' && 'Chromium prints'}, async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'teacher-print-'));
+    try {
+        for (const exercise of exercises) {
+            for (const [sheet, format] of [['accepted', 'A4'], ['handout', 'Letter']]) {
+                const cases = '300-304';
+                const page = await open(`?exercise=${exercise}&cases=${cases}&sheet=${sheet}`);
+                const file = path.join(folder, `${exercise}-${sheet}.pdf`);
+                await page.pdf({path: file, format});
+                await page.close();
+                const printed = execFileSync('pdftotext', ['-layout', file, '-'],
+                    {encoding: 'utf8'});
+                const pages = printed.split('\f').filter((p) => p.trim() !== '');
+                const starts = pages.map((p) => p.trim().split('\n')[0].trim());
+                const headed = starts.filter((s) => new RegExp(`^${exercise} case `).test(s));
+                assert.deepEqual(headed, [300, 301, 302, 303, 304].map((n) =>
+                    `${exercise} case ${n}`), `${exercise} ${sheet} ${format}: ${starts}`);
+                // A heading stays with the line under it.
+                const ends = pages.map((p) => p.trim().split('\n').at(-1).trim());
+                assert.deepEqual(ends.filter((e) => /^(Answer [0-9]+|\S+ case [0-9]+)$/.test(e)),
+                    [], `${exercise} ${sheet}: pages end ${ends}`);
+                // A case's pages all come before the next case's first.
+                const order = pages.map((p) => /case (30[0-4])/.exec(p)?.[1] ?? null);
+                assert.deepEqual(order.filter(Boolean), [...order.filter(Boolean)].sort(),
+                    `${exercise} ${sheet}`);
+                for (const control of [/Case sheets for teachers/, /Show the sheets/,
+                    /^\s*Print\s*$/m, /Exercise/, /Case number, or a range/, /Answer key:/,
+                    /ready to print/, /The face of this page/])
+                    assert.doesNotMatch(printed, control, `${exercise} ${sheet}`);
+                // Every line of casesheet's is there, in order.
+                const flat = (text) => text.replace(/\s+/g, ' ').trim();
+                const lines = sheetLines([exercise, '--case', cases, ...sheetArgs[sheet]])
+                    .filter((line) => !/^(# |--- )/.test(line) && line.trim() !== '');
+                const all = flat(printed);
+                let from = 0;
+                for (const line of lines) {
+                    const at = all.indexOf(flat(line), from);
+                    assert.ok(at >= 0, `${exercise} ${sheet}: "${line}" in order`);
+                    from = at + flat(line).length;
+                }
+            }
+        }
+    } finally {
+        fs.rmSync(folder, {recursive: true, force: true});
+    }
+});
+
+test('every printed code reads as the student\'s own address, one per handout', {skip: engine !== 'chrome' && 'Chromium prints'}, async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'teacher-codes-'));
+    try {
+        const exercise = exercises[0];
+        const page = await open(`?exercise=${exercise}`);
+        await showClass(page, {list: classList, key: 'autumn'});
+        const addresses = await page.$$eval('#sheets .online .line',
+            (all) => all.map((line) => line.textContent.replace(/^Online: /, '')));
+        const file = path.join(folder, 'handouts.pdf');
+        await page.pdf({path: file, format: 'A4'});
+        await page.close();
+        execFileSync('pdftoppm', ['-r', '150', '-png', file, path.join(folder, 'page')]);
+        const decoded = [];
+        for (const image of fs.readdirSync(folder).filter((f) => f.endsWith('.png')).sort()) {
+            const run = spawnSync('zbarimg', ['-q', '--raw', path.join(folder, image)],
+                {encoding: 'utf8'});
+            decoded.push(...run.stdout.split('\n').filter(Boolean));
+        }
+        assert.equal(addresses.length, 6);
+        assert.deepEqual(decoded, addresses);
+    } finally {
+        fs.rmSync(folder, {recursive: true, force: true});
+    }
+});
+
+test('axe finds nothing to mend, colour contrast included', async () => {
+    const axe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+    const exercise = exercises[0];
+    for (const [query, viewport, list] of [
+        ['', {width: 1366, height: 657}],
+        [`?exercise=${exercise}&cases=48213&sheet=accepted`, {width: 1366, height: 657}],
+        [`?exercise=${exercise}&cases=1-2&sheet=handout`, {width: 360, height: 740}],
+        [`?exercise=${exercise}&cases=9-1`, {width: 360, height: 740}],
+        [`?exercise=${exercise}&cases=1&sheet=x`, {width: 1366, height: 657}],
+        // A class's handouts, each with its code, and a list refused.
+        [`?exercise=${exercise}`, {width: 1366, height: 657}, classList],
+        [`?exercise=${exercise}`, {width: 360, height: 740}, 'Ada\nAda\n'],
+    ]) {
+        const page = await open(query, viewport);
+        if (list)
+            await showClass(page, {list});
+        await page.evaluate(axe);
+        const found = await page.evaluate(async () =>
+            (await window.axe.run(document, {resultTypes: ['violations']})).violations
+                .map((v) => `${v.impact} ${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`));
+        assert.deepEqual(found, [], `${query} at ${viewport.width}`);
+        if (args.screenshots)
+            await page.screenshot({path: path.join(args.screenshots,
+                `teacher-${viewport.width}-${engine}-${query.length}-${list?.length ?? 0}.png`)});
+        await page.close();
+    }
+});
+
+test('no request leaves the page', () => {
+    assert.ok(requests.length > 0, 'requests were watched');
+    const outside = requests.filter((url) =>
+        !url.startsWith('data:') && url.split(/[?#]/)[0] !== pageUrl);
+    assert.deepEqual(outside, []);
+});
+
+test('the console stays silent', async () => {
+    const said = consoleMessages.splice(0);
+    const probe = await newPage();
+    await probe.evaluate(() => {
+        console.warn('probe');
+        console.error('probe');
+        setTimeout(() => {
+            throw new Error('probe');
+        });
+    });
+    for (let wait = 0; consoleMessages.length < 3 && wait < 100; wait++)
+        await new Promise((resolve) => setTimeout(resolve, 20));
+    await probe.close();
+    assert.deepEqual(consoleMessages.map((message) => message.split(':')[0]).sort(),
+        ['error', 'page error', 'warn'], 'the console is watched');
+    assert.deepEqual(said, []);
+});
