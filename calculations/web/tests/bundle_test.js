@@ -14,11 +14,9 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {pathToFileURL} = require('node:url');
-const puppeteer = require('puppeteer-core');
+const {readArgs, launch, watchConsole} = require('./browser.js');
 
-const args = {};
-for (let i = 2; i + 1 < process.argv.length; i += 2)
-    args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+const args = readArgs();
 const exercises = args.exercises.split(',');
 
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'bundle-test-'));
@@ -26,13 +24,7 @@ let browser;
 
 before(async () => {
     execFileSync('unzip', ['-q', args.bundle, '-d', folder]);
-    browser = args.engine === 'firefox'
-        ? await puppeteer.launch({
-            browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true})
-        : await puppeteer.launch({
-            browser: 'chrome', executablePath: '/usr/bin/chromium', headless: true,
-            args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
-        });
+    browser = await launch(args.engine);
 });
 
 after(async () => {
@@ -57,8 +49,7 @@ test('the download holds the pages, the packages, the guide and the licences, an
 const openFromFolder = async (file) => {
     const page = await browser.newPage();
     const said = [];
-    page.on('console', (message) => said.push(`${message.type()}: ${message.text()}`));
-    page.on('pageerror', (error) => said.push(`page error: ${error.message ?? error}`));
+    watchConsole(page, said, {every: true});
     await page.goto(pathToFileURL(file).href, {waitUntil: 'load'});
     const exercise = await page.evaluate(() => document.documentElement.dataset.exercise ?? null);
     if (exercise) {

@@ -19,11 +19,9 @@ const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
+const {readArgs, launch, watchConsole} = require('./browser.js');
 
-const args = {};
-for (let i = 2; i + 1 < process.argv.length; i += 2)
-    args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+const args = readArgs();
 const engine = args.engine;
 const exercises = args.exercises.split(',');
 
@@ -96,13 +94,7 @@ before(async () => {
     // The same server by another name: another origin to the browser.
     otherOrigin = `http://localhost:${server.address().port}`;
 
-    browser = engine === 'firefox'
-        ? await puppeteer.launch({
-            browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true})
-        : await puppeteer.launch({
-            browser: 'chrome', executablePath: '/usr/bin/chromium', headless: true,
-            args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
-        });
+    browser = await launch(engine);
 });
 
 after(async () => {
@@ -115,8 +107,8 @@ after(async () => {
 // The harness with the exercise's page in its frame, once the page is ready.
 const openPlatform = async (exercise, {resume, api = true, frameOrigin = origin} = {}) => {
     const page = await browser.newPage();
-    page.on('console', (message) => consoleMessages.push(`${message.type()}: ${message.text()}`));
-    page.on('pageerror', (error) => consoleMessages.push(`page error: ${error.message ?? error}`));
+    // Silent here means no message of any kind.
+    watchConsole(page, consoleMessages, {every: true});
     const query = new URLSearchParams({frame: `${frameOrigin}/${exercise}/${exercise}.html`});
     if (resume)
         query.set('resume', JSON.stringify(resume));

@@ -16,11 +16,9 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {pathToFileURL} = require('node:url');
-const puppeteer = require('puppeteer-core');
+const {readArgs, launch, watchedPage, assertConsoleSilent} = require('./browser.js');
 
-const args = {};
-for (let i = 2; i + 1 < process.argv.length; i += 2)
-    args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+const args = readArgs();
 const engine = args.engine;
 const exercises = args.exercises.split(',');
 
@@ -39,28 +37,10 @@ let browser;
 const requests = [];
 const consoleMessages = [];
 
-const newPage = async () => {
-    const page = await browser.newPage();
-    page.on('request', (request) => requests.push(request.url()));
-    const note = (kind, text) => consoleMessages.push(`${kind}: ${text.slice(0, 240)}`);
-    page.on('console', (message) => {
-        if (['error', 'warn', 'warning', 'assert'].includes(message.type()))
-            note(message.type(), message.text());
-    });
-    page.on('pageerror', (error) => note('page error', `${error.message ?? error}`));
-    return page;
-};
+const newPage = () => watchedPage(browser, requests, consoleMessages);
 
 before(async () => {
-    browser = engine === 'firefox'
-        ? await puppeteer.launch({
-            browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true,
-            extraPrefsFirefox: {'ui.systemUsesDarkTheme': 1},
-        })
-        : await puppeteer.launch({
-            browser: 'chrome', executablePath: '/usr/bin/chromium', headless: true,
-            args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
-        });
+    browser = await launch(engine, {'ui.systemUsesDarkTheme': 1});
 });
 
 after(async () => {
@@ -520,20 +500,4 @@ test('no request leaves the page', () => {
     assert.deepEqual(outside, []);
 });
 
-test('the console stays silent', async () => {
-    const said = consoleMessages.splice(0);
-    const probe = await newPage();
-    await probe.evaluate(() => {
-        console.warn('probe');
-        console.error('probe');
-        setTimeout(() => {
-            throw new Error('probe');
-        });
-    });
-    for (let wait = 0; consoleMessages.length < 3 && wait < 100; wait++)
-        await new Promise((resolve) => setTimeout(resolve, 20));
-    await probe.close();
-    assert.deepEqual(consoleMessages.map((message) => message.split(':')[0]).sort(),
-        ['error', 'page error', 'warn'], 'the console is watched');
-    assert.deepEqual(said, []);
-});
+test('the console stays silent', () => assertConsoleSilent(newPage, consoleMessages));

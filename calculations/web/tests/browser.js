@@ -1,0 +1,72 @@
+// What the browser tests share: their arguments, Debian's own browser driven through
+// puppeteer-core (no browser is downloaded), and the watch on each tab's requests and console.
+'use strict';
+
+const assert = require('node:assert/strict');
+const puppeteer = require('puppeteer-core');
+
+// The command line's --name value pairs, by name.
+const readArgs = () => {
+    const args = {};
+    for (let i = 2; i + 1 < process.argv.length; i += 2)
+        args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+    return args;
+};
+
+// Debian's chromium or firefox-esr, headless; firefoxPrefs are set on Firefox only.
+const launch = (engine, firefoxPrefs) => engine === 'firefox'
+    ? puppeteer.launch({
+        browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true,
+        ...(firefoxPrefs && {extraPrefsFirefox: firefoxPrefs}),
+    })
+    : puppeteer.launch({
+        browser: 'chrome', executablePath: '/usr/bin/chromium', headless: true,
+        args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
+    });
+
+// Notes in SAID what the tab's console says and every uncaught error (where Firefox also reports
+// what its Content-Security-Policy refuses): its errors and warnings, cut short, as a refused
+// data: address would print the whole page's bytes; or, with every, each message whole.
+const watchConsole = (page, said, {every = false} = {}) => {
+    if (every) {
+        page.on('console', (message) => said.push(`${message.type()}: ${message.text()}`));
+        page.on('pageerror', (error) => said.push(`page error: ${error.message ?? error}`));
+        return;
+    }
+    const note = (kind, text) => said.push(`${kind}: ${text.slice(0, 240)}`);
+    page.on('console', (message) => {
+        if (['error', 'warn', 'warning', 'assert'].includes(message.type()))
+            note(message.type(), message.text());
+    });
+    page.on('pageerror', (error) => note('page error', `${error.message ?? error}`));
+};
+
+// A fresh tab whose requests go into REQUESTS and whose errors and warnings go into SAID.
+const watchedPage = async (browser, requests, said) => {
+    const page = await browser.newPage();
+    page.on('request', (request) => requests.push(request.url()));
+    watchConsole(page, said);
+    return page;
+};
+
+// Fails on anything in SAID; but first the watch itself is tried on a blank tab from newPage, which
+// notes into SAID, so that its silence means something.
+const assertConsoleSilent = async (newPage, said) => {
+    const heard = said.splice(0);
+    const probe = await newPage();
+    await probe.evaluate(() => {
+        console.warn('probe');
+        console.error('probe');
+        setTimeout(() => {
+            throw new Error('probe');
+        });
+    });
+    for (let wait = 0; said.length < 3 && wait < 100; wait++)
+        await new Promise((resolve) => setTimeout(resolve, 20));
+    await probe.close();
+    assert.deepEqual(said.map((message) => message.split(':')[0]).sort(),
+        ['error', 'page error', 'warn'], 'the console is watched');
+    assert.deepEqual(heard, []);
+};
+
+module.exports = {readArgs, launch, watchConsole, watchedPage, assertConsoleSilent};
