@@ -78,8 +78,10 @@ const open = async (browser, url, rate) => {
 const pressTimes = (page) => page.evaluate(() => {
     const out = [];
     for (;;) {
+        // The step buttons alone: Check marks an answer, which a walk that types none never
+        // presses.
         const button = [...document.querySelectorAll('button')]
-            .find((b) => !b.hidden && b.id !== 'end');
+            .find((b) => !b.hidden && /^(see|hide)answer/.test(b.id));
         if (!button)
             return out;
         const start = performance.now();
