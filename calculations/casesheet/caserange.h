@@ -1,5 +1,7 @@
 #pragma once
 
+#include "casenumber.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -12,7 +14,6 @@ struct CaseRange {
     bool operator==(const CaseRange&) const = default;
 };
 
-constexpr std::uint32_t largestCaseNumber = 999999;
 // A class is well under this; the limit keeps a typing slip from printing a million sheets.
 constexpr std::uint32_t mostCasesInRange = 1000;
 

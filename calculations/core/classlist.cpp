@@ -42,7 +42,7 @@ std::uint32_t classCaseNumber(std::string_view exercise, std::string_view classK
     add(classKey);
     add("\n");
     add(name);
-    return static_cast<std::uint32_t>(hash % (std::uint64_t{maxCaseNumber} + 1));
+    return static_cast<std::uint32_t>(hash % (std::uint64_t{largestCaseNumber} + 1));
 }
 
 std::vector<ClassMember> readClassList(std::string_view exercise, std::string_view classKey,
@@ -91,7 +91,7 @@ std::vector<ClassMember> readClassList(std::string_view exercise, std::string_vi
 
         std::uint32_t caseNumber = classCaseNumber(exercise, classKey, name);
         while (!taken.insert(caseNumber).second)
-            caseNumber = caseNumber == maxCaseNumber ? 0 : caseNumber + 1;
+            caseNumber = caseNumber == largestCaseNumber ? 0 : caseNumber + 1;
         members.push_back({std::string(name), caseNumber, number});
     }
     if (members.empty())

@@ -8,7 +8,7 @@ std::uint32_t caseNumberFromClock()
 {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now).count();
-    return static_cast<std::uint32_t>(micros % (maxCaseNumber + 1));
+    return static_cast<std::uint32_t>(micros % (largestCaseNumber + 1));
 }
 
 CaseNumberSource::CaseNumberSource() : fromClock_(true) {}
@@ -16,7 +16,7 @@ CaseNumberSource::CaseNumberSource() : fromClock_(true) {}
 CaseNumberSource::CaseNumberSource(std::uint32_t caseNumber)
     : fromClock_(false), caseNumber_(caseNumber)
 {
-    if (caseNumber > maxCaseNumber)
+    if (caseNumber > largestCaseNumber)
         throw std::out_of_range("case number above 999999");
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "casenumber.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,8 +22,6 @@ public:
     // How a teacher names this case to reproduce it, e.g. "case 48213".
     virtual std::string name() const = 0;
 };
-
-inline constexpr std::uint32_t maxCaseNumber = 999999;
 
 // A case number read off the clock: whole, 0 to 999999.
 std::uint32_t caseNumberFromClock();

@@ -3,6 +3,7 @@
 // string per call crosses into JavaScript far faster than an object built there property by
 // property, and the module needs no binding runtime of its own, which the page would otherwise
 // compile and set up before its first line.
+#include "casenumber.h"
 #include "exercisepage.h"
 #include "quoting.h"
 
@@ -169,12 +170,10 @@ const Exercise& exerciseNamed(const std::string& name)
 class PageBinding
 {
 public:
-    // caseNumber below 0: a fresh case.
-    PageBinding(const std::string& exercise, int caseNumber, int columnWidth, int lineHeight)
-        : page_(exerciseNamed(exercise),
-                caseNumber < 0
-                    ? std::nullopt
-                    : std::optional<std::uint32_t>(static_cast<std::uint32_t>(caseNumber)),
+    // The page draws a fresh case's number itself, so that it can name it in the address.
+    PageBinding(const std::string& exercise, std::uint32_t caseNumber, int columnWidth,
+                int lineHeight)
+        : page_(exerciseNamed(exercise), caseNumber,
                 PrintMetrics{columnWidth, lineHeight, [](const std::string& text) {
                                  return static_cast<int>(std::lround(
                                      measurePageText(text.c_str(), static_cast<int>(text.size()))));
@@ -317,7 +316,14 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int pageLargestCaseNumber()
 {
-    return static_cast<int>(maxCaseNumber);
+    return static_cast<int>(largestCaseNumber);
+}
+
+// -1 where the text names no case.
+EMSCRIPTEN_KEEPALIVE int pageCaseNumberFrom(const char* text)
+{
+    const std::optional<std::uint32_t> number = caseNumberFrom(text);
+    return number ? static_cast<int>(*number) : -1;
 }
 
 // Text from the address, as casesheet's messages show an argument: cut short, and nothing in it
@@ -329,8 +335,8 @@ EMSCRIPTEN_KEEPALIVE const char* pageEscapedArgument(const char* argument)
 
 // The page is the script's until pageClose; null, with the reason in pageReply, when there is no
 // such exercise.
-EMSCRIPTEN_KEEPALIVE PageBinding* pageOpen(const char* exercise, int caseNumber, int columnWidth,
-                                           int lineHeight)
+EMSCRIPTEN_KEEPALIVE PageBinding* pageOpen(const char* exercise, std::uint32_t caseNumber,
+                                           int columnWidth, int lineHeight)
 {
     PageBinding* page = nullptr;
     answer([&] {

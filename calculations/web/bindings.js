@@ -43,7 +43,7 @@ const withTexts = (texts, call) => {
     }
 };
 
-// One case of the exercise (caseNumber below 0: a fresh one), its lines set with columns
+// Case caseNumber of the exercise, its lines set with columns
 // columnWidth pixels wide and lines lineHeight pixels high; measure(text) gives the width of text
 // in pixels in the face at 13 pixels.
 Module['ExercisePage'] = function ExercisePage(exercise, caseNumber, columnWidth, lineHeight,
@@ -77,6 +77,13 @@ Module['ExercisePage'] = function ExercisePage(exercise, caseNumber, columnWidth
 };
 
 Object.defineProperty(Module, 'largestCaseNumber', {get: () => _pageLargestCaseNumber()});
+
+// The case a text typed or kept elsewhere names, as the programs and casesheet read it: a
+// number, or null where it names none.
+Module['caseNumberFrom'] = (text) => {
+    const number = withText(`${text}`, _pageCaseNumberFrom);
+    return number < 0 ? null : number;
+};
 
 Module['escapedArgument'] = (text) =>
     withText(text, (argument) => readReply(_pageEscapedArgument(argument)));

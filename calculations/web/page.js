@@ -70,6 +70,7 @@
     };
 
     const wanted = saved ? null : addressCase();
+    const named = wanted === null ? null : module.caseNumberFrom(wanted);
     let caseNumber;
     if (saved) {
         caseNumber = saved.caseNumber;
@@ -77,7 +78,7 @@
     } else if (wanted === null) {
         caseNumber = drawCaseNumber();
         nameInAddress(caseNumber);
-    } else if (!/^[0-9]+$/.test(wanted) || Number(wanted) > module.largestCaseNumber) {
+    } else if (named === null) {
         const notice = document.createElement('p');
         notice.className = 'notice';
         notice.textContent = `There is no case "${module.escapedArgument(wanted)}": a case is a ` +
@@ -91,7 +92,7 @@
         fresh.focus();
         return;
     } else {
-        caseNumber = Number(wanted);
+        caseNumber = named;
     }
 
     const openPage = () => new module.ExercisePage(exercise, caseNumber, columnWidth, lineHeight,

@@ -66,7 +66,7 @@ TEST(CaseNumberSource, ClockCaseIsNamedByTheNumberItSeededWith)
 {
     CaseNumberSource fresh;
     fresh.seed();
-    EXPECT_LE(fresh.caseNumber(), maxCaseNumber);
+    EXPECT_LE(fresh.caseNumber(), largestCaseNumber);
     CaseNumberSource same(fresh.caseNumber());
     same.seed();
     for (int i = 0; i < 6; ++i)

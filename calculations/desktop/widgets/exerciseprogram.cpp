@@ -1,5 +1,6 @@
 #include "exerciseprogram.h"
 
+#include "casenumber.h"
 #include "desktopapplication.h"
 #include "exercisewindow.h"
 #include "fontsubstitutes.h"
@@ -12,7 +13,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -23,7 +23,8 @@ namespace
 {
 
 const QString version = QStringLiteral(ENERGY_VERSION);
-const QString expectedCase = QStringLiteral("expected --case N with N from 0 to 999999");
+const QString expectedCase =
+    QStringLiteral("expected --case N with N from 0 to %1").arg(largestCaseNumber);
 
 // The parser names an unknown option without its dashes, and splits "-case" into c, a, s and e;
 // the message quotes what was typed instead.
@@ -76,9 +77,9 @@ ProgramArguments parseProgramArguments(const QString& program, const QStringList
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption caseOption(
         QStringLiteral("case"),
-        QStringLiteral("Opens case N (0 to 999999), the case that \"casesheet %1 --case N\" "
+        QStringLiteral("Opens case N (0 to %1), the case that \"casesheet %2 --case N\" "
                        "prints. Without it, a fresh case is drawn from the clock.")
-            .arg(program),
+            .arg(QString::number(largestCaseNumber), program),
         QStringLiteral("N"));
     parser.addOption(caseOption);
 
@@ -122,27 +123,22 @@ ProgramArguments parseProgramArguments(const QString& program, const QStringList
                     expectedCase);
     const QStringList values = parser.values(caseOption);
     if (values.size() > 1)
-        return fail(QStringLiteral("--case is given more than once"),
-                    QStringLiteral("expected one --case N with N from 0 to 999999"));
+        return fail(
+            QStringLiteral("--case is given more than once"),
+            QStringLiteral("expected one --case N with N from 0 to %1").arg(largestCaseNumber));
     if (values.isEmpty())
         return request;
 
     const QString& value = values.first();
-    const bool digitsOnly =
-        !value.isEmpty() && std::all_of(value.begin(), value.end(), [](QChar c) {
-            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        });
-    if (!digitsOnly)
+    // Leading zeros name the same case, as they do to casesheet.
+    const CaseNumberReading reading = readCaseNumber(value.toStdString());
+    if (reading.fault == CaseNumberReading::Fault::notWhole)
         return fail(QStringLiteral("case number %1 is not a whole number").arg(quoted(value)),
                     expectedCase);
-    // Leading zeros name the same case, as they do to casesheet.
-    qsizetype lead = 0;
-    while (lead + 1 < value.size() && value[lead] == QLatin1Char('0'))
-        ++lead;
-    if (value.size() - lead > 6)
+    if (reading.fault == CaseNumberReading::Fault::outOfRange)
         return fail(QStringLiteral("case number %1 is out of range").arg(quoted(value)),
                     expectedCase);
-    request.caseNumber = value.mid(lead).toUInt();
+    request.caseNumber = reading.number;
     return request;
 }
 

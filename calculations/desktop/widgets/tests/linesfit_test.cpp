@@ -35,7 +35,7 @@ std::vector<std::unique_ptr<DrawSource>> sources()
     all.push_back(std::make_unique<FixedDraws>(std::vector<float>(32, 0.0f), "all draws 0"));
     all.push_back(std::make_unique<FixedDraws>(std::vector<float>(32, testkit::highest),
                                                "all draws highest"));
-    for (std::uint32_t n = 0; n <= maxCaseNumber; n += 331)
+    for (std::uint32_t n = 0; n <= largestCaseNumber; n += 331)
         all.push_back(std::make_unique<CaseNumberSource>(n));
     return all;
 }
