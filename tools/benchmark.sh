@@ -40,8 +40,8 @@ programs=("$build/tools/benchmark/barewindow")
 # Every exercise of ENERGY_EXERCISES, the list in the top CMakeLists.txt, that is built.
 read -r -a exercises <<<"$(sed -n 's/^set(ENERGY_EXERCISES \(.*\))$/\1/p' "$here/../CMakeLists.txt")"
 for name in "${exercises[@]}"; do
-    if [[ -x $build/calculations/$name/$name ]]; then
-        programs+=("$build/calculations/$name/$name")
+    if [[ -x $build/calculations/desktop/programs/$name ]]; then
+        programs+=("$build/calculations/desktop/programs/$name")
     fi
 done
 for program in "${programs[@]}"; do

@@ -1,20 +1,6 @@
 #include "exercises.h"
 
-#include "cachexiaexercise.h"
-#include "slimmingexercise.h"
-
 #include <algorithm>
-#include <array>
-
-std::span<const Exercise> exercises()
-{
-    // Built on first use, so that no other static's initialisation can find it empty.
-    static const std::array all{
-        slimmingExercise(),
-        cachexiaExercise(),
-    };
-    return all;
-}
 
 std::vector<std::string> exerciseNames()
 {

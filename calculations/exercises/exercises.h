@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-// Every exercise, in the order the programs are listed to a user. The top CMakeLists.txt keeps
-// the same names in ENERGY_EXERCISES; a test fails when the two differ.
+// Every exercise of ENERGY_EXERCISES in the top CMakeLists.txt, in its order, which is the order
+// the programs are listed to a user; the build writes this list from that one.
 std::span<const Exercise> exercises();
 
 std::vector<std::string> exerciseNames();

@@ -2,8 +2,8 @@
 # tools/new-exercise, run in a scratch copy of the source tree (never in the tree itself): names
 # and captions it must refuse, with one line and status 2 and nothing changed; a failure part-way
 # that must leave nothing behind; then a new exercise, which must change nothing outside its
-# folder but the two list lines, and must build and pass its own tests and its contract rows,
-# with every kind of test that runs it labelled with its name. Its window, end-to-end,
+# folder but its line in ENERGY_EXERCISES, and must build and pass its own tests and its contract
+# rows, with every kind of test that runs it labelled with its name. Its window, end-to-end,
 # screen-reader and page tests are not run here: they need the whole build and take minutes
 # (ctest -L NAME runs them).
 #
@@ -102,8 +102,8 @@ grep -qF -- "ctest --preset default -L $name" "$scratch.out" ||
     sort -u >"$scratch.changed"
 folder=calculations/$name
 expected_files=(
-    CMakeLists.txt calculations/exercises/exercises.cpp
-    "$folder/CMakeLists.txt" "$folder/main.cpp"
+    CMakeLists.txt
+    "$folder/CMakeLists.txt"
     "$folder/${name}case.h" "$folder/${name}case.cpp"
     "$folder/${name}exercise.h" "$folder/${name}exercise.cpp"
     "$folder/org.example.energybalance.$name.desktop"
@@ -123,9 +123,6 @@ taken()
 }
 [[ $(taken CMakeLists.txt) == "< set(ENERGY_EXERCISES "*")"$'\n'"> set(ENERGY_EXERCISES "*" $name)" ]] ||
     fail "ENERGY_EXERCISES did not take $name at its end: $(taken CMakeLists.txt)"
-added=$(taken calculations/exercises/exercises.cpp)
-[[ $added == "$(printf '%s\n' "> #include \"${name}exercise.h\"" ">         ${name}Exercise()," | sort)" ]] ||
-    fail "exercises.cpp did not take just the include and the list line: $added"
 manifest >"$scratch.before"
 refused_row "calculations/$name already exists" "$name" "Another caption"
 if command -v desktop-file-validate >/dev/null 2>&1; then
@@ -136,24 +133,24 @@ if command -v appstreamcli >/dev/null 2>&1; then
     appstreamcli validate --no-net calculations/$name/org.example.energybalance.$name.metainfo.xml \
         >"$scratch.out" 2>&1 || fail "appstreamcli rejects the new metadata: $(cat "$scratch.out")"
 fi
-passed "made calculations/$name and the two list lines, and nothing else"
+passed "made calculations/$name and its line in ENERGY_EXERCISES, and nothing else"
 
 # Configuring takes in every CMake file that names the exercises. The build compiles the Qt-free
-# libraries and the tests that run the exercise's C++; its program's main.cpp is compiled on its
-# own, by its own command, which checks it against the window library's headers without building
-# that library.
+# libraries and the tests that run the exercise's C++; its program's generated main is compiled
+# on its own, by its own command, which checks it against the window library's headers without
+# building that library.
 build=$scratch/build/default
 configure=(cmake --preset default)
 [[ -z $launcher ]] || configure+=("-DCMAKE_CXX_COMPILER_LAUNCHER=$launcher")
 "${configure[@]}" >"$scratch.out" 2>&1 || fail "configuring failed: $(tail -n 20 "$scratch.out")"
 cmake --build --preset default --target "${name}_tests" exercises_tests >"$scratch.out" 2>&1 ||
     fail "building failed: $(grep -m 20 -E 'error|FAILED' "$scratch.out")"
-main_object=calculations/$name/CMakeFiles/$name.dir/main.cpp.o
+main_object=calculations/desktop/programs/CMakeFiles/$name.dir/${name}main.cpp.o
 compile=$(ninja -C "$build" -t commands "$main_object" | tail -n 1)
-[[ $compile == *" -c "*"/calculations/$name/main.cpp"* ]] ||
-    fail "found no command that compiles $name's main.cpp: $compile"
+[[ $compile == *" -c "*"/calculations/desktop/programs/${name}main.cpp"* ]] ||
+    fail "found no command that compiles $name's generated main: $compile"
 (cd "$build" && eval "$compile") >"$scratch.out" 2>&1 ||
-    fail "$name's main.cpp does not compile: $(head -n 20 "$scratch.out")"
+    fail "$name's generated main does not compile: $(head -n 20 "$scratch.out")"
 "$build/calculations/$name/tests/${name}_tests" >"$scratch.out" 2>&1 ||
     fail "${name}_tests failed: $(tail -n 30 "$scratch.out")"
 "$build/calculations/exercises/tests/exercises_tests" \
@@ -161,7 +158,7 @@ compile=$(ninja -C "$build" -t commands "$main_object" | tail -n 1)
     fail "the contract failed for $name: $(tail -n 30 "$scratch.out")"
 grep -q "^\[  PASSED  \] 1[0-9] tests" "$scratch.out" ||
     fail "the contract ran too few rows for $name: $(tail -n 3 "$scratch.out")"
-passed "it builds, its main.cpp compiles, and its own tests and its contract rows pass"
+passed "it builds, its generated main compiles, and its own tests and its contract rows pass"
 
 # Every kind of test that runs an exercise takes this one in under its label.
 ctest --test-dir "$build" -N -L "^$name\$" >"$scratch.out" 2>/dev/null
@@ -172,5 +169,17 @@ for test in "Table/${name^}CaseDraw\..*" "Registered/ExerciseContract\..*/$name"
     grep -qE "Test +#[0-9]+: ($test)( |\$)" "$scratch.out" || fail "ctest -L $name does not take in $test"
 done
 passed "ctest -L $name takes in its own, contract, window, lines-fit, end-to-end, screen-reader and page tests"
+
+# A listed exercise whose folder lost its entry stops the configure, naming both; a plain
+# configure without windows or tests is enough to see it.
+mv "$folder/${name}exercise.h" "$scratch.entry"
+status=0
+cmake -S . -B "$scratch/build/missing" -DENERGY_BUILD_WINDOWS=OFF -DBUILD_TESTING=OFF \
+    >"$scratch.out" 2>&1 || status=$?
+mv "$scratch.entry" "$folder/${name}exercise.h"
+((status != 0)) || fail "configuring went on with calculations/$name/${name}exercise.h gone"
+grep -qF "ENERGY_EXERCISES names $name, but calculations/$name/" "$scratch.out" ||
+    fail "configuring did not say what is missing: $(grep -m 5 -A 3 'Error' "$scratch.out")"
+passed "a listed exercise without its folder's entry stops the configure"
 
 rm -rf "$scratch" "$scratch".*

@@ -1,3 +1,4 @@
+#include "exampleexercise.h"
 #include "exercises.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +20,13 @@ namespace
 
 namespace fs = std::filesystem;
 
+// The example, which tools/new-exercise copies whole, is checked as a listed exercise is, so that
+// a copy starts from a sound entry.
+const std::string example = "example";
+
 fs::path folderOf(const std::string& name)
 {
-    return fs::path(ENERGY_CALCULATIONS_DIR) / name;
+    return fs::path(ENERGY_CALCULATIONS_DIR) / (name == example ? "exercises/tests/example" : name);
 }
 
 std::string appId(const std::string& name)
@@ -65,7 +70,10 @@ std::string captionOf(const Exercise& exercise)
 class ExerciseMenuEntry : public testing::TestWithParam<std::string>
 {
 protected:
-    const Exercise& exercise() const { return *findExercise(GetParam()); }
+    Exercise exercise() const
+    {
+        return GetParam() == example ? exampleExercise() : *findExercise(GetParam());
+    }
 };
 
 // The menu, the software centre and the manual page call the program what its window's caption
@@ -137,7 +145,14 @@ TEST_P(ExerciseMenuEntry, HasAnIconOfItsOwn)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Registered, ExerciseMenuEntry, testing::ValuesIn(exerciseNames()),
+std::vector<std::string> entryNames()
+{
+    std::vector<std::string> names = exerciseNames();
+    names.push_back(example);
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Registered, ExerciseMenuEntry, testing::ValuesIn(entryNames()),
                          [](const testing::TestParamInfo<std::string>& info) {
                              return info.param;
                          });

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -23,29 +22,12 @@ std::vector<std::string> cmakeList()
     return names;
 }
 
-bool holds(const std::vector<std::string>& list, const std::string& name)
-{
-    return std::find(list.begin(), list.end(), name) != list.end();
-}
-
-// Each message names the list that lacks a name and the line that mends it.
+// The registry is written from ENERGY_EXERCISES at configure time; each exercise's entry must
+// give the name its folder has.
 TEST(ExerciseRegistry, NamesTheExercisesOfTheCMakeListInItsOrder)
 {
-    const std::vector<std::string> cpp = exerciseNames();
-    const std::vector<std::string> cmake = cmakeList();
-    for (const std::string& name : cmake)
-        EXPECT_TRUE(holds(cpp, name))
-            << name << " is in ENERGY_EXERCISES but not in calculations/exercises/exercises.cpp: "
-            << "add " << name << "Exercise(), to its list and #include \"" << name
-            << "exercise.h\" at its top";
-    for (const std::string& name : cpp)
-        EXPECT_TRUE(holds(cmake, name))
-            << name << " is in calculations/exercises/exercises.cpp but not in ENERGY_EXERCISES: "
-            << "add " << name << " to set(ENERGY_EXERCISES ...) in the top CMakeLists.txt";
-    if (std::is_permutation(cpp.begin(), cpp.end(), cmake.begin(), cmake.end())) {
-        EXPECT_EQ(cpp, cmake) << "the two lists hold the same names in another order: put "
-                                 "exercises.cpp's list in the order of ENERGY_EXERCISES";
-    }
+    EXPECT_EQ(exerciseNames(), cmakeList())
+        << "an exercise's NAMEExercise() gives another name than NAME, its folder's";
 }
 
 // An exercise folder is one that defines its entry, calculations/<name>/<name>exercise.h.
