@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace
@@ -15,6 +16,11 @@ struct CaseNumberRow {
     Fault fault;
     std::uint32_t number;
 };
+
+void PrintTo(const CaseNumberRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class ReadCaseNumber : public testing::TestWithParam<CaseNumberRow>
 {
