@@ -219,14 +219,5 @@ Exercise cachexiaExercise()
     layout.firstHideTop = 2400;
     layout.stepPitch = 1200;
     layout.end = {13080, 10440, 1815, 495};
-    layout.answerLeft = 12540;
-    layout.answerWidth = 2595;
-    layout.answerBoxWidth = 1485;
-    layout.checkWidth = 1050;
-    layout.answerGap = 60;
-    layout.answerLabelHeight = 225;
-    layout.answerBoxHeight = 345;
-    layout.verdictGap = 45;
-    layout.verdictHeight = 900;
     return {"cachexia", scriptMaker(table), layout};
 }

@@ -36,21 +36,22 @@ struct WindowLayout {
     // Under step k's See button, and shown only with it, while its question takes answers: for
     // each box of the question a label, the box and the line for its verdict, one under another;
     // the Check button at the right of the last box. They lie over the places of the step buttons
-    // that come later, which are hidden while they show.
-    int answerLeft = 0;
+    // that come later, which are hidden while they show. Every exercise shares these places
+    // unless its own step column leaves them no room.
+    int answerLeft = 12540;
     // Labels and verdicts take the whole width, a box its own; Check the rest, less a gap.
-    int answerWidth = 0;
-    int answerBoxWidth = 0;
-    int checkWidth = 0;
+    int answerWidth = 2595;
+    int answerBoxWidth = 1485;
+    int checkWidth = 1050;
     // Between the See button and the first label, and between one box's verdict and the next
     // box's label.
-    int answerGap = 0;
-    int answerLabelHeight = 0;
-    int answerBoxHeight = 0;
+    int answerGap = 60;
+    int answerLabelHeight = 225;
+    int answerBoxHeight = 345;
     // Between a box and its verdict.
-    int verdictGap = 0;
+    int verdictGap = 45;
     // Enough for the longest verdict, wrapped to the width.
-    int verdictHeight = 0;
+    int verdictHeight = 900;
     int restoredClientWidth = 4680;
     int restoredClientHeight = 3090;
 

@@ -295,14 +295,8 @@ Exercise slimmingExercise()
     layout.firstHideTop = 2040;
     layout.stepPitch = 960;
     layout.end = {12960, 10200, 1815, 495};
-    layout.answerLeft = 12540;
-    layout.answerWidth = 2595;
-    layout.answerBoxWidth = 1485;
-    layout.checkWidth = 1050;
+    // Its step column is longer and closer than most, so its answers' rows are closer too.
     layout.answerGap = 15;
-    layout.answerLabelHeight = 225;
-    layout.answerBoxHeight = 345;
     layout.verdictGap = 30;
-    layout.verdictHeight = 900;
     return {"slimming", scriptMaker(table), layout};
 }
