@@ -214,15 +214,18 @@ test('a student works a case with the keyboard alone, and hears each step', asyn
 
 // What a student types at some steps of case 48213 (casesheet's worked answers), check after
 // check, and the verdict each box shows: every kind of verdict, a decimal comma, a unit, two
-// boxes at once, a second try that does not count; then the line at the end.
+// boxes at once, a second try that does not count; then the line at the end. An exercise without
+// a walk of its own here (a new one) is walked with text in the first question's boxes, which no
+// exercise reads as a number, and so ends without that line.
+const cannotRead = 'Cannot read this as a number: write one such as 30.1 or 30,1, ' +
+    'without thousands separators';
 const answerWalks = {
     slimming: {
         checks: [
             [1, ['25'], ['Not right: try again, or see the worked answer']],
             [1, ['30.1'], ['Right']],
             [2, ['30450'], ['Right, but in kJ: the question asks for MJ']],
-            [3, ['abc'], ['Cannot read this as a number: write one such as 30.1 or 30,1, ' +
-                'without thousands separators']],
+            [3, ['abc'], [cannotRead]],
             [3, [' 2,5 '], ['Right']],
         ],
         summary: 'You checked your answers to 3 of the 8 questions; 2 were right at the first check.',
@@ -236,12 +239,17 @@ const answerWalks = {
             [6, ['500'], ['Not right: try again, or see the worked answer']],
         ],
         summary: 'You checked your answers to 4 of the 6 questions; 2 were right at the first check.',
+        labels: {2: ['Your answer: total energy deficit', 'Your answer: average deficit per day']},
     },
+};
+const walkOf = (exercise) => answerWalks[exercise] ?? {
+    checks: [[1, null, null]],
+    summary: null,
 };
 
 test('a student types answers by keys alone, reads each verdict under its box, hears it, and at the end reads how the checks went', async () => {
     for (const exercise of exercises) {
-        const {checks, summary} = answerWalks[exercise];
+        const {checks, summary, labels: namedLabels = {}} = walkOf(exercise);
         const {sections, steps} = sheet(exercise, cases[1]);
         const page = await open(exercise, `?case=${cases[1]}`, {width: 1366, height: 657});
         const where = (k) => `${exercise} step ${k}`;
@@ -260,9 +268,12 @@ test('a student types answers by keys alone, reads each verdict under its box, h
             const boxes = await page.$$eval(`#answers${k} input`, (all) => all.map((b) => b.id));
             const labels = await page.$$eval(`#answers${k} input`,
                 (all) => all.map((b) => b.labels[0].textContent));
-            assert.deepEqual(labels, boxes.length === 2
-                ? ['Your answer: total energy deficit', 'Your answer: average deficit per day']
-                : ['Your answer'], where(k));
+            if (boxes.length > 1) {
+                assert.ok(labels.every((label) => label.startsWith('Your answer: ')), where(k));
+                assert.deepEqual(labels, namedLabels[k] ?? labels, where(k));
+            } else {
+                assert.deepEqual(labels, boxes.length === 1 ? ['Your answer'] : [], where(k));
+            }
             assert.ok(await page.$$eval(`#answers${k} input`,
                 (all) => all.every((b) => b.inputMode === 'decimal')), where(k));
             // See k, its boxes, Check, then end; and back.
@@ -270,7 +281,8 @@ test('a student types answers by keys alone, reads each verdict under its box, h
             await tab(order, false);
             await tab([...order.slice(0, -1).reverse(), `seeanswer${k}`], true);
 
-            const rows = checks.filter(([step]) => step === k);
+            const rows = checks.filter(([step]) => step === k).map(([step, typed, verdicts]) =>
+                [step, typed ?? boxes.map(() => 'abc'), verdicts ?? boxes.map(() => cannotRead)]);
             for (const [i, [, typed, verdicts]] of rows.entries()) {
                 // Typed into each box in turn, the box emptied first for a second try; the
                 // first try checks with Enter in the last box, a second with Check.
@@ -319,12 +331,17 @@ test('a student types answers by keys alone, reads each verdict under its box, h
                 await page.keyboard.press(' ');
         }
         const questions = await paneLines(page, 'questionpane');
-        assert.deepEqual(squeezed(questions.slice(-2)), ['', summary], exercise);
-        assert.deepEqual(squeezed(await page.$eval('#announcer', (r) => r.textContent.split('\n'))),
-            squeezed([...sections[`answer ${steps}`], summary]), exercise);
-        // In the print, after the last answer.
-        assert.ok((await page.$eval('#record', (r) => r.lastElementChild.textContent))
-            .includes(summary), exercise);
+        const said = squeezed(await page.$eval('#announcer', (r) => r.textContent.split('\n')));
+        if (summary === null) {
+            assert.ok(!squeezed(questions).some((line) => line.startsWith('You checked')), exercise);
+            assert.deepEqual(said, squeezed(sections[`answer ${steps}`]), exercise);
+        } else {
+            assert.deepEqual(squeezed(questions.slice(-2)), ['', summary], exercise);
+            assert.deepEqual(said, squeezed([...sections[`answer ${steps}`], summary]), exercise);
+            // In the print, after the last answer.
+            assert.ok((await page.$eval('#record', (r) => r.lastElementChild.textContent))
+                .includes(summary), exercise);
+        }
         // A step already seen takes no more answers, whatever asks.
         assert.equal(await page.$$eval('.answers', (all) => all.every((g) => g.hidden)), true);
         await page.close();
@@ -405,6 +422,7 @@ test('a reload after checks comes back to the step reached, its boxes empty and 
         const boxes = async () => page.$$eval('.answers', (all) => all.filter((g) => !g.hidden)
             .map((g) => [g.id, ...[...g.querySelectorAll('input, .verdict')]
                 .map((e) => e.value ?? e.textContent)]));
+        const boxesAt2 = await page.$$eval('#answers2 input', (all) => all.length);
         await page.type('#answer1-1', 'abc');
         await page.click('#check1');
         for (const id of ['seeanswer1', 'hideanswer1'])
@@ -413,7 +431,8 @@ test('a reload after checks comes back to the step reached, its boxes empty and 
         await page.click('#check2');
         await Promise.all([page.waitForNavigation(), page.evaluate(() => window.location.reload())]);
         await page.waitForSelector('html[data-ready]');
-        const empty = exercise === 'cachexia' ? ['answers2', '', '', '', ''] : ['answers2', '', ''];
+        // Each box and its verdict, empty.
+        const empty = ['answers2', ...Array(2 * boxesAt2).fill('')];
         assert.deepEqual(await boxes(), [empty], exercise);
         await page.type('#answer2-1', '1');
         await page.click('#check2');
