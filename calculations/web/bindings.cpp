@@ -188,7 +188,6 @@ public:
         const WindowLayout& layout = page_.layout();
         Json out;
         out.open('{');
-        out.key("captionPrefix").string(layout.captionPrefix);
         out.key("stepCount").number(page_.stepCount());
         out.key("controls").open('[');
         control(out, "picture", "", layout.picture);
@@ -261,14 +260,12 @@ public:
         return out.text();
     }
 
-    // What a learning platform scores: the steps, those with an answer checked, and those
-    // right at the first check.
+    // What a learning platform scores: the steps, and those right at the first check.
     std::string score() const
     {
         Json out;
         out.open('{');
         out.key("steps").number(page_.stepCount());
-        out.key("checked").number(page_.checks().checkedCount());
         out.key("rightFirstTime").number(page_.checks().rightFirstTimeCount());
         out.close('}');
         return out.text();

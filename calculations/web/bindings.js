@@ -70,7 +70,7 @@ Module['ExercisePage'] = function ExercisePage(exercise, caseNumber, columnWidth
         // takes no answers.
         check: (k, answers) => withTexts(answers,
             (pointers) => call(_pageCheck, k, pointers, answers.length)),
-        // {steps, checked, rightFirstTime}.
+        // {steps, rightFirstTime}.
         score: () => call(_pageScore),
         delete: () => _pageClose(page),
     };

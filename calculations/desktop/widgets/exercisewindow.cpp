@@ -87,7 +87,7 @@ QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
     canvas->setAutoFillBackground(true);
 
     // Siblings stack in the order they are made, so the controls are made bottom first. The
-    // tab order is that same sequence, shape1 aside.
+    // tab order is that same sequence, backdrop aside.
     std::vector<QWidget*> stack;
     auto place = [&](QWidget* control, const QString& name, const TwipRect& rect) {
         control->setParent(canvas);
@@ -166,21 +166,21 @@ QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
         hideButtons_.push_back(button);
     };
 
-    auto* shape1 = new QWidget;
-    shape1->setAutoFillBackground(true);
-    place(shape1, QStringLiteral("shape1"), layout.backdrop);
+    auto* backdrop = new QWidget;
+    backdrop->setAutoFillBackground(true);
+    place(backdrop, QStringLiteral("backdrop"), layout.backdrop);
 
-    auto* picture2 = new PictureBox;
-    picture2->setPixmap(picture(QStringLiteral(":/pictures/picture2.bmp"), "bmp"));
-    picture2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picture2->setFocusPolicy(Qt::TabFocus);
-    picture2->setAccessibleName(QStringLiteral("Picture"));
-    place(picture2, QStringLiteral("Picture2"), layout.picture);
+    auto* pictureBox = new PictureBox;
+    pictureBox->setPixmap(picture(QStringLiteral(":/pictures/picture2.bmp"), "bmp"));
+    pictureBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    pictureBox->setFocusPolicy(Qt::TabFocus);
+    pictureBox->setAccessibleName(QStringLiteral("Picture"));
+    place(pictureBox, QStringLiteral("picture"), layout.picture);
 
     questions_ = new TextPane;
     questions_->setFocusPolicy(Qt::TabFocus);
     questions_->setAccessibleDescription(QStringLiteral("Questions"));
-    place(questions_, QStringLiteral("Picture1"), layout.questionPane);
+    place(questions_, QStringLiteral("questionpane"), layout.questionPane);
 
     seeButton(1);
 
@@ -188,7 +188,7 @@ QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
     answer_->setFocusPolicy(Qt::TabFocus);
     answer_->setAccessibleDescription(QStringLiteral("Answer"));
     setColour(answer_, QPalette::WindowText, windowlook::answerInk());
-    place(answer_, QStringLiteral("Picture3"), layout.answerPane);
+    place(answer_, QStringLiteral("answerpane"), layout.answerPane);
     answer_->hide();
 
     end_ = pushButton(QStringLiteral("end"));
@@ -204,8 +204,8 @@ QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
     QRect extent;
     QWidget* previous = nullptr;
     for (QWidget* control : stack) {
-        // shape1 only whitens what lies under the rest; the canvas need not reach its far edges.
-        if (control == shape1)
+        // backdrop only whitens what lies under the rest; the canvas need not reach its far edges.
+        if (control == backdrop)
             continue;
         extent = extent.united(control->geometry());
         if (previous)

@@ -426,8 +426,8 @@ void NumberedCaseWindowTest::showsTheNumberedCase()
         QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
                           button->mapTo(&window, button->rect().center()));
     };
-    const TextPane* questions = window.findChild<TextPane*>(QStringLiteral("Picture1"));
-    const TextPane* answer = window.findChild<TextPane*>(QStringLiteral("Picture3"));
+    const TextPane* questions = window.findChild<TextPane*>(QStringLiteral("questionpane"));
+    const TextPane* answer = window.findChild<TextPane*>(QStringLiteral("answerpane"));
     QVERIFY(questions && answer);
 
     // The window's text, step by step, in the form of casesheet's sheet below its # line.

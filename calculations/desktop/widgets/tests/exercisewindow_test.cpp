@@ -5,6 +5,7 @@
 #include "fakescript.h"
 #include "fontsubstitutes.h"
 #include "scopedlocale.h"
+#include "stepsequence.h"
 #include "textpane.h"
 #include "twippixels.h"
 #include "windowlook.h"
@@ -25,6 +26,9 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -239,10 +243,10 @@ QList<std::pair<QString, TwipRect>> answerControls(const WindowLayout& layout, i
 QMap<QString, QRect> pixelRects(const WindowLayout& layout, int steps,
                                 const std::vector<int>& boxes = {})
 {
-    QMap<QString, QRect> rects{{"Picture1", pixels(layout.questionPane)},
-                               {"Picture3", pixels(layout.answerPane)},
-                               {"Picture2", pixels(layout.picture)},
-                               {"shape1", pixels(layout.backdrop)},
+    QMap<QString, QRect> rects{{"questionpane", pixels(layout.questionPane)},
+                               {"answerpane", pixels(layout.answerPane)},
+                               {"picture", pixels(layout.picture)},
+                               {"backdrop", pixels(layout.backdrop)},
                                {"end", pixels(layout.end)}};
     for (int k = 1; k <= steps; ++k) {
         rects[QStringLiteral("seeanswer%1").arg(k)] = pixels(layout.seeAnswer(k));
@@ -257,8 +261,8 @@ QMap<QString, QRect> pixelRects(const WindowLayout& layout, int steps,
 // Bottom first.
 QStringList stackingOf(int steps)
 {
-    QStringList order{"shape1",   "Picture2", "Picture1",   "seeanswer1",
-                      "Picture3", "end",      "hideanswer1"};
+    QStringList order{"backdrop",   "picture", "questionpane", "seeanswer1",
+                      "answerpane", "end",     "hideanswer1"};
     for (int k = 2; k <= steps; ++k)
         order << QStringLiteral("seeanswer%1").arg(k) << QStringLiteral("hideanswer%1").arg(k);
     return order;
@@ -342,7 +346,7 @@ void ExerciseWindowTest::loadsBeforeFirstShow()
     QVERIFY(!run.window->isVisible());
     QCOMPARE(run.window->windowTitle(),
              QString::fromStdString(fakeLayout().captionPrefix) + QStringLiteral("fake case 7"));
-    QCOMPARE(shownLines(*run.pane("Picture1")), run.questionsUpTo(1));
+    QCOMPARE(shownLines(*run.pane("questionpane")), run.questionsUpTo(1));
 }
 
 void ExerciseWindowTest::clickSequences_data()
@@ -399,9 +403,9 @@ void ExerciseWindowTest::clickSequences()
         run.click(name);
 
     QCOMPARE(run.visibleButtons(), buttons);
-    QCOMPARE(run.pane("Picture3")->isVisible(), answerShown);
-    QCOMPARE(shownLines(*run.pane("Picture3")), run.answer(answer));
-    QCOMPARE(shownLines(*run.pane("Picture1")), run.questionsUpTo(question));
+    QCOMPARE(run.pane("answerpane")->isVisible(), answerShown);
+    QCOMPARE(shownLines(*run.pane("answerpane")), run.answer(answer));
+    QCOMPARE(shownLines(*run.pane("questionpane")), run.questionsUpTo(question));
 }
 
 void ExerciseWindowTest::endClosesTheWindow_data()
@@ -442,7 +446,7 @@ void ExerciseWindowTest::answerTextIsRed()
 
     // Anti-aliased on white, every pixel is the answer's red blended with white: green equal to
     // blue, and red as far from 255 as the cover that green gives.
-    const QImage answer = picture(run.pane("Picture3"));
+    const QImage answer = picture(run.pane("answerpane"));
     const int inkRed = windowlook::answerInk().red();
     int strong = 0;
     for (int y = 0; y < answer.height(); ++y)
@@ -455,7 +459,7 @@ void ExerciseWindowTest::answerTextIsRed()
         }
     QVERIFY(strong > 50);
 
-    const QImage questions = picture(run.pane("Picture1"));
+    const QImage questions = picture(run.pane("questionpane"));
     int ink = 0;
     for (int y = 0; y < questions.height(); ++y)
         for (int x = 0; x < questions.width(); ++x) {
@@ -476,7 +480,7 @@ void ExerciseWindowTest::whiteWindowWithItsFontAndPictures()
     QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(font.pixelSize(), 13);
     QCOMPARE(font.weight(), QFont::Bold);
-    for (const char* name : {"Picture1", "Picture3", "seeanswer1", "end"})
+    for (const char* name : {"questionpane", "answerpane", "seeanswer1", "end"})
         QCOMPARE(run.control(QLatin1String(name))->font(), font);
 
     QVERIFY(run.window->windowIcon().availableSizes().contains(QSize(32, 32)));
@@ -491,7 +495,7 @@ void ExerciseWindowTest::whiteWindowWithItsFontAndPictures()
     QCOMPARE(stored.size(), QSize(165, 100));
     QCOMPARE(stored.format(), QImage::Format_Indexed8);
     // Shown at its own size from the top-left corner, the rest cut off at the box's edges.
-    auto* picture2 = qobject_cast<QLabel*>(run.control(QStringLiteral("Picture2")));
+    auto* picture2 = qobject_cast<QLabel*>(run.control(QStringLiteral("picture")));
     QVERIFY(picture2);
     const QImage shown = picture(picture2);
     QCOMPARE(shown.size(), QSize(161, 97));
@@ -520,7 +524,7 @@ void ExerciseWindowTest::scrollsInsteadOfSqueezing()
     QTRY_VERIFY(scrollArea->horizontalScrollBar()->isVisible());
     QTRY_VERIFY(scrollArea->verticalScrollBar()->isVisible());
     QCOMPARE(run.control(QStringLiteral("end"))->geometry(), endPlace);
-    QCOMPARE(run.control(QStringLiteral("Picture1"))->size(), QSize(825, 593));
+    QCOMPARE(run.control(QStringLiteral("questionpane"))->size(), QSize(825, 593));
 }
 
 void ExerciseWindowTest::clicksLeaveTheViewWhereItWas()
@@ -596,7 +600,7 @@ void ExerciseWindowTest::stackingOrder()
     Run run(name);
     const int steps = run.expected->stepCount();
     const QStringList order = stackingOf(steps);
-    QWidget* canvas = run.control(QStringLiteral("Picture1"))->parentWidget();
+    QWidget* canvas = run.control(QStringLiteral("questionpane"))->parentWidget();
     QStringList siblings;
     for (QObject* child : canvas->children())
         if (order.contains(child->objectName()))
@@ -656,8 +660,8 @@ void ExerciseWindowTest::tabOrder()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(visited, (QStringList{"Picture2", "Picture1", "seeanswer1", "answerbox1", "check1",
-                                   "end", "Picture2"}));
+    QCOMPARE(visited, (QStringList{"picture", "questionpane", "seeanswer1", "answerbox1", "check1",
+                                   "end", "picture"}));
 }
 
 void ExerciseWindowTest::everyStepPrintsTheScriptsLines()
@@ -667,19 +671,19 @@ void ExerciseWindowTest::everyStepPrintsTheScriptsLines()
     Run run(name);
     QVERIFY(run.show());
     const int steps = run.expected->stepCount();
-    QCOMPARE(shownLines(*run.pane("Picture1")), run.questionsUpTo(1));
+    QCOMPARE(shownLines(*run.pane("questionpane")), run.questionsUpTo(1));
     for (int k = 1; k <= steps; ++k) {
         run.click(QStringLiteral("seeanswer%1").arg(k));
-        QCOMPARE(shownLines(*run.pane("Picture3")), run.answer(k));
-        QCOMPARE(shownLines(*run.pane("Picture1")), run.questionsUpTo(k));
+        QCOMPARE(shownLines(*run.pane("answerpane")), run.answer(k));
+        QCOMPARE(shownLines(*run.pane("questionpane")), run.questionsUpTo(k));
         if (k == steps)
             break;
         run.click(QStringLiteral("hideanswer%1").arg(k));
-        QVERIFY(shownLines(*run.pane("Picture3")).isEmpty());
-        QCOMPARE(shownLines(*run.pane("Picture1")), run.questionsUpTo(k + 1));
+        QVERIFY(shownLines(*run.pane("answerpane")).isEmpty());
+        QCOMPARE(shownLines(*run.pane("questionpane")), run.questionsUpTo(k + 1));
     }
     QCOMPARE(run.visibleButtons(), QStringList{"end"});
-    QVERIFY(run.pane("Picture3")->isVisible());
+    QVERIFY(run.pane("answerpane")->isVisible());
 }
 
 namespace
@@ -752,7 +756,7 @@ void ExerciseWindowTest::questionTextReadsOnWhite()
     run.click(QStringLiteral("seeanswer1"));
 
     // Drawn on white in the expected colour, which reads there.
-    TextPane* questions = run.pane("Picture1");
+    TextPane* questions = run.pane("questionpane");
     QCOMPARE(questions->palette().color(QPalette::WindowText), expected);
     QVERIFY(contrastRatio(expected, Qt::white) >= 4.5);
     const QImage drawn = picture(questions);
@@ -766,7 +770,7 @@ void ExerciseWindowTest::questionTextReadsOnWhite()
     QVERIFY(contrastRatio(darkest, Qt::white) >= 4.5);
 
     // The answer stays red on white, and the buttons keep the theme's colours.
-    TextPane* answer = run.pane("Picture3");
+    TextPane* answer = run.pane("answerpane");
     QCOMPARE(answer->palette().color(QPalette::WindowText), QColor(0xd0, 0, 0));
     QVERIFY(pixelsOf(picture(answer), QColor(0xd0, 0, 0)) > 50);
     for (const char* name : {"hideanswer1", "end"}) {
@@ -810,16 +814,16 @@ void ExerciseWindowTest::keysAloneWorkThroughTheCase()
         const QString see = QStringLiteral("seeanswer%1").arg(k);
         const QString hide = QStringLiteral("hideanswer%1").arg(k);
         press();
-        QCOMPARE(shownLines(*run.pane("Picture3")), run.answer(k));
-        QCOMPARE(shownLines(*run.pane("Picture1")), run.questionsUpTo(k));
+        QCOMPARE(shownLines(*run.pane("answerpane")), run.answer(k));
+        QCOMPARE(shownLines(*run.pane("questionpane")), run.questionsUpTo(k));
         QCOMPARE(run.visibleButtons(), k < steps ? QStringList({"end", hide}) : QStringList{"end"});
-        QCOMPARE(Run::focusName(), k < steps ? hide : QStringLiteral("Picture3"));
+        QCOMPARE(Run::focusName(), k < steps ? hide : QStringLiteral("answerpane"));
         QVERIFY(!run.scrolled());
         if (k == steps)
             break;
         press();
-        QVERIFY(shownLines(*run.pane("Picture3")).isEmpty());
-        QCOMPARE(shownLines(*run.pane("Picture1")), run.questionsUpTo(k + 1));
+        QVERIFY(shownLines(*run.pane("answerpane")).isEmpty());
+        QCOMPARE(shownLines(*run.pane("questionpane")), run.questionsUpTo(k + 1));
         // Question k + 1's Check button shows with its See button.
         const QString next = QStringLiteral("seeanswer%1").arg(k + 1);
         QCOMPARE(run.visibleButtons(),
@@ -833,10 +837,10 @@ void ExerciseWindowTest::keysAloneWorkThroughTheCase()
     for (int i = 0; i < 3; ++i) {
         press();
         QVERIFY(run.window->isVisible());
-        QCOMPARE(Run::focusName(), QStringLiteral("Picture3"));
+        QCOMPARE(Run::focusName(), QStringLiteral("answerpane"));
         QCOMPARE(run.visibleButtons(), QStringList{"end"});
-        QCOMPARE(shownLines(*run.pane("Picture3")), run.answer(steps));
-        QCOMPARE(shownLines(*run.pane("Picture1")), run.questionsUpTo(steps));
+        QCOMPARE(shownLines(*run.pane("answerpane")), run.answer(steps));
+        QCOMPARE(shownLines(*run.pane("questionpane")), run.questionsUpTo(steps));
         QVERIFY(!run.scrolled());
     }
     QCOMPARE(picture(run.window.get()), last);
@@ -855,9 +859,9 @@ void ExerciseWindowTest::focusFollowsTheSteps_data()
     // A click on a step button takes the focus from wherever it was, as on any desktop, and the
     // keyboard carries on from there.
     QTest::newRow("mouse with the focus on the questions")
-        << QStringLiteral("Picture1") << QStringLiteral("mkkkk");
+        << QStringLiteral("questionpane") << QStringLiteral("mkkkk");
     QTest::newRow("mouse with the focus on the picture")
-        << QStringLiteral("Picture2") << QStringLiteral("mkkkk");
+        << QStringLiteral("picture") << QStringLiteral("mkkkk");
     QTest::newRow("mouse with the focus on end")
         << QStringLiteral("end") << QStringLiteral("mkkkk");
 }
@@ -877,7 +881,7 @@ void ExerciseWindowTest::focusFollowsTheSteps()
 
     const QStringList steps{"seeanswer1", "hideanswer1", "seeanswer2", "hideanswer2", "seeanswer3"};
     const QStringList focusAfter{"hideanswer1", "seeanswer2", "hideanswer2", "seeanswer3",
-                                 "Picture3"};
+                                 "answerpane"};
     for (int i = 0; i < steps.size(); ++i) {
         if (inputs[i] == QLatin1Char('m'))
             run.click(steps[i]);
@@ -918,7 +922,7 @@ void ExerciseWindowTest::heldKeyTakesOneStep()
     send(QEvent::KeyRelease, false);
 
     QCOMPARE(run.visibleButtons(), QStringList({"end", "hideanswer1"}));
-    QCOMPARE(shownLines(*run.pane("Picture3")), run.answer(1));
+    QCOMPARE(shownLines(*run.pane("answerpane")), run.answer(1));
     QCOMPARE(Run::focusName(), QStringLiteral("hideanswer1"));
 }
 
@@ -955,8 +959,8 @@ void ExerciseWindowTest::focusKeepsTheViewStill()
         visited << Run::focusName();
         QVERIFY2(!run.scrolled(), qPrintable(visited.last()));
     }
-    QCOMPARE(visited,
-             (QStringList{"Picture2", "Picture1", "Picture3", "end", "hideanswer1", "Picture2"}));
+    QCOMPARE(visited, (QStringList{"picture", "questionpane", "answerpane", "end", "hideanswer1",
+                                   "picture"}));
 }
 
 // In a window restored to its small size, though, a control wholly out of sight is scrolled into
@@ -966,7 +970,7 @@ void ExerciseWindowTest::focusBringsAControlOutOfSightIntoView()
     Run run(QStringLiteral("fake"));
     QVERIFY(run.showActive({312, 206}));
     QTRY_VERIFY(run.scrollArea()->horizontalScrollBar()->isVisible());
-    run.control(QStringLiteral("Picture1"))->setFocus(Qt::TabFocusReason);
+    run.control(QStringLiteral("questionpane"))->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(Run::focusName(), QStringLiteral("seeanswer1"));
 
@@ -1013,11 +1017,11 @@ void ExerciseWindowTest::everyFocusedControlShowsIt()
     run.control(QStringLiteral("end"))->setFocus(Qt::TabFocusReason);
     QVERIFY(picture(run.control(QStringLiteral("seeanswer1"))) != started);
 
-    for (const char* name : {"Picture2", "Picture1", "seeanswer1"})
+    for (const char* name : {"picture", "questionpane", "seeanswer1"})
         check(QLatin1String(name), QStringLiteral("end"));
-    check(QStringLiteral("end"), QStringLiteral("Picture1"));
+    check(QStringLiteral("end"), QStringLiteral("questionpane"));
     run.click(QStringLiteral("seeanswer1"));
-    for (const char* name : {"Picture3", "hideanswer1"})
+    for (const char* name : {"answerpane", "hideanswer1"})
         check(QLatin1String(name), QStringLiteral("end"));
 }
 
@@ -1066,7 +1070,8 @@ void ExerciseWindowTest::answersAreCheckedUnderTheirBoxes()
         return several ? QStringLiteral("%1_%2").arg(k).arg(box) : QString::number(k);
     };
 
-    QStringList heard;
+    QStringList shown;
+    std::vector<std::string> answers;
     QLineEdit* last = nullptr;
     for (int box = 1; box <= typed.size(); ++box) {
         const ExpectedResult& result = expected[box - 1];
@@ -1081,9 +1086,8 @@ void ExerciseWindowTest::answersAreCheckedUnderTheirBoxes()
         QTest::keyClicks(last, answer);
         const Verdict verdict = markAnswer(answer.toStdString(), result);
         QCOMPARE(int(verdict.kind), kinds[box - 1]);
-        heard << (several ? QString::fromStdString(result.name) + QStringLiteral(": ")
-                          : QString()) +
-                     QString::fromStdString(verdict.text);
+        shown << QString::fromStdString(verdict.text);
+        answers.push_back(answer.toStdString());
     }
     const QString focused = Run::focusName();
     if (byCheck)
@@ -1093,10 +1097,19 @@ void ExerciseWindowTest::answersAreCheckedUnderTheirBoxes()
     QCOMPARE(Run::focusName(), byCheck ? QStringLiteral("check%1").arg(k) : focused);
     for (int box = 1; box <= typed.size(); ++box) {
         auto* verdict = run.window->findChild<QLabel*>(QStringLiteral("verdict") + suffix(box));
-        QCOMPARE(verdict->text(), heard[box - 1].section(QStringLiteral(": "), several ? 1 : 0));
+        QCOMPARE(verdict->text(), shown[box - 1]);
     }
-    const TextPane* questions = run.pane("Picture1");
-    QTRY_COMPARE(questions->announcement()->lines(), heard.join(QLatin1Char('\n')));
+    // A screen reader is told what the step sequence says of the same answers to the same case.
+    StepSequence steps(program(name).script());
+    steps.start();
+    for (int step = 1; step < k; ++step) {
+        steps.press(seeAnswerButton(step));
+        steps.press(hideAnswerButton(step));
+    }
+    const std::optional<CheckOutcome> told = steps.check(k, answers);
+    QVERIFY(told);
+    const TextPane* questions = run.pane("questionpane");
+    QTRY_COMPARE(questions->announcement()->lines(), QString::fromStdString(told->announcement));
     QVERIFY(questions->announcement()->isShown());
 
     // Seeing the worked answer takes the boxes away, and the focus goes as it always has.
@@ -1131,9 +1144,9 @@ void ExerciseWindowTest::theSummaryEndsTheQuestions()
     const QString summary = QStringLiteral(
         "You checked your answer to 1 of the 8 questions; it was right at the first check.");
     const QStringList ending{QString(), QStringLiteral("    ") + summary};
-    QCOMPARE(shownLines(*run.pane("Picture1")), run.questionsUpTo(steps) + ending);
+    QCOMPARE(shownLines(*run.pane("questionpane")), run.questionsUpTo(steps) + ending);
     QTRY_VERIFY(
-        run.pane("Picture3")->announcement()->lines().endsWith(QLatin1Char('\n') + summary));
+        run.pane("answerpane")->announcement()->lines().endsWith(QLatin1Char('\n') + summary));
 }
 
 // In a dark theme the labels, the verdicts and the typed text keep to dark ink on the white

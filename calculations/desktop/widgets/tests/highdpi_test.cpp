@@ -45,7 +45,7 @@ void HighDpiTest::wholeWindowScales()
 {
     // Controls keep their places in device-independent pixels, so on the device every one of
     // them, and the font with them, is ratio times larger.
-    const auto* pane = window_->findChild<TextPane*>(QStringLiteral("Picture1"));
+    const auto* pane = window_->findChild<TextPane*>(QStringLiteral("questionpane"));
     const auto* see = window_->findChild<QPushButton*>(QStringLiteral("seeanswer1"));
     QVERIFY(pane && see);
     const WindowLayout& layout = exercises().front().layout;
@@ -60,7 +60,7 @@ void HighDpiTest::wholeWindowScales()
 
 void HighDpiTest::textIsDrawnAtTheScreensResolution()
 {
-    auto* pane = window_->findChild<TextPane*>(QStringLiteral("Picture1"));
+    auto* pane = window_->findChild<TextPane*>(QStringLiteral("questionpane"));
     QVERIFY(pane);
     const QImage onScreen = pane->grab().toImage().convertToFormat(QImage::Format_RGB32);
 

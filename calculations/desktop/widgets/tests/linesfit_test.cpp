@@ -119,8 +119,8 @@ void LinesFitTest::widestLinesFitTheirPanes()
     QVERIFY(exercise);
     ExerciseWindow window(exercise->makeScript(std::make_unique<CaseNumberSource>(0)),
                           exercise->layout);
-    const TextPane* questions = window.findChild<TextPane*>(QStringLiteral("Picture1"));
-    const TextPane* answer = window.findChild<TextPane*>(QStringLiteral("Picture3"));
+    const TextPane* questions = window.findChild<TextPane*>(QStringLiteral("questionpane"));
+    const TextPane* answer = window.findChild<TextPane*>(QStringLiteral("answerpane"));
     QFont font = questions->font();
     if (!family.isEmpty()) {
         font.setFamily(family);
@@ -267,7 +267,7 @@ void LinesFitTest::answerTextsFitTheirPlaces()
             widestSummary = *std::max_element(summaryWidths.begin(), summaryWidths.end());
     }
     // The summary is printed at the fifth column, after a blank line.
-    const TextPane* questions = window.findChild<TextPane*>(QStringLiteral("Picture1"));
+    const TextPane* questions = window.findChild<TextPane*>(QStringLiteral("questionpane"));
     QVERIFY2(4 * fm.averageCharWidth() + widestSummary <= questions->width(),
              qPrintable(QString::number(widestSummary)));
 
