@@ -47,21 +47,16 @@ const std::string madePdf = "%PDF-1.4 made\n%%EOF\n";
 CaseSheetPdfMaker recordingMaker(PdfRecord& record, const std::string& program,
                                  const std::string& failure = "")
 {
-    return [&record, program, failure](const PdfDocument& document, std::string& pdf,
+    return [&record, program, failure](const SheetSet& document, std::string& pdf,
                                        std::string& error) {
         ++record.calls;
         record.title = document.title;
         record.kind = document.kind;
         record.index = document.index;
-        if (!document.index.empty())
-            record.sheets += classIndex(program, document.index);
-        for (const CaptionedCase& c : document.cases) {
-            record.captions.push_back(c.caption);
-            record.sheets += document.kind == SheetKind::Questions
-                                 ? questionSheet(program, *c.script, c.head)
-                                 : caseSheet(program, *c.script,
-                                             document.kind == SheetKind::AcceptedKey, c.head);
-        }
+        EXPECT_EQ(document.program, program);
+        record.sheets += sheetSetText(document);
+        for (const Sheet& sheet : document.sheets)
+            record.captions.push_back(sheet.caption);
         pdf = madePdf;
         error = failure;
         return failure.empty();
@@ -476,7 +471,7 @@ TEST_P(PdfSheets, HandTheTextSheetsCasesToTheMakerAndItsPdfToTheFile)
     const auto given = [&](const char* option) {
         return std::find(args.begin(), args.end(), option) != args.end();
     };
-    EXPECT_EQ(record.kind, given("--questions")  ? SheetKind::Questions
+    EXPECT_EQ(record.kind, given("--questions")  ? SheetKind::Handout
                            : given("--accepted") ? SheetKind::AcceptedKey
                                                  : SheetKind::AnswerKey);
     EXPECT_EQ(record.sheets, text.out);
