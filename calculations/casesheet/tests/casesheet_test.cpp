@@ -994,6 +994,40 @@ TEST(ClassSet, KeyBeginsWithTheIndexInTheListsOrder)
     EXPECT_EQ(handouts.out.find("class list"), std::string::npos);
 }
 
+// Names whose first cases meet, found by a search with the hash worked out apart from this code:
+// each later one takes the next case up that is free, after 999999 comes 0, on the index, on
+// its sheet's # line and in its address, and its sheet is that case's.
+TEST(ClassSet, NamesOfOneFirstCaseTakeTheNextFreeOnEverySheet)
+{
+    const std::string list = "Student 2378\nStudent 11600\nStudent 809367\nStudent 1316345\n";
+    const std::vector<std::pair<std::string, std::string>> cases{{"Student 2378", "792064"},
+                                                                 {"Student 11600", "792065"},
+                                                                 {"Student 809367", "999999"},
+                                                                 {"Student 1316345", "0"}};
+    const std::string link = "https://example.org/energy";
+    for (const char* kind : {"", "--questions"}) {
+        std::vector<std::string> args{"slimming", "--class", "c.txt", "--link", link};
+        if (*kind)
+            args.push_back(kind);
+        std::string expected = *kind ? "" : "# slimming class list\n";
+        for (const auto& [name, number] : cases)
+            if (!*kind)
+                expected +=
+                    "    " + name + std::string(17 - name.size(), ' ') + "case " + number + "\n";
+        for (const auto& [name, number] : cases) {
+            std::vector<std::string> single{"slimming", "--case", number};
+            if (*kind)
+                single.push_back(kind);
+            const std::string sheet = run(single).out;
+            expected += "# slimming case " + number + ": " + name + "\nOnline: " + link +
+                        "/slimming.html?case=" + number + "\n" + sheet.substr(sheet.find('\n') + 1);
+        }
+        const Outcome outcome = run(args, {}, {}, givenList(list));
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(outcome.out, expected) << kind;
+    }
+}
+
 struct LinkRow {
     const char* name;
     std::vector<std::string> args;

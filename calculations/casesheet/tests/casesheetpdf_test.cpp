@@ -725,10 +725,19 @@ const std::string longestName = [] {
 // the case's address too; the key begins with the students and their cases, in the list's order.
 TEST_F(PdfFile, ClassSetNamesTheStudentOnEveryPageAndTheKeyIndexesThem)
 {
-    const std::vector<std::string> names{"Ana Lima", "Bo", longestName};
+    // Two pairs of names whose first cases meet (found by a search with the hash worked out
+    // apart from the code): the later of each takes the next free case, after 999999 comes 0.
+    const std::map<std::string, std::string> taken{{"Student 2378", "792064"},
+                                                   {"Student 11600", "792065"},
+                                                   {"Student 809367", "999999"},
+                                                   {"Student 1316345", "0"}};
+    const std::vector<std::string> names{
+        "Ana Lima",       "Bo", longestName, "Student 2378", "Student 11600", "Student 809367",
+        "Student 1316345"};
     const QString list = writeList(dir, names);
-    const auto number = [](const std::string& name) {
-        return std::to_string(classCaseNumber("slimming", "", name));
+    const auto number = [&](const std::string& name) {
+        return taken.count(name) ? taken.at(name)
+                                 : std::to_string(classCaseNumber("slimming", "", name));
     };
     for (const bool questions : {false, true}) {
         SCOPED_TRACE(questions ? "handouts" : "key");
@@ -742,7 +751,7 @@ TEST_F(PdfFile, ClassSetNamesTheStudentOnEveryPageAndTheKeyIndexesThem)
         const int pages = pageCount(target);
         int page = 1;
         if (!questions) {
-            std::vector<std::string> expected{"Slimming calculation: class list of 3 students"};
+            std::vector<std::string> expected{"Slimming calculation: class list of 7 students"};
             for (const std::string& name : names)
                 expected.push_back(name + " case " + number(name));
             expected.push_back("Page 1 of " + std::to_string(pages));
