@@ -25,8 +25,14 @@
 namespace
 {
 
+// A refusal of the command line, about the choice that field names, where it can tell.
 struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit UsageError(const std::string& message,
+                        SheetRefusal::Field about = SheetRefusal::Field::None)
+        : std::runtime_error(message), field(about)
+    {
+    }
+    SheetRefusal::Field field;
 };
 
 std::string joined(const std::vector<std::string>& words)
@@ -108,7 +114,7 @@ std::string usage(bool pdfSupported)
                    "[--case N | --case A-B | --draws " +
                        (sameCount ? drawNames(first) : std::string("D1,...")) +
                        "] [--class FILE [--class-key WORD]] [--link URL] [--questions | "
-                       "--accepted] [--pdf FILE]") +
+                       "--accepted] [--pdf FILE | --json]") +
            "\n" +
            wrapped("", 0,
                    "Prints a whole case of PROGRAM (" + joinedNames() +
@@ -154,6 +160,11 @@ std::string usage(bool pdfSupported)
                               "every answer in red under its own heading, or on a handout ruled "
                               "space for the working under every question") +
                       (pdfSupported ? "" : " (not in this casesheet, built without PDF support)")) +
+           option("--json",
+                  "print the sheets as one JSON object instead, for programs that read them: "
+                  "each line's runs of text with their columns and colours, each answer's ranges "
+                  "marked right, the class's index; a refusal as {\"refused\": {\"field\", "
+                  "\"message\", \"about\"}}, beside the message on standard error") +
            option("--help", "show this text") + "\n" +
            wrapped(
                "", 0,
@@ -258,7 +269,25 @@ bool takesValue(std::string_view option)
 
 bool isOption(std::string_view argument)
 {
-    return takesValue(argument) || argument == "--questions" || argument == "--accepted";
+    return takesValue(argument) || argument == "--questions" || argument == "--accepted" ||
+           argument == "--json";
+}
+
+// The choice on the teacher's page that an option makes.
+SheetRefusal::Field fieldOf(std::string_view option)
+{
+    using Field = SheetRefusal::Field;
+    if (option == "--case" || option == "--draws")
+        return Field::Cases;
+    if (option == "--class")
+        return Field::ClassList;
+    if (option == "--class-key")
+        return Field::ClassKey;
+    if (option == "--link")
+        return Field::Link;
+    if (option == "--questions" || option == "--accepted")
+        return Field::Sheet;
+    return Field::None;
 }
 
 std::string valueNeeded(const std::string& option, int drawCount)
@@ -285,99 +314,126 @@ struct Request {
     std::string drawsText; // as given, to name the case by
     bool questions = false;
     bool accepted = false;
+    bool json = false;
     std::optional<std::string> pdf;
     std::optional<std::string> classFile;
     std::optional<std::string> classKey;
     std::optional<std::string> link;
 };
 
+// The option at args[i], and its value, into request; i is left at the last argument read.
+void parseOption(const std::vector<std::string>& args, std::size_t& i, bool pdfSupported,
+                 int drawCount, Request& request)
+{
+    const std::string& option = args[i];
+    if (!isOption(option))
+        throw UsageError("unexpected argument " + quotedArgument(option) +
+                         "; expected --case N, --case A-B, --draws " + drawNames(drawCount) +
+                         ", --questions or --pdf FILE");
+    if (option == "--pdf" && !pdfSupported)
+        throw Unsupported("this casesheet was built without PDF support; --pdf cannot be used");
+    if ((option == "--case" && request.cases) || (option == "--draws" && request.draws) ||
+        (option == "--pdf" && request.pdf) || (option == "--questions" && request.questions) ||
+        (option == "--accepted" && request.accepted) || (option == "--json" && request.json) ||
+        (option == "--class" && request.classFile) ||
+        (option == "--class-key" && request.classKey) || (option == "--link" && request.link))
+        throw UsageError(option + " given twice; give it once");
+    if ((option == "--case" && request.draws) || (option == "--draws" && request.cases))
+        throw UsageError("--case and --draws cannot be used together; give one");
+    if ((option == "--class" && (request.cases || request.draws)) ||
+        ((option == "--case" || option == "--draws") && request.classFile))
+        throw UsageError(
+            "--class and " +
+            (option == "--class" ? std::string(request.cases ? "--case" : "--draws") : option) +
+            " cannot be used together; give one");
+    if ((option == "--questions" && request.accepted) ||
+        (option == "--accepted" && request.questions))
+        throw UsageError("--accepted goes under the worked answers, which --questions leaves "
+                         "out; give one");
+    if (option == "--questions") {
+        request.questions = true;
+        return;
+    }
+    if (option == "--accepted") {
+        request.accepted = true;
+        return;
+    }
+    if (option == "--json") {
+        request.json = true;
+        return;
+    }
+    // An option where the value should be is a value left out, not a strange value. An empty
+    // class key is the one given when there is none.
+    if (i + 1 == args.size() || isOption(args[i + 1]) ||
+        (option != "--class-key" && option != "--case" && option != "--draws" &&
+         args[i + 1].empty()))
+        throw UsageError(valueNeeded(option, drawCount));
+    const std::string& value = args[++i];
+    if (option == "--case") {
+        try {
+            request.cases = parseCaseRange(value);
+        } catch (const std::invalid_argument& e) {
+            throw UsageError(e.what());
+        }
+    } else if (option == "--draws") {
+        request.draws = parseDraws(value, drawCount);
+        request.drawsText = value;
+    } else if (option == "--class") {
+        request.classFile = value;
+    } else if (option == "--class-key") {
+        if (const std::string problem = classKeyProblem(value); !problem.empty())
+            throw UsageError(problem + ": " + quotedArgument(value));
+        request.classKey = value;
+    } else if (option == "--link") {
+        if (const std::string problem = linkProblem(value); !problem.empty())
+            throw UsageError(problem + ": " + quotedArgument(value));
+        request.link = value;
+    } else {
+        request.pdf = value;
+    }
+}
+
 Request parseArguments(const std::vector<std::string>& args, bool pdfSupported)
 {
+    using Field = SheetRefusal::Field;
     if (args.empty())
-        throw UsageError("no PROGRAM given; expected " + joinedNames());
+        throw UsageError("no PROGRAM given; expected " + joinedNames(), Field::Exercise);
     const std::string& program = args[0];
     if (isOption(program))
         throw UsageError(program + " comes after PROGRAM; PROGRAM (" + joinedNames() +
-                         ") comes first");
+                             ") comes first",
+                         Field::Exercise);
     if (!program.empty() && program[0] == '-')
         throw UsageError("unknown option " + quotedArgument(program) + "; PROGRAM (" +
-                         joinedNames() + ") comes first");
+                             joinedNames() + ") comes first",
+                         Field::Exercise);
     Request request;
     request.exercise = findExercise(program);
     if (!request.exercise)
         throw UsageError("unknown program " + quotedArgument(program) + "; expected " +
-                         joinedNames());
+                             joinedNames(),
+                         Field::Exercise);
     const int drawCount = drawCountOf(*request.exercise);
 
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& option = args[i];
-        if (!isOption(option))
-            throw UsageError("unexpected argument " + quotedArgument(option) +
-                             "; expected --case N, --case A-B, --draws " + drawNames(drawCount) +
-                             ", --questions or --pdf FILE");
-        if (option == "--pdf" && !pdfSupported)
-            throw Unsupported("this casesheet was built without PDF support; --pdf cannot be used");
-        if ((option == "--case" && request.cases) || (option == "--draws" && request.draws) ||
-            (option == "--pdf" && request.pdf) || (option == "--questions" && request.questions) ||
-            (option == "--accepted" && request.accepted) ||
-            (option == "--class" && request.classFile) ||
-            (option == "--class-key" && request.classKey) || (option == "--link" && request.link))
-            throw UsageError(option + " given twice; give it once");
-        if ((option == "--case" && request.draws) || (option == "--draws" && request.cases))
-            throw UsageError("--case and --draws cannot be used together; give one");
-        if ((option == "--class" && (request.cases || request.draws)) ||
-            ((option == "--case" || option == "--draws") && request.classFile))
-            throw UsageError(
-                "--class and " +
-                (option == "--class" ? std::string(request.cases ? "--case" : "--draws") : option) +
-                " cannot be used together; give one");
-        if ((option == "--questions" && request.accepted) ||
-            (option == "--accepted" && request.questions))
-            throw UsageError("--accepted goes under the worked answers, which --questions leaves "
-                             "out; give one");
-        if (option == "--questions") {
-            request.questions = true;
-            continue;
-        }
-        if (option == "--accepted") {
-            request.accepted = true;
-            continue;
-        }
-        // An option where the value should be is a value left out, not a strange value. An empty
-        // class key is the one given when there is none.
-        if (i + 1 == args.size() || isOption(args[i + 1]) ||
-            (option != "--class-key" && option != "--case" && option != "--draws" &&
-             args[i + 1].empty()))
-            throw UsageError(valueNeeded(option, drawCount));
-        const std::string& value = args[++i];
-        if (option == "--case") {
-            try {
-                request.cases = parseCaseRange(value);
-            } catch (const std::invalid_argument& e) {
-                throw UsageError(e.what());
-            }
-        } else if (option == "--draws") {
-            request.draws = parseDraws(value, drawCount);
-            request.drawsText = value;
-        } else if (option == "--class") {
-            request.classFile = value;
-        } else if (option == "--class-key") {
-            if (const std::string problem = classKeyProblem(value); !problem.empty())
-                throw UsageError(problem + ": " + quotedArgument(value));
-            request.classKey = value;
-        } else if (option == "--link") {
-            if (const std::string problem = linkProblem(value); !problem.empty())
-                throw UsageError(problem + ": " + quotedArgument(value));
-            request.link = value;
-        } else {
-            request.pdf = value;
+        try {
+            parseOption(args, i, pdfSupported, drawCount, request);
+        } catch (UsageError& e) {
+            if (e.field == Field::None)
+                e.field = fieldOf(option);
+            throw;
         }
     }
     if (request.classKey && !request.classFile)
-        throw UsageError("--class-key goes with --class FILE, the class list it draws cases for");
+        throw UsageError("--class-key goes with --class FILE, the class list it draws cases for",
+                         Field::ClassKey);
     if (request.link && request.draws)
         throw UsageError("--link gives each case's page by its case number, which a case given "
-                         "by --draws has not; give --case or --class");
+                         "by --draws has not; give --case or --class",
+                         Field::Link);
+    if (request.json && request.pdf)
+        throw UsageError("--json and --pdf cannot be used together; give one");
     return request;
 }
 
@@ -425,15 +481,14 @@ std::string documentTitle(const Request& request, const std::string& firstCaptio
     return request.questions ? title + " (questions)" : title;
 }
 
-std::string headerLine(const std::string& program, const ExerciseScript& script,
-                       const SheetHead& head)
+std::string headerLine(const Sheet& sheet)
 {
-    std::string out = "# " + program + " " + script.caseName();
-    if (!head.student.empty())
-        out += ": " + head.student;
+    std::string out = "# " + sheet.program + " " + sheet.caseName;
+    if (!sheet.student.empty())
+        out += ": " + sheet.student;
     out += "\n";
-    if (!head.address.empty())
-        out += "Online: " + head.address + "\n";
+    if (!sheet.address.empty())
+        out += "Online: " + sheet.address + "\n";
     return out;
 }
 
@@ -487,26 +542,6 @@ std::size_t columnsOf(std::string_view name)
     return columns;
 }
 
-// At most largestClassList + 1 bytes of fd, to its end.
-bool readUpToLimit(int fd, std::string& text, std::string& error)
-{
-    text.clear();
-    char buffer[65536];
-    while (text.size() <= largestClassList) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            error = escapedArgument(std::strerror(errno));
-            return false;
-        }
-        if (got == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    return true;
-}
-
 // What a refusal of the list calls it.
 std::string classListNamed(const std::string& file)
 {
@@ -514,27 +549,23 @@ std::string classListNamed(const std::string& file)
                        : "the class list " + quotedArgument(file);
 }
 
-void appendLines(std::string& out, const PrintLines& lines)
-{
-    for (const PrintList& line : lines)
-        out += plainText(line) + "\n";
-}
-
 } // namespace
 
-std::string caseSheet(const std::string& program, const ExerciseScript& script, bool accepted,
-                      const SheetHead& head)
+std::string sheetText(const Sheet& sheet)
 {
-    return headerLine(program, script, head) + transcript(script, accepted);
-}
-
-std::string questionSheet(const std::string& program, const ExerciseScript& script,
-                          const SheetHead& head)
-{
-    std::string out = headerLine(program, script, head);
-    appendLines(out, script.openingLines());
-    for (int k = 1; k < script.stepCount(); ++k)
-        appendLines(out, script.nextQuestionLines(k));
+    // A handout is read as the question pane holds it, with none of a key's section markers.
+    const bool marked = sheet.kind != SheetKind::Handout;
+    std::string out = headerLine(sheet);
+    for (const SheetSection& section : sheet.sections) {
+        if (marked)
+            out += section.kind == SheetSection::Kind::Opening
+                       ? std::string("--- opening\n")
+                       : std::string(section.kind == SheetSection::Kind::Answer ? "--- answer "
+                                                                                : "--- next ") +
+                             std::to_string(section.step) + "\n";
+        for (const SheetLine& line : section.lines)
+            out += lineText(line) + "\n";
+    }
     return out;
 }
 
@@ -550,32 +581,91 @@ std::string classIndex(const std::string& program, const std::vector<ClassMember
     return out;
 }
 
-CaseSheetInput systemInput()
+namespace
 {
-    return {[](std::string& text, std::string& error) {
-                return readUpToLimit(STDIN_FILENO, text, error);
-            },
-            [](const std::string& path, std::string& text, std::string& error) {
-                int fd;
-                do
-                    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-                while (fd < 0 && errno == EINTR);
-                if (fd < 0) {
-                    error = escapedArgument(std::strerror(errno));
-                    return false;
-                }
-                const bool read = readUpToLimit(fd, text, error);
-                close(fd);
-                return read;
-            }};
+
+// Why no sheets were made: the refusal, and whether the user is pointed to the help.
+struct Refused {
+    SheetRefusal refusal;
+    bool help = true;
+};
+
+std::vector<ClassMember> classMembers(const Request& request, const CaseSheetInput& input)
+{
+    if (!request.classFile)
+        return {};
+    using Field = SheetRefusal::Field;
+    const std::string& file = *request.classFile;
+    std::string text;
+    std::string reason;
+    if (!(file == "-" ? input.standardInput(text, reason) : input.file(file, text, reason)))
+        throw Refused{{Field::ClassList, reason, "could not read " + classListNamed(file)}, false};
+    try {
+        if (text.size() > largestClassList)
+            throw std::invalid_argument("it is larger than " +
+                                        std::to_string(largestClassList >> 20) +
+                                        " MiB; a class list is one name a line");
+        return readClassList(request.exercise->name, request.classKey.value_or(""), text);
+    } catch (const std::invalid_argument& e) {
+        throw Refused{{Field::ClassList, e.what(), classListNamed(file)}};
+    }
 }
 
-CaseSheetOutput systemOutput()
+SheetSet sheetSet(const Request& request, const std::vector<ClassMember>& members)
 {
-    return {[](std::string_view bytes, std::string& error) {
-                return writeAll(STDOUT_FILENO, bytes, error);
-            },
-            writeWholeFile};
+    const Exercise& exercise = *request.exercise;
+    const std::string program(exercise.name);
+    SheetSet set;
+    set.kind = request.questions  ? SheetKind::Handout
+               : request.accepted ? SheetKind::AcceptedKey
+                                  : SheetKind::AnswerKey;
+    set.program = program;
+    if (set.kind != SheetKind::Handout)
+        set.index = members;
+    std::vector<std::uint32_t> numbers;
+    const std::vector<std::unique_ptr<ExerciseScript>> scripts =
+        drawnScripts(request, members, numbers);
+    for (std::size_t i = 0; i < scripts.size(); ++i)
+        set.sheets.push_back(
+            makeSheet(set.kind, program, exercise.layout.captionPrefix, *scripts[i],
+                      request.classFile ? members[i].name : "",
+                      request.link ? caseAddress(*request.link, program, numbers[i]) : ""));
+    set.title = documentTitle(request, set.sheets.front().caption, members.size());
+    return set;
+}
+
+// The sheets that args ask for; throws Refused.
+SheetSet sheetsFor(const std::vector<std::string>& args, const CaseSheetInput& input,
+                   bool pdfSupported, Request& request)
+{
+    try {
+        request = parseArguments(args, pdfSupported);
+    } catch (const UsageError& e) {
+        throw Refused{{e.field, e.what(), ""}};
+    } catch (const Unsupported& e) {
+        throw Refused{{SheetRefusal::Field::None, e.what(), ""}, false};
+    }
+    return sheetSet(request, classMembers(request, input));
+}
+
+} // namespace
+
+std::string sheetSetText(const SheetSet& set)
+{
+    std::string out = set.index.empty() ? "" : classIndex(set.program, set.index);
+    for (const Sheet& sheet : set.sheets)
+        out += sheetText(sheet);
+    return out;
+}
+
+std::string sheetsJson(const std::vector<std::string>& args, const CaseSheetInput& input)
+{
+    Request request;
+    try {
+        return sheetJson(sheetsFor(args, input, false, request));
+    } catch (const Refused& refused) {
+        return refusalJson(refused.refusal);
+    }
 }
 
 int runCaseSheet(const std::vector<std::string>& args, const CaseSheetOutput& output,
@@ -593,65 +683,31 @@ int runCaseSheet(const std::vector<std::string>& args, const CaseSheetOutput& ou
                                                                       : couldNotWrite("the help");
     }
     Request request;
+    SheetSet set;
     try {
-        request = parseArguments(args, pdfSupported);
-    } catch (const UsageError& e) {
-        err << "casesheet: " << e.what() << " (try casesheet --help)\n";
-        return 2;
-    } catch (const Unsupported& e) {
-        err << "casesheet: " << e.what() << "\n";
+        set = sheetsFor(args, input, pdfSupported, request);
+    } catch (const Refused& refused) {
+        const SheetRefusal& r = refused.refusal;
+        err << "casesheet: " << (r.about.empty() ? "" : r.about + ": ") << r.message
+            << (refused.help ? " (try casesheet --help)" : "") << "\n";
+        // A reader of the model learns which choice was refused without reading the message.
+        if (std::find(args.begin(), args.end(), "--json") != args.end())
+            output.standardOutput(refusalJson(r) + "\n", reason);
         return 2;
     }
-    const Exercise& exercise = *request.exercise;
-    const std::string program(exercise.name);
+    const std::string& program = set.program;
 
-    std::vector<ClassMember> members;
-    if (request.classFile) {
-        const std::string& file = *request.classFile;
-        std::string text;
-        if (!(file == "-" ? input.standardInput(text, reason) : input.file(file, text, reason))) {
-            err << "casesheet: could not read " << classListNamed(file) << ": " << reason << "\n";
-            return 2;
-        }
-        try {
-            if (text.size() > largestClassList)
-                throw std::invalid_argument("it is larger than " +
-                                            std::to_string(largestClassList >> 20) +
-                                            " MiB; a class list is one name a line");
-            members = readClassList(program, request.classKey.value_or(""), text);
-        } catch (const std::invalid_argument& e) {
-            err << "casesheet: " << classListNamed(file) << ": " << e.what()
-                << " (try casesheet --help)\n";
-            return 2;
-        }
-    }
-    std::vector<std::uint32_t> numbers;
-    std::vector<std::unique_ptr<ExerciseScript>> scripts = drawnScripts(request, members, numbers);
-    std::vector<SheetHead> heads(scripts.size());
-    for (std::size_t i = 0; i < scripts.size(); ++i) {
-        if (request.classFile)
-            heads[i].student = members[i].name;
-        if (request.link)
-            heads[i].address = caseAddress(*request.link, program, numbers[i]);
-    }
+    if (request.json)
+        return output.standardOutput(sheetJson(set) + "\n", reason)
+                   ? 0
+                   : couldNotWrite("the " + program + " sheets as JSON");
 
     if (request.pdf) {
-        PdfDocument document;
-        document.kind = request.questions  ? SheetKind::Questions
-                        : request.accepted ? SheetKind::AcceptedKey
-                                           : SheetKind::AnswerKey;
-        for (std::size_t i = 0; i < scripts.size(); ++i) {
-            std::string caption = exercise.layout.captionPrefix + scripts[i]->caseName();
-            document.cases.push_back({std::move(caption), std::move(scripts[i]), heads[i]});
-        }
-        if (!request.questions)
-            document.index = members;
-        document.title = documentTitle(request, document.cases.front().caption, members.size());
         const bool toStandardOutput = *request.pdf == "-";
         const std::string target =
             toStandardOutput ? "the PDF to standard output" : quotedArgument(*request.pdf);
         std::string pdf;
-        if (!makePdf(document, pdf, reason))
+        if (!makePdf(set, pdf, reason))
             return couldNotWrite(target);
         const bool written = toStandardOutput ? output.standardOutput(pdf, reason)
                                               : output.file(*request.pdf, pdf, reason);
@@ -661,18 +717,12 @@ int runCaseSheet(const std::vector<std::string>& args, const CaseSheetOutput& ou
     const auto sheetsNotWritten = [&] {
         return couldNotWrite("the " + program +
                              (request.questions ? " question sheet" : " case sheet") +
-                             (scripts.size() > 1 ? "s" : ""));
+                             (set.sheets.size() > 1 ? "s" : ""));
     };
-    if (request.classFile && !request.questions &&
-        !output.standardOutput(classIndex(program, members), reason))
+    if (!set.index.empty() && !output.standardOutput(classIndex(program, set.index), reason))
         return sheetsNotWritten();
-    for (std::size_t i = 0; i < scripts.size(); ++i) {
-        const ExerciseScript& script = *scripts[i];
-        const std::string sheet = request.questions
-                                      ? questionSheet(program, script, heads[i])
-                                      : caseSheet(program, script, request.accepted, heads[i]);
-        if (!output.standardOutput(sheet, reason))
+    for (const Sheet& sheet : set.sheets)
+        if (!output.standardOutput(sheetText(sheet), reason))
             return sheetsNotWritten();
-    }
     return 0;
 }

@@ -143,30 +143,23 @@ public:
     // the answers marked right after it where the key gives them (in the questions' ink: they
     // are the teacher's, not the student's); on a handout room for the working under every
     // question.
-    std::vector<Entry> entries(const PdfSheet& sheet) const
+    std::vector<Entry> entries(const Sheet& sheet) const
     {
         std::vector<Entry> out;
-        const bool handout = sheet.kind == SheetKind::Questions;
-        const auto question = [&](const PrintLines& lines) {
-            add(out, lines, Kind::Question);
-            for (int i = 0; handout && i < workingLines; ++i)
-                out.push_back({Kind::WorkingLine, {}, workingLineLines * metrics_.lineHeight});
-        };
-        question(sheet.opening);
-        for (std::size_t i = 0; i < std::max(sheet.answers.size(), sheet.nextQuestions.size());
-             ++i) {
-            if (i < sheet.answers.size()) {
-                out.push_back({Kind::Rule, {}, ruleGap});
-                out.push_back({Kind::AnswerHeading,
-                               {{0, 0, "Answer " + std::to_string(i + 1)}},
-                               headingHeight_});
-                add(out, sheet.answers[i], Kind::Answer);
-                if (i < sheet.accepted.size())
-                    add(out, sheet.accepted[i], Kind::Accepted);
-                out.push_back({Kind::Rule, {}, ruleGap});
+        const bool handout = sheet.kind == SheetKind::Handout;
+        for (const SheetSection& section : sheet.sections) {
+            if (section.kind != SheetSection::Kind::Answer) {
+                add(out, section.lines);
+                for (int i = 0; handout && i < workingLines; ++i)
+                    out.push_back({Kind::WorkingLine, {}, workingLineLines * metrics_.lineHeight});
+                continue;
             }
-            if (i < sheet.nextQuestions.size())
-                question(sheet.nextQuestions[i]);
+            out.push_back({Kind::Rule, {}, ruleGap});
+            out.push_back({Kind::AnswerHeading,
+                           {{0, 0, "Answer " + std::to_string(section.step)}},
+                           headingHeight_});
+            add(out, section.lines);
+            out.push_back({Kind::Rule, {}, ruleGap});
         }
         return out;
     }
@@ -215,11 +208,14 @@ public:
     int bodyTop() const { return bodyTop_; }
 
 private:
-    void add(std::vector<Entry>& out, const PrintLines& printLines, Kind kind) const
+    void add(std::vector<Entry>& out, const std::vector<SheetLine>& lines) const
     {
-        for (const PrintList& line : printLines) {
+        for (const SheetLine& line : lines) {
             PrintHead head;
-            head.printLine(line, metrics_);
+            head.printLine(printList(line), metrics_);
+            const Kind kind = line.ink == SheetInk::Answer     ? Kind::Answer
+                              : line.ink == SheetInk::Accepted ? Kind::Accepted
+                                                               : Kind::Question;
             out.push_back({kind, head.runs(), metrics_.lineHeight});
         }
     }
@@ -268,7 +264,7 @@ int wrappedText(const QString& text, const QFont& font, QPaintDevice* device, in
 }
 
 // A student's sheet is headed by the caption and the name, whole, however many lines that takes.
-QString studentHeading(const PdfSheet& sheet, bool continued)
+QString studentHeading(const Sheet& sheet, bool continued)
 {
     return QString::fromStdString(sheet.caption + " \u2014 " + sheet.student) +
            (continued ? QStringLiteral(" (continued)") : QString());
@@ -293,17 +289,17 @@ void drawQrCode(QPainter& painter, const std::string& text, const QRectF& box)
     painter.fillPath(dark, Qt::black);
 }
 
-// A handout's first page carries its case's address as a QR code, in the top right corner.
-bool hasQrCode(const PdfSheet& sheet, bool continued)
+// A sheet's first page carries its code, in the top right corner.
+bool hasQrCode(const Sheet& sheet, bool continued)
 {
-    return !continued && !sheet.address.empty() && sheet.kind == SheetKind::Questions;
+    return !continued && !sheet.qrText.empty();
 }
 
 // What a page of a sheet is headed by: the caption, with the student's name on a student's
 // sheet, and on the first page the case's address, as text and on a handout as a QR code
 // beside them. Drawn when painter is given; returns the height it takes.
-int drawHeading(const PdfSheet& sheet, bool continued, const SheetFonts& fonts,
-                QPaintDevice* device, QPainter* painter)
+int drawHeading(const Sheet& sheet, bool continued, const SheetFonts& fonts, QPaintDevice* device,
+                QPainter* painter)
 {
     const bool qr = hasQrCode(sheet, continued);
     const int width = device->width() - (qr ? qrSide() + qrGap : 0);
@@ -323,7 +319,7 @@ int drawHeading(const PdfSheet& sheet, bool continued, const SheetFonts& fonts,
         height += wrappedText(QString::fromStdString("Online: " + sheet.address), fonts.names,
                               device, width, painter, 0, height);
     if (qr && painter)
-        drawQrCode(*painter, sheet.address,
+        drawQrCode(*painter, sheet.qrText,
                    QRectF(device->width() - qrSide(), 0, qrSide(), qrSide()));
     return qr ? std::max(height, qrSide()) : height;
 }
@@ -398,7 +394,7 @@ void drawIndexPage(QPainter& painter, const Page& page, const std::string& title
         top += drawIndexRow(index[i], caseColumn, fonts, device, &painter, top);
 }
 
-void drawPage(QPainter& painter, const Page& page, const PdfSheet& sheet, const SheetFonts& fonts)
+void drawPage(QPainter& painter, const Page& page, const Sheet& sheet, const SheetFonts& fonts)
 {
     QPaintDevice* device = painter.device();
     const int width = device->width();
@@ -426,9 +422,11 @@ void drawPage(QPainter& painter, const Page& page, const PdfSheet& sheet, const 
     }
 }
 
-bool drawSheets(const std::vector<PdfSheet>& sheets, const std::string& title,
-                const std::vector<ClassMember>& index, QIODevice& device)
+bool drawSheets(const SheetSet& set, QIODevice& device)
 {
+    const std::vector<Sheet>& sheets = set.sheets;
+    const std::string& title = set.title;
+    const std::vector<ClassMember>& index = set.index;
     QPdfWriter writer(&device);
     writer.setResolution(windowDotsPerInch);
     writer.setPageLayout(QPageLayout(
@@ -449,9 +447,9 @@ bool drawSheets(const std::vector<PdfSheet>& sheets, const std::string& title,
     for (const ClassMember& member : index)
         rowHeights.push_back(drawIndexRow(member, caseColumn, fonts, &writer));
     layout.addIndex(rowHeights, pages);
-    for (const PdfSheet& sheet : sheets)
+    for (const Sheet& sheet : sheets)
         entries.push_back(layout.entries(sheet));
-    const auto bodyTop = [&](const PdfSheet& sheet, bool continued) {
+    const auto bodyTop = [&](const Sheet& sheet, bool continued) {
         return std::max(layout.bodyTop(),
                         drawHeading(sheet, continued, fonts, &writer, nullptr) + headerGap);
     };
@@ -475,21 +473,6 @@ bool drawSheets(const std::vector<PdfSheet>& sheets, const std::string& title,
 
 } // namespace
 
-PdfSheet pdfSheet(std::string caption, const ExerciseScript& script, SheetKind kind)
-{
-    PdfSheet sheet{std::move(caption), kind, script.openingLines(), {}, {}};
-    const int steps = script.stepCount();
-    for (int k = 1; k <= steps; ++k) {
-        if (kind != SheetKind::Questions)
-            sheet.answers.push_back(script.answerLines(k));
-        if (kind == SheetKind::AcceptedKey)
-            sheet.accepted.push_back(acceptedLines(script.expectedResults(k)));
-        if (k < steps)
-            sheet.nextQuestions.push_back(script.nextQuestionLines(k));
-    }
-    return sheet;
-}
-
 QFont sheetFont()
 {
     // The window's face, the one carried inside the programs, so a sheet printed on any machine
@@ -502,15 +485,14 @@ QFont sheetFont()
     return windowlook::font();
 }
 
-bool caseSheetPdf(const std::vector<PdfSheet>& sheets, const std::string& title, std::string& pdf,
-                  std::string& error, const std::vector<ClassMember>& index)
+bool caseSheetPdf(const SheetSet& set, std::string& pdf, std::string& error)
 {
     // The PDF writer ignores what its device's writes return, so the document is made in memory
     // (a class set is a few hundred kilobytes) and written out by the caller, who can tell.
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!drawSheets(sheets, title, index, buffer)) {
+    if (!drawSheets(set, buffer)) {
         error = "the PDF writer could not start";
         return false;
     }

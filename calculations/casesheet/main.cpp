@@ -10,17 +10,9 @@
 namespace
 {
 
-bool makePdf(const PdfDocument& document, std::string& pdf, std::string& error)
+bool makePdf(const SheetSet& document, std::string& pdf, std::string& error)
 {
-    std::vector<PdfSheet> sheets;
-    for (const CaptionedCase& c : document.cases) {
-        sheets.push_back(pdfSheet(c.caption, *c.script, document.kind));
-        sheets.back().student = c.head.student;
-        sheets.back().address = c.head.address;
-    }
-    return runWithGui([&] {
-               return caseSheetPdf(sheets, document.title, pdf, error, document.index) ? 0 : 1;
-           }) == 0;
+    return runWithGui([&] { return caseSheetPdf(document, pdf, error) ? 0 : 1; }) == 0;
 }
 
 } // namespace

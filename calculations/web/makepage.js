@@ -8,12 +8,14 @@
 //            --face face.woff2 --face-metrics face.json
 //            --face-licence COPYRIGHT --picture picture2.png --icon NAME-32.png --output NAME.html
 //        node makepage.js --template teacher.html --style teacher.css --script teacher.js
-//            --module teacherpage.js --wasm teacherpage.wasm --loader moduleloader.js
+//            --module teacherpage.js --wasm teacherpage.wasm --gzip-module yes
+//            --loader teacherloader.js
 //            --face face.woff2 --face-metrics face.json --face-licence COPYRIGHT
 //            --qrcode qrcode.js --output teacher.html
 'use strict';
 
 const fs = require('fs');
+const zlib = require('zlib');
 
 const args = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2)
@@ -45,7 +47,11 @@ const values = {
     STYLE: () => text('style'),
     // The module's bytes as base64, in a block of data that no script engine reads, and
     // emscripten's glue with the loader that makes the module from them.
-    MODULE_BYTES: () => fs.readFileSync(args.wasm).toString('base64'),
+    // The teacher's page, which carries every exercise, carries them packed (its loader unpacks
+    // them): gzip's header holds no time, so two builds give the same bytes.
+    MODULE_BYTES: () => (args['gzip-module'] === 'yes'
+        ? zlib.gzipSync(fs.readFileSync(args.wasm), {level: 9})
+        : fs.readFileSync(args.wasm)).toString('base64'),
     MODULE: () => `${script('loader')}\n${script('module')}`,
     SCRIPT: () => script('script'),
     // npm's qrcode-generator, with its licence at its head, for the teacher's page.

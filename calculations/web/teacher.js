@@ -1,6 +1,6 @@
-// The teacher's page's glue: it turns the choices into casesheet's arguments, runs casesheet (the
-// C++ module) on them and sets out the text it prints, line by line. Every line shown is one that
-// casesheet printed; every refusal is casesheet's own message.
+// The teacher's page's glue: it hands the choices to the C++ module, which makes the sheets as the
+// core's model (the one that casesheet prints and draws), and sets that model out. Every refusal
+// is casesheet's own message, beside the choice the model says it is about.
 'use strict';
 
 (async () => {
@@ -35,21 +35,14 @@
         exerciseField.append(option);
     }
 
-    // What each sheet asks casesheet for, and what the address calls it.
+    // What each sheet is called.
     const sheetKinds = {
-        key: {args: [], one: 'answer key', many: 'answer keys'},
-        accepted: {args: ['--accepted'], one: 'answer key with accepted answers',
+        key: {one: 'answer key', many: 'answer keys'},
+        accepted: {one: 'answer key with accepted answers',
             many: 'answer keys with accepted answers'},
-        handout: {args: ['--questions'], one: 'students\' handout', many: 'students\' handouts'},
+        handout: {one: 'students\' handout', many: 'students\' handouts'},
     };
     const sheetChosen = () => form.elements.sheet.value;
-
-    // casesheet's message for the teacher: the first line, without the program's name before it
-    // or the pointer to a help that the page does not have, and a pasted list (casesheet's
-    // standard input) being simply the list.
-    const message = (err) => err.split('\n')[0].replace(/^casesheet: /, '')
-        .replace(/^the class list on standard input: /, '')
-        .replace(/ \(try casesheet --help\)$/, '');
 
     const errorOf = (field) => document.getElementById(`${field.id}-error`);
     const report = (field, text) => {
@@ -62,69 +55,50 @@
             field.removeAttribute('aria-invalid');
     };
 
-    // A line of casesheet's text as a block. Its leading blanks, and the blanks after a label at
-    // the margin ("1)  What is"), are column stops: the text after them starts at its column, and
-    // wraps back to it, so that a long line on narrow paper still keeps its indent. Every other
-    // blank is kept as printed. The leading blanks stay in the text, unseen, so that the block's
-    // text is the line itself.
-    const lineElement = (text) => {
+    // A line of a sheet as a block: each run from its column, and wrapped back to the last run's
+    // column, so that a long line on narrow paper still keeps its indent. A run that a later one
+    // follows holds the place up to that one's column. The blanks before the first run stay in
+    // the text, unseen, so that the block's text is the line as casesheet prints it.
+    const lineElement = (sheetLine) => {
         const line = document.createElement('div');
         line.className = 'line';
-        const lead = /^ */.exec(text)[0].length;
-        if (lead > 0) {
-            const blanks = document.createElement('span');
-            blanks.className = 'lead';
-            blanks.textContent = text.slice(0, lead);
-            line.append(blanks);
+        const runs = [];
+        for (const run of sheetLine.runs) {
+            if (run.column > 0 || runs.length === 0)
+                runs.push({x: Math.max(run.column - 1, 0), text: run.text});
+            else
+                runs[runs.length - 1].text += run.text;
         }
-        const rest = text.slice(lead);
-        if (rest === '') {
+        while (runs.length > 0 && runs[runs.length - 1].text === '')
+            runs.pop();
+        if (runs.length === 0) {
             line.append(document.createElement('br'));
             return line;
         }
-        const label = lead === 0 ? /^(\S+ {2,})(\S.*)$/.exec(rest) : null;
-        const runs = label ? [{x: 0, text: label[1]}, {x: label[1].length, text: label[2]}]
-            : [{x: lead, text: rest}];
+        if (runs[0].x > 0) {
+            const blanks = document.createElement('span');
+            blanks.className = 'lead';
+            blanks.textContent = ' '.repeat(runs[0].x);
+            line.append(blanks);
+        }
         const hanging = runs[runs.length - 1].x;
         line.style.paddingLeft = columns(hanging);
         if (runs[0].x !== hanging)
             line.style.textIndent = columns(runs[0].x - hanging);
+        let at = runs[0].x;
         runs.forEach((run, i) => {
             const span = document.createElement('span');
-            span.textContent = run.text;
-            if (i + 1 < runs.length) {
+            const next = runs[i + 1];
+            // As a typewriter does, blanks up to the next stop; none where the text reaches it.
+            span.textContent = next ? run.text.padEnd(next.x - at) : run.text;
+            at += span.textContent.length;
+            if (next) {
                 span.className = 'slot';
-                span.style.minWidth = columns(runs[i + 1].x - run.x);
+                span.style.minWidth = columns(next.x - run.x);
             }
             line.append(span);
         });
         return line;
-    };
-
-    // casesheet's text as sheets: "# ..." heads a case (or a class key's index); in a key
-    // "--- opening" and "--- next k" open questions and "--- answer k" worked answer k, and each
-    // part keeps the name of its marker. Lines under no marker (a handout's, the index's, a
-    // case's address online) are questions' lines.
-    const readSheets = (text) => {
-        const cases = [];
-        for (const line of text.replace(/\n$/, '').split('\n')) {
-            const heading = /^# (.*)$/.exec(line);
-            const marker = /^--- (.*)$/.exec(line);
-            if (heading) {
-                cases.push({heading: heading[1], sections: []});
-            } else if (marker && cases.length > 0) {
-                const answer = /^answer ([0-9]+)$/.exec(marker[1]);
-                cases[cases.length - 1].sections.push(
-                    {marker: marker[1], answer: answer ? answer[1] : null, lines: []});
-            } else if (cases.length > 0) {
-                // A handout's lines come under no marker.
-                const sections = cases[cases.length - 1].sections;
-                if (sections.length === 0)
-                    sections.push({marker: null, answer: null, lines: []});
-                sections[sections.length - 1].lines.push(line);
-            }
-        }
-        return cases;
     };
 
     // Room to write the working in under a question of a handout, ruled as paper is.
@@ -176,97 +150,93 @@
         return svg;
     };
 
-    // A handout's "Online: URL" line, with the code a student scans to open that address.
-    const onlineLine = (text) => {
-        const online = /^Online: (\S+)$/.exec(text);
-        if (!online)
-            return null;
+    const textLine = (text) => lineElement({runs: [{column: 0, text}]});
+
+    // The case's own page, and on a handout beside it the code a student scans to open it.
+    const onlineBlock = (sheet) => {
+        const online = textLine(`Online: ${sheet.address}`);
+        if (sheet.qr === '')
+            return online;
         const block = document.createElement('div');
         block.className = 'online';
-        block.append(lineElement(text), qrCode(online[1]));
+        block.append(online, qrCode(sheet.qr));
         return block;
     };
 
-    // The questions' lines; on a handout, each question ("1)" at the margin, and the lines that
-    // carry it on) followed by room for the working.
-    const questionLines = (lines, handout) => {
-        const blocks = [];
-        let asking = false;
-        lines.forEach((text, i) => {
-            if (!handout) {
-                blocks.push(lineElement(text));
-                return;
-            }
-            blocks.push(onlineLine(text) ?? lineElement(text));
-            const carriedOn = (line) => line !== undefined && /^ +\S/.test(line);
-            asking = /^[0-9]+\)/.test(text) || (asking && carriedOn(text));
-            if (asking && !carriedOn(lines[i + 1]))
-                blocks.push(workingSpace());
-        });
-        return blocks;
-    };
-
-    // A line of a class's index, "    NAME  case N", its name padded with blanks so that the
-    // cases line up in a terminal: here the names and the cases are two columns of a grid, each as
-    // wide as its widest, the padding kept in the text, unseen.
-    const indexLine = (text) => {
-        const row = /^( +)(\S.*?)( {2,})(case [0-9]+)$/.exec(text);
-        if (!row)
-            return lineElement(text);
-        const line = document.createElement('div');
-        line.className = 'line';
-        [[row[1], 'lead'], [row[2], null], [row[3], 'lead'], [row[4], null]].forEach(([part, kind]) => {
-            const span = document.createElement('span');
-            if (kind)
-                span.className = kind;
-            span.textContent = part;
-            line.append(span);
-        });
-        return line;
-    };
-
+    // A class key's index: the names and their cases, two columns of a grid, each as wide as its
+    // widest.
     let headings = 0;
+    const indexElement = (set) => {
+        const article = document.createElement('article');
+        article.className = 'case';
+        const title = document.createElement('h2');
+        title.id = `case-${++headings}`;
+        title.textContent = set.title;
+        article.setAttribute('aria-labelledby', title.id);
+        const part = document.createElement('div');
+        part.className = 'questions index';
+        part.style.paddingLeft = columns(4);
+        for (const member of set.index) {
+            const line = document.createElement('div');
+            line.className = 'line';
+            for (const text of [member.name, `case ${member.case}`]) {
+                const span = document.createElement('span');
+                span.textContent = text;
+                line.append(span);
+            }
+            part.append(line);
+        }
+        article.append(title, part);
+        return article;
+    };
+
+    // A sheet under its caption, as its PDF is headed: the student's name after it on a student's
+    // sheet.
     const caseElement = (sheet, handout) => {
         const article = document.createElement('article');
         article.className = 'case';
         const title = document.createElement('h2');
         title.id = `case-${++headings}`;
-        title.textContent = sheet.heading;
+        title.textContent = sheet.student === '' ? sheet.caption
+            : `${sheet.caption} \u2014 ${sheet.student}`;
         article.setAttribute('aria-labelledby', title.id);
         article.append(title);
+        if (sheet.address !== '') {
+            const part = document.createElement('div');
+            part.className = 'questions';
+            part.append(onlineBlock(sheet));
+            article.append(part);
+        }
         for (const section of sheet.sections) {
-            if (section.answer === null) {
+            const lines = section.lines.map(lineElement);
+            if (section.kind !== 'answer') {
                 const part = document.createElement('div');
                 part.className = 'questions';
-                if (section.marker !== null)
-                    part.dataset.section = section.marker;
-                if (/ class list$/.test(sheet.heading)) {
-                    part.classList.add('index');
-                    part.style.paddingLeft = columns(/^ */.exec(section.lines[0] ?? '')[0].length);
-                    part.append(...section.lines.map(indexLine));
-                } else {
-                    part.append(...questionLines(section.lines, handout));
+                if (!handout)
+                    part.dataset.section = section.step === 0 ? section.kind
+                        : `${section.kind} ${section.step}`;
+                part.append(...lines);
+                // On a handout, room for the working after the question's last words.
+                if (handout) {
+                    const last = section.lines.findLastIndex((line) => line.runs.length > 0);
+                    part.insertBefore(workingSpace(), lines[last + 1] ?? null);
                 }
                 article.append(part);
                 continue;
             }
             const part = document.createElement('section');
             part.className = 'answer';
-            part.dataset.section = section.marker;
+            part.dataset.section = `answer ${section.step}`;
             const heading = document.createElement('h3');
-            heading.textContent = `Answer ${section.answer}`;
+            heading.textContent = `Answer ${section.step}`;
             part.append(heading);
             // The answers marked right close the answer, in the questions' black: they are the
             // teacher's, not the worked answer the student sees.
-            let accepted = section.lines.length;
-            while (accepted > 0 && /^ *Accepted\b/.test(section.lines[accepted - 1]))
-                accepted--;
-            section.lines.forEach((text, i) => {
-                const line = lineElement(text);
-                if (i >= accepted)
-                    line.classList.add('accepted');
-                part.append(line);
+            section.lines.forEach((line, i) => {
+                if (line.ink === 'accepted')
+                    lines[i].classList.add('accepted');
             });
+            part.append(...lines);
             article.append(part);
         }
         return article;
@@ -325,29 +295,6 @@
         window.history.replaceState(window.history.state, '', address.href);
     };
 
-    // casesheet's arguments, each with the field that chose it, in the order casesheet reads them.
-    const argumentsOf = (choice) => [
-        [exerciseField, [choice.exercise]],
-        ...(choice.from === 'class'
-            ? [[classListField, ['--class', choice.list.name]],
-                ...(choice.classKey === '' ? [] : [[classKeyField, ['--class-key', choice.classKey]]])]
-            : [[casesField, ['--case', choice.cases]]]),
-        [sheetField, sheetKinds[choice.sheet].args],
-        ...(choice.link === '' ? [] : [[linkField, ['--link', choice.link]]]),
-    ];
-
-    // Which choice casesheet refused: each tried with the choices before it, in order.
-    const refusedChoice = (parts) => {
-        const args = [];
-        for (const [field, own] of parts) {
-            args.push(...own);
-            const trial = module.runCaseSheet(args, true);
-            if (trial.status === 2)
-                return [field, message(trial.err)];
-        }
-        return [null, null];
-    };
-
     let shown = 0;
     const show = async (choice) => {
         for (const field of fields)
@@ -368,28 +315,41 @@
         status.textContent = 'Making the sheets…';
         // The status shows before a thousand cases take their second or two.
         await new Promise((resolve) => setTimeout(resolve, 0));
-        const parts = argumentsOf(choice);
-        const run = module.runCaseSheet(parts.flatMap(([, args]) => args));
+        const model = module.sheets({
+            exercise: choice.exercise,
+            cases: choice.cases,
+            listName: choice.from === 'class' ? choice.list.name : '',
+            classKey: choice.classKey,
+            sheet: choice.sheet,
+            link: choice.link,
+        });
         sheets.replaceChildren();
         printButton.disabled = true;
-        if (run.status !== 0) {
-            const [field, words] = refusedChoice(parts);
-            if (field) {
-                report(field, words);
+        if (model.refused) {
+            const {field, message, about} = model.refused;
+            // A pasted list is simply the list; the teacher's own file is named, as casesheet
+            // names it.
+            const words = about === '' || (field === 'classlist' && choice.list.name === '-')
+                ? message : `${about}: ${message}`;
+            const fieldOf = {exercise: exerciseField, cases: casesField, classlist: classListField,
+                classkey: classKeyField, sheet: sheetField, link: linkField};
+            if (fieldOf[field]) {
+                report(fieldOf[field], words);
                 status.textContent = 'No sheets: see the choice marked above.';
-                field.focus();
+                fieldOf[field].focus();
             } else {
-                status.textContent = `No sheets: ${message(run.err)}`;
+                status.textContent = `No sheets: ${words}`;
             }
             sheets.dataset.shown = `${++shown}`;
             return;
         }
         if (choice.from === 'class')
             keepList(choice.classKey, new TextDecoder().decode(choice.list.bytes));
-        const handout = choice.sheet === 'handout';
-        const read = readSheets(run.out);
+        const handout = model.kind === 'handout';
         const fragment = document.createDocumentFragment();
-        for (const sheet of read)
+        if (model.index.length > 0)
+            fragment.append(indexElement(model));
+        for (const sheet of model.sheets)
             fragment.append(caseElement(sheet, handout));
         sheets.className = `sheets ${choice.sheet}`;
         sheets.append(fragment);
@@ -397,8 +357,7 @@
         // Sheets read far down before are replaced: the new ones are read from their top.
         if (sheets.getBoundingClientRect().top < 0)
             sheets.scrollIntoView();
-        // A class key's sheets open with the index of the class, which is no student's sheet.
-        const students = read.filter((sheet) => / case [0-9]+/.test(sheet.heading)).length;
+        const students = model.sheets.length;
         const kind = sheetKinds[choice.sheet];
         status.textContent = `${students} ${students === 1 ? kind.one : kind.many} of ` +
             `${choice.exercise}, ready to print with Print or the browser's own print.`;

@@ -1,13 +1,11 @@
-// What the teacher's page sees of casesheet: the command itself, run on the arguments that the
-// page's choices make, its standard output and standard error kept for the script to read, its
-// class list handed in from the page, and the list of exercises that the command knows. The sheets
-// are casesheet's own text; the page only sets it out.
+// What the teacher's page sees of the sheets: the list of exercises, and for the page's choices
+// the core's model of the sheets they make, or which choice is refused and why, as JSON. The
+// page's class list is handed in as casesheet's standard input or its file; nothing is written.
 #include "casesheet.h"
 #include "exercises.h"
 
 #include <emscripten/emscripten.h>
 
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +13,8 @@
 namespace
 {
 
-// What the last run wrote to each stream; also the reply of teacherExercises.
-std::string standardOutput;
-std::string standardError;
+// The reply of the last call, kept until the page has read it.
+std::string reply;
 std::string classList;
 
 // A string as a JSON string: the exercises' names and titles are plain ASCII, but a quote or a
@@ -37,46 +34,46 @@ std::string jsonString(std::string_view text)
 
 extern "C" {
 
-// Every exercise in the order the programs are listed, each with its name (casesheet's PROGRAM)
-// and its title, the window's caption before the case: [{"name":..., "title":...}, ...].
+// Every exercise in the order the programs are listed, each with its name and its title, the
+// window's caption before the case: [{"name":..., "title":...}, ...].
 EMSCRIPTEN_KEEPALIVE const char* teacherExercises()
 {
-    standardOutput = "[";
+    reply = "[";
     for (const Exercise& exercise : exercises()) {
         std::string title = exercise.layout.captionPrefix;
         while (!title.empty() && (title.back() == ' ' || title.back() == ':'))
             title.pop_back();
-        if (standardOutput.size() > 1)
-            standardOutput += ",";
-        standardOutput +=
-            "{\"name\":" + jsonString(exercise.name) + ",\"title\":" + jsonString(title) + "}";
+        if (reply.size() > 1)
+            reply += ",";
+        reply += "{\"name\":" + jsonString(exercise.name) + ",\"title\":" + jsonString(title) + "}";
     }
-    standardOutput += "]";
-    return standardOutput.c_str();
+    reply += "]";
+    return reply.c_str();
 }
 
-// casesheet with the arguments argv[0] to argv[argc - 1] (the program's own name left out),
-// reading the list that teacherHoldList holds as its class list; returns its exit status. A trial
-// run only reads the arguments and draws the cases: its first write fails, so it ends with status 2
-// when casesheet refuses an argument, and 1 when it would have written the sheets.
-EMSCRIPTEN_KEEPALIVE int teacherRun(int argc, const char* const* argv, int trial)
+// The sheets of exercise: with a list (listName "-" for the text pasted, or the name of the
+// teacher's own file) those of the class list that teacherHoldList holds, under classKey;
+// otherwise those of cases ("N" or "A-B"). sheet is "key", "accepted" or "handout"; link the
+// folder of the pages, or empty. An unknown sheet makes a key, which the page never asks for.
+EMSCRIPTEN_KEEPALIVE const char* teacherSheets(const char* exercise, const char* cases,
+                                               const char* listName, const char* classKey,
+                                               const char* sheet, const char* link)
 {
-    const std::vector<std::string> args(argv, argv + argc);
-    standardOutput.clear();
-    std::ostringstream err;
-    CaseSheetOutput output;
-    output.standardOutput = [trial](std::string_view bytes, std::string& error) {
-        if (trial) {
-            error = "a trial run writes nothing";
-            return false;
-        }
-        standardOutput += bytes;
-        return true;
-    };
-    output.file = [](const std::string&, std::string_view, std::string& error) {
-        error = "the teacher's page writes no files";
-        return false;
-    };
+    std::vector<std::string> args{exercise};
+    if (*listName) {
+        args.insert(args.end(), {"--class", listName});
+        if (*classKey)
+            args.insert(args.end(), {"--class-key", classKey});
+    } else {
+        args.insert(args.end(), {"--case", cases});
+    }
+    const std::string_view kind = sheet;
+    if (kind == "accepted")
+        args.push_back("--accepted");
+    else if (kind == "handout")
+        args.push_back("--questions");
+    if (*link)
+        args.insert(args.end(), {"--link", link});
     const auto readList = [](std::string& text, std::string&) {
         text = classList;
         return true;
@@ -86,34 +83,22 @@ EMSCRIPTEN_KEEPALIVE int teacherRun(int argc, const char* const* argv, int trial
     input.file = [readList](const std::string&, std::string& text, std::string& error) {
         return readList(text, error);
     };
-    const int status = runCaseSheet(args, output, err, {}, input);
-    standardError = err.str();
-    return status;
+    reply = sheetsJson(args, input);
+    return reply.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* teacherStandardOutput()
-{
-    return standardOutput.c_str();
-}
-
-EMSCRIPTEN_KEEPALIVE const char* teacherStandardError()
-{
-    return standardError.c_str();
-}
-
-// The class list that the page's next runs read, as a file by any name or as standard input:
-// the teacher's own file, or the text pasted.
+// The class list that the next sheets are made from: the teacher's own file, or the text
+// pasted.
 EMSCRIPTEN_KEEPALIVE void teacherHoldList(const char* bytes, int length)
 {
     classList.assign(bytes, static_cast<std::size_t>(length));
 }
 
-// The memory the last run's output holds, given back once the page has read it: a class set
-// of a thousand keys is megabytes.
+// The memory the last reply holds, given back once the page has read it: a class set of a
+// thousand keys is megabytes.
 EMSCRIPTEN_KEEPALIVE void teacherForget()
 {
-    std::string().swap(standardOutput);
-    std::string().swap(standardError);
+    std::string().swap(reply);
 }
 
 } // extern "C"

@@ -1,38 +1,34 @@
-// The script's side of teacherbindings.cpp, run inside emscripten's glue: casesheet as a call.
+// The script's side of teacherbindings.cpp, run inside emscripten's glue.
 
 Module['exercises'] = () => JSON.parse(UTF8ToString(_teacherExercises()));
 
-// casesheet with the arguments args (the program's name left out): its exit status, and what it
-// wrote to standard output and standard error. A trial run only reads the arguments and draws
-// the cases (see teacherRun).
-Module['runCaseSheet'] = (args, trial = false) => {
+// The model of the sheets that the choices make ({kind, program, title, index, sheets}), or
+// {refused: {field, message, about}}. choice: {exercise, cases, listName, classKey, sheet, link},
+// listName empty for cases by number.
+Module['sheets'] = (choice) => {
     const held = [];
-    const hold = (size) => {
+    const string = (text) => {
+        const size = lengthBytesUTF8(text) + 1;
         const pointer = _malloc(size);
         if (!pointer)
             throw new Error('out of memory');
         held.push(pointer);
+        stringToUTF8(text, pointer, size);
         return pointer;
     };
     try {
-        const argv = hold(4 * Math.max(args.length, 1));
-        args.forEach((arg, i) => {
-            const size = lengthBytesUTF8(arg) + 1;
-            const pointer = hold(size);
-            stringToUTF8(arg, pointer, size);
-            HEAPU32[(argv >> 2) + i] = pointer;
-        });
-        const status = _teacherRun(args.length, argv, trial ? 1 : 0);
-        const out = UTF8ToString(_teacherStandardOutput());
-        const err = UTF8ToString(_teacherStandardError());
+        const reply = _teacherSheets(string(choice.exercise), string(choice.cases),
+            string(choice.listName), string(choice.classKey), string(choice.sheet),
+            string(choice.link));
+        const model = JSON.parse(UTF8ToString(reply));
         _teacherForget();
-        return {status, out, err};
+        return model;
     } finally {
         held.forEach((pointer) => _free(pointer));
     }
 };
 
-// bytes (a Uint8Array) as the class list that casesheet reads from now on.
+// bytes (a Uint8Array) as the class list that the sheets are made from from now on.
 Module['holdList'] = (bytes) => {
     const pointer = _malloc(Math.max(bytes.length, 1));
     if (!pointer)

@@ -30,11 +30,8 @@ xd_start
 # The lowest number accepted for a result of question $1 (the $2nd line of its key).
 lowest()
 {
-    "$casesheet" cachexia --case "$case" --accepted |
-        awk -v want="--- answer $1" -v nth="$2" '
-            $0 == want { on = 1; next }
-            /^--- / { on = 0 }
-            on && /Accepted/ && ++n == nth { sub(/.*: /, ""); print $1 }'
+    node "$(dirname "${BASH_SOURCE[0]}")/../sheetmodel.js" lowest "$casesheet" "$1" \
+        cachexia --case "$case" --accepted | sed -n "$2p"
 }
 
 # How many lines of a verdict hold text: 15-pixel bands of its place with ink in them. Red ink

@@ -152,16 +152,17 @@ windows_made_since()
 
 for number in 48213 999999; do
     echo "$name: --case $number on a desktop"
-    expected_sheet="# $name case $number"
-    sheet=$("$casesheet" "$name" --case "$number" | head -n 1)
-    [[ $sheet == "$expected_sheet" ]] || xd_fail "casesheet's sheet begins '$sheet', not '$expected_sheet'"
+    sheet=$(node "$(dirname "${BASH_SOURCE[0]}")/../sheetmodel.js" caption "$casesheet" "$name" \
+        --case "$number")
+    [[ $sheet == "${EW_CAPTION}case $number" ]] ||
+        xd_fail "casesheet's sheet is captioned '$sheet', not '${EW_CAPTION}case $number'"
     before=$logged
     xd_launch "$program" --case "$number"
     window=$(xd_find_window --name "^${EW_CAPTION}case $number\$")
     caption=$(xdotool getwindowname "$window")
-    # The caption names the case as casesheet's sheet does, after its program's name.
-    [[ $caption == "$EW_CAPTION${sheet#"# $name "}" ]] ||
-        xd_fail "the caption is '$caption', and casesheet's sheet begins '$sheet'"
+    # The caption names the case as casesheet's sheet does.
+    [[ $caption == "$sheet" ]] ||
+        xd_fail "the caption is '$caption', and casesheet's sheet is captioned '$sheet'"
     xd_wait_maximised "$window"
     ew_click "$window" end
     xd_expect_exit "$XD_LAUNCHED" 0

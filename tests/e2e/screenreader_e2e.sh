@@ -35,8 +35,7 @@ sr_start
 # One section of the case sheet ("answer 1", "next 1"), as one line of single blanks.
 sheet_section()
 {
-    "$casesheet" "$name" --case "$1" |
-        awk -v want="--- $2" '$0 == want { on = 1; next } /^--- / { on = 0 } on' |
+    node "$here/../sheetmodel.js" section "$casesheet" "$2" "$name" --case "$1" |
         tr -s ' \n\t' '   ' | sed 's/^ *//; s/ *$//'
 }
 

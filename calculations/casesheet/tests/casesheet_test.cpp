@@ -47,21 +47,16 @@ const std::string madePdf = "%PDF-1.4 made\n%%EOF\n";
 CaseSheetPdfMaker recordingMaker(PdfRecord& record, const std::string& program,
                                  const std::string& failure = "")
 {
-    return [&record, program, failure](const PdfDocument& document, std::string& pdf,
+    return [&record, program, failure](const SheetSet& document, std::string& pdf,
                                        std::string& error) {
         ++record.calls;
         record.title = document.title;
         record.kind = document.kind;
         record.index = document.index;
-        if (!document.index.empty())
-            record.sheets += classIndex(program, document.index);
-        for (const CaptionedCase& c : document.cases) {
-            record.captions.push_back(c.caption);
-            record.sheets += document.kind == SheetKind::Questions
-                                 ? questionSheet(program, *c.script, c.head)
-                                 : caseSheet(program, *c.script,
-                                             document.kind == SheetKind::AcceptedKey, c.head);
-        }
+        EXPECT_EQ(document.program, program);
+        record.sheets += sheetSetText(document);
+        for (const Sheet& sheet : document.sheets)
+            record.captions.push_back(sheet.caption);
         pdf = madePdf;
         error = failure;
         return failure.empty();
@@ -476,7 +471,7 @@ TEST_P(PdfSheets, HandTheTextSheetsCasesToTheMakerAndItsPdfToTheFile)
     const auto given = [&](const char* option) {
         return std::find(args.begin(), args.end(), option) != args.end();
     };
-    EXPECT_EQ(record.kind, given("--questions")  ? SheetKind::Questions
+    EXPECT_EQ(record.kind, given("--questions")  ? SheetKind::Handout
                            : given("--accepted") ? SheetKind::AcceptedKey
                                                  : SheetKind::AnswerKey);
     EXPECT_EQ(record.sheets, text.out);
@@ -997,6 +992,40 @@ TEST(ClassSet, KeyBeginsWithTheIndexInTheListsOrder)
     const Outcome handouts =
         run({"slimming", "--class", "3b.txt", "--questions"}, {}, {}, givenList(list));
     EXPECT_EQ(handouts.out.find("class list"), std::string::npos);
+}
+
+// Names whose first cases meet, found by a search with the hash worked out apart from this code:
+// each later one takes the next case up that is free, after 999999 comes 0, on the index, on
+// its sheet's # line and in its address, and its sheet is that case's.
+TEST(ClassSet, NamesOfOneFirstCaseTakeTheNextFreeOnEverySheet)
+{
+    const std::string list = "Student 2378\nStudent 11600\nStudent 809367\nStudent 1316345\n";
+    const std::vector<std::pair<std::string, std::string>> cases{{"Student 2378", "792064"},
+                                                                 {"Student 11600", "792065"},
+                                                                 {"Student 809367", "999999"},
+                                                                 {"Student 1316345", "0"}};
+    const std::string link = "https://example.org/energy";
+    for (const char* kind : {"", "--questions"}) {
+        std::vector<std::string> args{"slimming", "--class", "c.txt", "--link", link};
+        if (*kind)
+            args.push_back(kind);
+        std::string expected = *kind ? "" : "# slimming class list\n";
+        for (const auto& [name, number] : cases)
+            if (!*kind)
+                expected +=
+                    "    " + name + std::string(17 - name.size(), ' ') + "case " + number + "\n";
+        for (const auto& [name, number] : cases) {
+            std::vector<std::string> single{"slimming", "--case", number};
+            if (*kind)
+                single.push_back(kind);
+            const std::string sheet = run(single).out;
+            expected += "# slimming case " + number + ": " + name + "\nOnline: " + link +
+                        "/slimming.html?case=" + number + "\n" + sheet.substr(sheet.find('\n') + 1);
+        }
+        const Outcome outcome = run(args, {}, {}, givenList(list));
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(outcome.out, expected) << kind;
+    }
 }
 
 struct LinkRow {

@@ -80,19 +80,44 @@ std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
-PdfSheet drawnSheet(const Exercise& exercise, std::uint32_t number, SheetKind kind)
+Sheet drawnSheet(const Exercise& exercise, std::uint32_t number, SheetKind kind)
 {
     const auto script = exercise.makeScript(std::make_unique<CaseNumberSource>(number));
     script->drawCase();
-    return pdfSheet(exercise.layout.captionPrefix + script->caseName(), *script, kind);
+    return makeSheet(kind, std::string(exercise.name), exercise.layout.captionPrefix, *script);
 }
 
-PdfSheet slimming(std::uint32_t number, SheetKind kind = SheetKind::AnswerKey)
+// A key made by hand: the opening, each answer, and the question after each answer.
+Sheet handMadeKey(const std::string& caption, const PrintLines& opening,
+                  const std::vector<PrintLines>& answers,
+                  const std::vector<PrintLines>& nextQuestions)
+{
+    Sheet sheet;
+    sheet.caption = caption;
+    const auto section = [](SheetSection::Kind kind, int step, const PrintLines& lines) {
+        SheetSection out{kind, step, {}};
+        for (const PrintList& line : lines)
+            out.lines.push_back(sheetLine(
+                line, kind == SheetSection::Kind::Answer ? SheetInk::Answer : SheetInk::Question));
+        return out;
+    };
+    sheet.sections.push_back(section(SheetSection::Kind::Opening, 0, opening));
+    for (std::size_t i = 0; i < std::max(answers.size(), nextQuestions.size()); ++i) {
+        const int step = static_cast<int>(i + 1);
+        if (i < answers.size())
+            sheet.sections.push_back(section(SheetSection::Kind::Answer, step, answers[i]));
+        if (i < nextQuestions.size())
+            sheet.sections.push_back(section(SheetSection::Kind::Next, step, nextQuestions[i]));
+    }
+    return sheet;
+}
+
+Sheet slimming(std::uint32_t number, SheetKind kind = SheetKind::AnswerKey)
 {
     return drawnSheet(slimmingExercise(), number, kind);
 }
 
-PdfSheet cachexia(std::uint32_t number, SheetKind kind = SheetKind::AnswerKey)
+Sheet cachexia(std::uint32_t number, SheetKind kind = SheetKind::AnswerKey)
 {
     return drawnSheet(cachexiaExercise(), number, kind);
 }
@@ -104,24 +129,15 @@ struct SeenLine {
     bool answer = false;
 };
 
-std::vector<SeenLine> seenLines(const PdfSheet& sheet)
+std::vector<SeenLine> seenLines(const Sheet& sheet)
 {
     std::vector<SeenLine> seen{{sheet.caption, false}};
-    const auto add = [&](const PrintLines& lines, bool answer) {
-        for (const PrintList& line : lines)
-            if (const std::string text = collapsed(plainText(line)); !text.empty())
-                seen.push_back({text, answer});
-    };
-    add(sheet.opening, false);
-    for (std::size_t i = 0; i < std::max(sheet.answers.size(), sheet.nextQuestions.size()); ++i) {
-        if (i < sheet.answers.size()) {
-            seen.push_back({"Answer " + std::to_string(i + 1), false});
-            add(sheet.answers[i], true);
-        }
-        if (i < sheet.accepted.size())
-            add(sheet.accepted[i], false);
-        if (i < sheet.nextQuestions.size())
-            add(sheet.nextQuestions[i], false);
+    for (const SheetSection& section : sheet.sections) {
+        if (section.kind == SheetSection::Kind::Answer)
+            seen.push_back({"Answer " + std::to_string(section.step), false});
+        for (const SheetLine& line : section.lines)
+            if (const std::string text = collapsed(lineText(line)); !text.empty())
+                seen.push_back({text, line.ink == SheetInk::Answer});
     }
     return seen;
 }
@@ -139,12 +155,15 @@ class PdfFile : public testing::Test
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()) << "no temporary folder"; }
 
-    QString write(const std::vector<PdfSheet>& sheets, const QString& name = "sheets.pdf")
+    QString write(const std::vector<Sheet>& sheets, const QString& name = "sheets.pdf")
     {
         const QString path = dir.filePath(name);
         std::string pdf;
         std::string error;
-        EXPECT_TRUE(caseSheetPdf(sheets, "Case sheets", pdf, error)) << error;
+        SheetSet set;
+        set.title = "Case sheets";
+        set.sheets = sheets;
+        EXPECT_TRUE(caseSheetPdf(set, pdf, error)) << error;
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly) &&
                     file.write(pdf.data(), static_cast<qint64>(pdf.size())) ==
@@ -197,11 +216,11 @@ void expectLinesInOrder(const std::vector<std::string>& extracted,
 
 TEST_F(PdfFile, TextGivesEveryLineOfTheTextSheetInOrder)
 {
-    const std::vector<PdfSheet> sheets{slimming(48213), cachexia(48213, SheetKind::AcceptedKey),
-                                       slimming(7)};
+    const std::vector<Sheet> sheets{slimming(48213), cachexia(48213, SheetKind::AcceptedKey),
+                                    slimming(7)};
     const QString pdf = write(sheets);
     std::vector<SeenLine> expected;
-    for (const PdfSheet& sheet : sheets)
+    for (const Sheet& sheet : sheets)
         for (const SeenLine& line : seenLines(sheet))
             expected.push_back(line);
     std::vector<std::string> extracted;
@@ -213,7 +232,7 @@ TEST_F(PdfFile, TextGivesEveryLineOfTheTextSheetInOrder)
 
 TEST_F(PdfFile, EachCaseStartsANewPageAndEveryPageIsNumbered)
 {
-    const std::vector<PdfSheet> sheets{slimming(100), cachexia(101), slimming(102)};
+    const std::vector<Sheet> sheets{slimming(100), cachexia(101), slimming(102)};
     const QString pdf = write(sheets);
     const int pages = pageCount(pdf);
     ASSERT_GE(pages, 3);
@@ -241,11 +260,9 @@ PrintLines numberedLines(const std::string& name, int count)
 TEST_F(PdfFile, ASheetLongerThanAPageRunsOnToTheNext)
 {
     // An answer no page can hold, between question lines.
-    const PdfSheet sheet{"Slimming calculation: case 1",
-                         SheetKind::AnswerKey,
-                         numberedLines("opening", 10),
-                         {numberedLines("answer", 100), numberedLines("last answer", 3)},
-                         {numberedLines("next", 5)}};
+    const Sheet sheet = handMadeKey("Slimming calculation: case 1", numberedLines("opening", 10),
+                                    {numberedLines("answer", 100), numberedLines("last answer", 3)},
+                                    {numberedLines("next", 5)});
     const QString pdf = write({sheet});
     const int pages = pageCount(pdf);
     ASSERT_GE(pages, 3) << "118 lines at the window's line height need three landscape pages";
@@ -311,13 +328,11 @@ TEST_F(PdfFile, APageIsFilledBeforeTheNextIsBegun)
     // Openings of every length around a page's worth push answer 1 towards the foot of the
     // page: it goes on to the next page only where this one has no room left, so some answers
     // are split, a heading never ends a page, and every page that goes on ends about as low.
-    std::vector<PdfSheet> sheets;
+    std::vector<Sheet> sheets;
     for (int opening = 30; opening <= 46; ++opening)
-        sheets.push_back({"Slimming calculation: case " + std::to_string(opening),
-                          SheetKind::AnswerKey,
-                          numberedLines("opening", opening),
-                          {numberedLines("answer", 6)},
-                          {}});
+        sheets.push_back(handMadeKey("Slimming calculation: case " + std::to_string(opening),
+                                     numberedLines("opening", opening),
+                                     {numberedLines("answer", 6)}, {}));
     const QString pdf = write(sheets);
     const int pages = pageCount(pdf);
     int split = 0;
@@ -354,7 +369,7 @@ bool isRed(QRgb pixel)
 // black.
 TEST_F(PdfFile, OnlyAnswersAreRedAndEveryAnswerLineIs)
 {
-    const PdfSheet sheet = cachexia(48213, SheetKind::AcceptedKey);
+    const Sheet sheet = cachexia(48213, SheetKind::AcceptedKey);
     const QString pdf = write({sheet});
     const std::vector<PlacedRow> rows = placedRows(pdf, 1);
     ASSERT_FALSE(rows.empty());
@@ -409,7 +424,7 @@ TEST_F(PdfFile, OnlyAnswersAreRedAndEveryAnswerLineIs)
 
 TEST_F(PdfFile, LinesAndColumnsFallWhereTheWindowPutsThem)
 {
-    const PdfSheet sheet = slimming(48213);
+    const Sheet sheet = slimming(48213);
     const std::vector<PlacedRow> rows = placedRows(write({sheet}), 1);
     // The window's measures: its pane's font on a 96 dpi screen.
     const QFontMetrics window(sheetFont());
@@ -497,7 +512,7 @@ TEST_F(PdfFile, CaseSheetWritesAClassSetWithEachCaseFromItsOwnPage)
     EXPECT_EQ(casesheet.err, "");
     EXPECT_EQ(info(target, "Title"), "Slimming calculation: cases 100\u2013102");
 
-    const std::vector<PdfSheet> sheets{slimming(100), slimming(101), slimming(102)};
+    const std::vector<Sheet> sheets{slimming(100), slimming(101), slimming(102)};
     const int pages = pageCount(target);
     std::vector<std::string> extracted;
     std::vector<std::string> pageCaptions;
@@ -519,7 +534,7 @@ TEST_F(PdfFile, CaseSheetWritesAClassSetWithEachCaseFromItsOwnPage)
                                                     "Slimming calculation: case 101",
                                                     "Slimming calculation: case 102"}));
     std::vector<SeenLine> expected;
-    for (const PdfSheet& sheet : sheets)
+    for (const Sheet& sheet : sheets)
         for (const SeenLine& line : seenLines(sheet))
             expected.push_back(line);
     expectLinesInOrder(extracted, expected);
@@ -555,17 +570,18 @@ std::vector<int> greyLines(const QImage& image)
 
 // The text of the last line of each question of a handout: its opening's, then each next
 // question's, blank lines aside.
-std::vector<std::string> questionEnds(const PdfSheet& sheet)
+std::vector<std::string> questionEnds(const Sheet& sheet)
 {
     std::vector<std::string> ends;
-    const auto add = [&](const PrintLines& lines) {
-        for (auto line = lines.rbegin(); line != lines.rend(); ++line)
-            if (const std::string text = collapsed(plainText(*line)); !text.empty())
-                return ends.push_back(text);
-    };
-    add(sheet.opening);
-    for (const PrintLines& next : sheet.nextQuestions)
-        add(next);
+    for (const SheetSection& section : sheet.sections) {
+        if (section.kind == SheetSection::Kind::Answer)
+            continue;
+        for (auto line = section.lines.rbegin(); line != section.lines.rend(); ++line)
+            if (const std::string text = collapsed(lineText(*line)); !text.empty()) {
+                ends.push_back(text);
+                break;
+            }
+    }
     return ends;
 }
 
@@ -580,8 +596,8 @@ TEST_F(PdfFile, CaseSheetWritesHandoutsWithRoomForTheWorkingAndNoAnswer)
     EXPECT_EQ(casesheet.err, "");
     EXPECT_EQ(info(target, "Title"), "Cancer cachexia calculation: cases 100\u2013101 (questions)");
 
-    const std::vector<PdfSheet> sheets{cachexia(100, SheetKind::Questions),
-                                       cachexia(101, SheetKind::Questions)};
+    const std::vector<Sheet> sheets{cachexia(100, SheetKind::Handout),
+                                    cachexia(101, SheetKind::Handout)};
     const int pages = pageCount(target);
     std::vector<std::string> extracted;
     // For each case in turn: its text rows and its ruled lines, from the top of its first page
@@ -608,7 +624,7 @@ TEST_F(PdfFile, CaseSheetWritesHandoutsWithRoomForTheWorkingAndNoAnswer)
     }
     EXPECT_EQ(red, 0) << "red pixels on a handout";
     std::vector<SeenLine> expected;
-    for (const PdfSheet& sheet : sheets)
+    for (const Sheet& sheet : sheets)
         for (const SeenLine& line : seenLines(sheet))
             expected.push_back(line);
     expectLinesInOrder(extracted, expected);
@@ -709,10 +725,19 @@ const std::string longestName = [] {
 // the case's address too; the key begins with the students and their cases, in the list's order.
 TEST_F(PdfFile, ClassSetNamesTheStudentOnEveryPageAndTheKeyIndexesThem)
 {
-    const std::vector<std::string> names{"Ana Lima", "Bo", longestName};
+    // Two pairs of names whose first cases meet (found by a search with the hash worked out
+    // apart from the code): the later of each takes the next free case, after 999999 comes 0.
+    const std::map<std::string, std::string> taken{{"Student 2378", "792064"},
+                                                   {"Student 11600", "792065"},
+                                                   {"Student 809367", "999999"},
+                                                   {"Student 1316345", "0"}};
+    const std::vector<std::string> names{
+        "Ana Lima",       "Bo", longestName, "Student 2378", "Student 11600", "Student 809367",
+        "Student 1316345"};
     const QString list = writeList(dir, names);
-    const auto number = [](const std::string& name) {
-        return std::to_string(classCaseNumber("slimming", "", name));
+    const auto number = [&](const std::string& name) {
+        return taken.count(name) ? taken.at(name)
+                                 : std::to_string(classCaseNumber("slimming", "", name));
     };
     for (const bool questions : {false, true}) {
         SCOPED_TRACE(questions ? "handouts" : "key");
@@ -726,7 +751,7 @@ TEST_F(PdfFile, ClassSetNamesTheStudentOnEveryPageAndTheKeyIndexesThem)
         const int pages = pageCount(target);
         int page = 1;
         if (!questions) {
-            std::vector<std::string> expected{"Slimming calculation: class list of 3 students"};
+            std::vector<std::string> expected{"Slimming calculation: class list of 7 students"};
             for (const std::string& name : names)
                 expected.push_back(name + " case " + number(name));
             expected.push_back("Page 1 of " + std::to_string(pages));

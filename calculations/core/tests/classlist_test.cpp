@@ -128,14 +128,36 @@ TEST(ClassList, CaseNumbersFollowTheDocumentedHash)
               890365u);
 }
 
-TEST(ClassList, AStudentWhoseCaseIsTakenGetsTheNextFreeOne)
+// Two names of one first case, found by a search with the hash worked out apart from this code.
+struct TakenRow {
+    const char* name;
+    const char* first;
+    const char* second;
+    std::uint32_t hashed; // both names' first case
+    std::uint32_t next;   // the second name's
+};
+
+class TakenCase : public testing::TestWithParam<TakenRow>
 {
-    ASSERT_EQ(classCaseNumber("slimming", "", "Student 2378"), 792064u);
-    ASSERT_EQ(classCaseNumber("slimming", "", "Student 11600"), 792064u);
-    const auto members = readClassList("slimming", "", "Student 2378\nStudent 11600\n");
-    EXPECT_EQ(members[0].caseNumber, 792064u);
-    EXPECT_EQ(members[1].caseNumber, 792065u);
+};
+
+TEST_P(TakenCase, GoesToTheNextFreeOne)
+{
+    const TakenRow& row = GetParam();
+    ASSERT_EQ(classCaseNumber("slimming", "", row.first), row.hashed);
+    ASSERT_EQ(classCaseNumber("slimming", "", row.second), row.hashed);
+    const auto members =
+        readClassList("slimming", "", std::string(row.first) + "\n" + row.second + "\n");
+    EXPECT_EQ(members[0].caseNumber, row.hashed);
+    EXPECT_EQ(members[1].caseNumber, row.next);
 }
+
+INSTANTIATE_TEST_SUITE_P(ClassList, TakenCase,
+                         testing::Values(TakenRow{"NextUp", "Student 2378", "Student 11600", 792064,
+                                                  792065},
+                                         TakenRow{"AfterTheLastComesZero", "Student 809367",
+                                                  "Student 1316345", 999999, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClassList, NoTwoStudentsShareACaseAndTheSameListGivesTheSameCases)
 {

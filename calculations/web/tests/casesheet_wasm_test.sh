@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The WebAssembly casesheet, run under node, against the native one, byte for byte: standard
 # output, standard error and exit status, for cases 0 to 999 of every exercise (answer key, with
-# and without the ranges marked right, and handout) and for a table of edge --draws. The two
+# and without the ranges marked right, and handout; and the model of the sheets as JSON) and for a
+# table of edge --draws. The two
 # builds format and read numbers by different code where the WebAssembly C++ library lacks the
 # floating-point conversions, so this is where a difference would show.
 #
@@ -103,6 +104,8 @@ for exercise in "${exercises[@]}"; do
     check "$exercise" --questions --case 0-999
     # The ranges marked right read the worked answers' numbers back and print new ones.
     check "$exercise" --accepted --case 0-999
+    # The model that the teacher's page sets out, ranges and all.
+    check "$exercise" --accepted --case 0-99 --json
     n=$(draw_count "$exercise")
     for draw in "${taken[@]}"; do
         check "$exercise" --draws "$(draws_of "$n" "$draw")"

@@ -17,6 +17,7 @@ const os = require('node:os');
 const path = require('node:path');
 const {pathToFileURL} = require('node:url');
 const {readArgs, launch, watchedPage, assertConsoleSilent} = require('./browser.js');
+const {sheetSet, lineText} = require('../../../tests/sheetmodel.js');
 
 const args = readArgs();
 const engine = args.engine;
@@ -24,20 +25,14 @@ const exercises = args.exercises.split(',');
 // The first and last case numbers, and one between.
 const cases = [0, 48213, 999999];
 
-// casesheet's sections: the opening, and each step's answer and next question.
+// casesheet's sections: the opening, and each step's answer and next question, by name.
 const sheet = (exercise, caseNumber) => {
-    const text = execFileSync(process.execPath, [args.casesheet, exercise, '--case', `${caseNumber}`],
-        {encoding: 'utf8'});
+    const [found] = sheetSet(args.casesheet, [exercise, '--case', `${caseNumber}`]).sheets;
     const sections = {};
-    let current = null;
-    for (const line of text.replace(/\n$/, '').split('\n').slice(1)) {
-        const heading = /^--- (.*)$/.exec(line);
-        if (heading)
-            sections[current = heading[1]] = [];
-        else
-            sections[current].push(line);
-    }
-    const steps = Object.keys(sections).filter((name) => name.startsWith('answer ')).length;
+    for (const section of found.sections)
+        sections[section.step === 0 ? section.kind : `${section.kind} ${section.step}`] =
+            section.lines.map(lineText);
+    const steps = found.sections.filter((section) => section.kind === 'answer').length;
     return {sections, steps};
 };
 const squeezed = (lines) => lines.map((line) => line.replace(/\s+/g, ' ').trim());

@@ -20,6 +20,7 @@ const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const {readArgs, launch, watchConsole} = require('./browser.js');
+const {sheetSet, lowestAccepted} = require('../../../tests/sheetmodel.js');
 
 const args = readArgs();
 const engine = args.engine;
@@ -297,20 +298,13 @@ test('a sitting reports the case, each step and completion, and a second one res
     }
 });
 
-// Each step's answers marked right, lowest first, one a box, as the teacher's key gives them.
+// Each step's lowest answers marked right, one a box, as the teacher's key gives them.
 const accepted = (exercise, caseNumber) => {
-    const text = execFileSync(process.execPath,
-        [args.casesheet, exercise, '--case', `${caseNumber}`, '--accepted'], {encoding: 'utf8'});
+    const [sheet] = sheetSet(args.casesheet,
+        [exercise, '--case', `${caseNumber}`, '--accepted']).sheets;
     const steps = [];
-    let step = 0;
-    for (const line of text.split('\n')) {
-        const heading = /^--- answer ([0-9]+)$/.exec(line);
-        if (heading)
-            steps[step = Number(heading[1])] = [];
-        const range = /^ *Accepted[^:]*: ([0-9.]+) to /.exec(line);
-        if (range)
-            steps[step].push(range[1]);
-    }
+    for (const section of sheet.sections.filter((s) => s.kind === 'answer'))
+        steps[section.step] = lowestAccepted(sheet, section.step);
     return steps;
 };
 

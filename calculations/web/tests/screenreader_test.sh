@@ -36,15 +36,15 @@ sr_start
 
 # Any case will do; the one drawn is named, so that a failure can be tried again.
 case=$(((RANDOM * 32768 + RANDOM) % 1000000))
-sheet=$XD_TMP/sheet.txt
-"$node" "$casesheet" "$name" --case "$case" >"$sheet" || xd_fail "casesheet gave no case $case"
-steps=$(grep -c '^--- answer ' "$sheet")
+model=$e2e/../sheetmodel.js
+steps=$("$node" "$model" steps "$casesheet" "$name" --case "$case") ||
+    xd_fail "casesheet gave no case $case"
 echo "$name in $engine: case $case, $steps steps"
 
 # One section of the case sheet ("opening", "answer 1", "next 1"), as its lines.
 sheet_lines()
 {
-    awk -v want="--- $1" '$0 == want { on = 1; next } /^--- / { on = 0 } on' "$sheet"
+    "$node" "$model" section "$casesheet" "$1" "$name" --case "$case"
 }
 
 # A section's lines, as arguments to sr_wait_said; an empty line is no text.

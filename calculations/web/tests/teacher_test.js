@@ -1,5 +1,5 @@
-// The teacher's page in a real browser, opened from file://: its sheets against casesheet's text,
-// line by line, for a key, a key with accepted answers and a handout, of case numbers and of a
+// The teacher's page in a real browser, opened from file://: its sheets against casesheet's model
+// of them, line by line, for a key, a key with accepted answers and a handout, of case numbers and of a
 // class list, with the QR code of each student's address; choices kept in the address
 // and an address that shows its sheets at once; refusals beside their fields in casesheet's words;
 // the print (one case per page, no controls); axe; and that nothing leaves the page or is written
@@ -17,19 +17,46 @@ const os = require('node:os');
 const path = require('node:path');
 const {pathToFileURL} = require('node:url');
 const {readArgs, launch, watchedPage, assertConsoleSilent} = require('./browser.js');
+const {readSheets, sheetSet, lineText} = require('../../../tests/sheetmodel.js');
 
 const args = readArgs();
 const engine = args.engine;
 const exercises = args.exercises.split(',');
 
-const casesheet = (argv) => spawnSync(process.execPath, [args.casesheet, ...argv],
-    {encoding: 'utf8'});
-const sheetLines = (argv) => {
-    const run = casesheet(argv);
-    assert.equal(run.status, 0, `casesheet ${argv.join(' ')}: ${run.stderr}`);
-    return run.stdout.replace(/\n$/, '').split('\n');
-};
+const model = (argv) => sheetSet(args.casesheet, argv);
 const sheetArgs = {key: [], accepted: ['--accepted'], handout: ['--questions']};
+
+// What the page ought to show of a set, line by line, as shownSheets reads it back: each sheet's
+// heading (its caption, and a student's name after a dash, as the PDF heads it), its address,
+// and on a key the name of each section before its lines; a class key's index first. Beside each
+// line shown, its colour and the column of its last run.
+const red = 'rgb(208, 0, 0)';
+const black = 'rgb(0, 0, 0)';
+const expectedSheets = (set) => {
+    const text = [];
+    const lines = [];
+    const shown = (line, colour = black, column = 0) => {
+        text.push(line);
+        lines.push({text: line, colour, column});
+    };
+    if (set.index.length > 0) {
+        text.push(`# ${set.title}`);
+        for (const member of set.index)
+            shown(`${member.name}  case ${member.case}`);
+    }
+    for (const sheet of set.sheets) {
+        text.push(`# ${sheet.student === '' ? sheet.caption : `${sheet.caption} \u2014 ${sheet.student}`}`);
+        if (sheet.address !== '')
+            shown(`Online: ${sheet.address}`);
+        for (const section of sheet.sections) {
+            if (set.kind !== 'handout')
+                text.push(`--- ${section.step === 0 ? section.kind : `${section.kind} ${section.step}`}`);
+            for (const line of section.lines)
+                shown(lineText(line), line.ink === 'answer' ? red : black, line.runs.at(-1)?.column ?? 0);
+        }
+    }
+    return {text, lines};
+};
 
 const pageUrl = pathToFileURL(path.resolve(args.pages, 'teacher.html')).href;
 
@@ -55,10 +82,11 @@ const open = async (query, viewport = {width: 1366, height: 657}) => {
     return page;
 };
 
-// The sheets as the page shows them, read back into casesheet's text: each case's heading as its
-// # line, each answer's heading as its --- line, and, on a key, the --- lines of the questions
-// between them, which the page does not show but keeps. Beside it, what the eye sees: the colour
-// of each line, the left edge of each line's text, and how much ruled room follows each question.
+// The sheets as the page shows them, read back as text: each case's heading as a # line, each
+// answer's heading as a --- line, and, on a key, the --- lines of the questions between them,
+// which the page does not show but keeps; an index row as its name and case. Beside it, what the
+// eye sees: the colour of each line, the left edge of each line's text, and how much ruled room
+// follows each question.
 const shownSheets = () => [...document.querySelectorAll('#sheets > .case')].map((sheet) => {
     const text = [`# ${sheet.querySelector('h2').textContent}`];
     const seen = [];
@@ -72,10 +100,12 @@ const shownSheets = () => [...document.querySelectorAll('#sheets > .case')].map(
                 seen.push({working: block.children.length});
                 continue;
             }
-            text.push(block.textContent);
+            const line = block.closest('.index')
+                ? [...block.children].map((span) => span.textContent).join('  ') : block.textContent;
+            text.push(line);
             const shown = [...block.children].filter((span) => !span.matches('.lead, br'));
             seen.push({
-                text: block.textContent,
+                text: line,
                 colour: getComputedStyle(block).color,
                 // Where the text after the margin's label, or the line's only text, begins.
                 left: shown.length > 0 ? shown.at(-1).getClientRects()[0].left -
@@ -86,7 +116,7 @@ const shownSheets = () => [...document.querySelectorAll('#sheets > .case')].map(
     return {text, seen};
 });
 
-test('each sheet shows casesheet\'s lines, answers red, columns kept, and room for the working on a handout', async () => {
+test('each sheet shows casesheet\'s lines under its caption, answers red, columns kept, and room for the working on a handout', async () => {
     const requests = [
         // A class set of keys, a key with accepted answers, and handouts at the top of the range.
         ['key', '100-102'], ['accepted', '48213'], ['handout', '999998-999999'],
@@ -94,44 +124,37 @@ test('each sheet shows casesheet\'s lines, answers red, columns kept, and room f
     for (const exercise of exercises) {
         for (const [sheet, cases] of requests) {
             const where = `${exercise} ${sheet} ${cases}`;
-            const expected = sheetLines([exercise, '--case', cases, ...sheetArgs[sheet]]);
+            const set = model([exercise, '--case', cases, ...sheetArgs[sheet]]);
+            const expected = expectedSheets(set);
             const page = await open(`?exercise=${exercise}&cases=${cases}&sheet=${sheet}`);
             const shown = await page.evaluate(shownSheets);
-            assert.deepEqual(shown.flatMap((s) => s.text), expected, where);
+            assert.deepEqual(shown.flatMap((s) => s.text), expected.text, where);
             const [first, last] = cases.split('-').map(Number);
             assert.equal(shown.length, (last ?? first) - first + 1, where);
+            // Headed as the PDF is, by the window's caption.
+            if (exercise === 'cachexia' && cases === '100-102')
+                assert.equal(shown[0].text[0], '# Cancer cachexia calculation: case 100');
 
-            for (const {seen} of shown) {
-                const lines = seen.filter((s) => s.text !== undefined);
-                // Text at column 5 starts at one place, whether a label or blanks come before.
-                const atFive = lines.filter((s) => /^( {4}|[0-9]+\) {2})\S/.test(s.text));
-                assert.ok(atFive.length > 3, where);
-                assert.deepEqual([...new Set(atFive.map((s) => Math.round(s.left)))].length, 1,
-                    `${where}: column 5 at ${atFive.map((s) => s.left)}`);
-                assert.ok(atFive[0].left > 20, `${where}: column 5 at ${atFive[0].left}`);
-                // Column 10 lies nine columns in, where column 5 lies four.
-                const atTen = lines.filter((s) => /^ {9}\S/.test(s.text));
-                assert.ok(atTen.every((s) => Math.abs(s.left - (atFive[0].left * 9) / 4) < 1.5),
-                    `${where}: column 10 at ${atTen.map((s) => s.left)}`);
-            }
+            const lines = shown.flatMap((s) => s.seen).filter((s) => s.text !== undefined);
+            assert.equal(lines.length, expected.lines.length, where);
+            // Text at column 5 starts at one place, whether a label or blanks come before.
+            const at = (column) => lines.filter((s, i) => expected.lines[i].column === column);
+            const atFive = at(5);
+            assert.ok(atFive.length > 3, where);
+            assert.deepEqual([...new Set(atFive.map((s) => Math.round(s.left)))].length, 1,
+                `${where}: column 5 at ${atFive.map((s) => s.left)}`);
+            assert.ok(atFive[0].left > 20, `${where}: column 5 at ${atFive[0].left}`);
+            // Column 10 lies nine columns in, where column 5 lies four.
+            const atTen = at(10);
+            assert.ok(atTen.every((s) => Math.abs(s.left - (atFive[0].left * 9) / 4) < 1.5),
+                `${where}: column 10 at ${atTen.map((s) => s.left)}`);
             // Red for the worked answers alone: the questions, and the answers marked right, are
             // black.
-            const expectedColours = [];
-            let inAnswer = false;
-            for (const line of expected) {
-                if (/^(# |--- )/.test(line)) {
-                    inAnswer = line.startsWith('--- answer');
-                    continue;
-                }
-                expectedColours.push(inAnswer && !/^ *Accepted/.test(line)
-                    ? 'rgb(208, 0, 0)' : 'rgb(0, 0, 0)');
-            }
-            assert.deepEqual(shown.flatMap((s) => s.seen).filter((s) => s.colour)
-                .map((s) => s.colour), expectedColours, where);
+            assert.deepEqual(lines.map((s) => s.colour), expected.lines.map((l) => l.colour), where);
             // A handout rules room for the working under each question, as many as the key has
             // answers; a key has none.
-            const keyOfSame = sheetLines([exercise, '--case', cases]);
-            const questions = keyOfSame.filter((line) => line.startsWith('--- answer')).length;
+            const questions = model([exercise, '--case', cases]).sheets
+                .flatMap((s) => s.sections).filter((s) => s.kind === 'answer').length;
             const rooms = shown.flatMap((s) => s.seen).filter((s) => s.working);
             assert.equal(rooms.length, sheet === 'handout' ? questions : 0, where);
             // Each room follows a line of its question, and comes before a blank line or the
@@ -140,7 +163,7 @@ test('each sheet shows casesheet\'s lines, answers red, columns kept, and room f
                 seen.forEach((block, i) => {
                     if (!block.working)
                         return;
-                    assert.match(seen[i - 1].text, /\S/, where);
+                    assert.notEqual(seen[i - 1].text.trim(), '', where);
                     assert.ok(i + 1 === seen.length || seen[i + 1].text === '', where);
                 });
             }
@@ -150,6 +173,20 @@ test('each sheet shows casesheet\'s lines, answers red, columns kept, and room f
             await page.close();
         }
     }
+});
+
+test('each exercise\'s name shows whole in its choice box at 1366 pixels', async () => {
+    const page = await open('');
+    // The box as wide as it is, and as wide as it would be to hold its longest name.
+    const [width, natural] = await page.evaluate(() => {
+        const select = document.getElementById('exercise');
+        const shown = select.getBoundingClientRect().width;
+        select.style.maxWidth = 'none';
+        select.style.width = 'max-content';
+        return [shown, select.getBoundingClientRect().width];
+    });
+    assert.ok(width >= natural, `${width} < ${natural}`);
+    await page.close();
 });
 
 test('choices made by keyboard show their sheets and stay in the address', async () => {
@@ -175,8 +212,10 @@ test('choices made by keyboard show their sheets and stay in the address', async
     assert.equal(address.search, `?exercise=${exercise}&cases=7-9&sheet=handout`);
     assert.equal(await page.evaluate(() => window.history.length), length);
     const headings = await page.$$eval('#sheets h2', (all) => all.map((h) => h.textContent));
-    assert.deepEqual(headings, [7, 8, 9].map((n) => `${exercise} case ${n}`));
-    assert.match(await page.$eval('#status', (s) => s.textContent), /^3 students' handouts of /);
+    assert.deepEqual(headings, model([exercise, '--case', '7-9', '--questions']).sheets
+        .map((s) => s.caption));
+    assert.ok((await page.$eval('#status', (s) => s.textContent))
+        .startsWith('3 students\' handouts of '));
     // The address opened again shows the same sheets, with the same choices made.
     const again = await open(address.search);
     assert.deepEqual(await again.$$eval('#sheets h2', (all) => all.map((h) => h.textContent)),
@@ -190,13 +229,12 @@ test('choices made by keyboard show their sheets and stay in the address', async
 
 test('a refused choice is reported beside its field in casesheet\'s words', async () => {
     const exercise = exercises[0];
-    // casesheet's message, without its name before it or its pointer to its help.
-    const words = (argv) => {
-        const run = casesheet(argv);
+    // casesheet's message, which its model says is about field.
+    const words = (argv, field) => {
+        const run = readSheets(args.casesheet, argv);
         assert.equal(run.status, 2, argv.join(' '));
-        const line = run.stderr.split('\n')[0];
-        assert.match(line, /^casesheet: .* \(try casesheet --help\)$/);
-        return line.replace(/^casesheet: /, '').replace(/ \(try casesheet --help\)$/, '');
+        assert.deepEqual([run.refused.field, run.refused.about], [field, ''], argv.join(' '));
+        return run.refused.message;
     };
     for (const [query, field, argv] of [
         [`exercise=${exercise}&cases=5-3`, 'cases', [exercise, '--case', '5-3']],
@@ -221,7 +259,7 @@ test('a refused choice is reported beside its field in casesheet\'s words', asyn
                     document.documentElement.clientWidth,
             };
         }, field);
-        assert.deepEqual(seen, {error: words(argv), invalid: 'true', described: true,
+        assert.deepEqual(seen, {error: words(argv, field), invalid: 'true', described: true,
             focused: true, sheets: 0, print: true, sideways: 0}, query);
         // Mended, the field is no longer marked.
         if (field === 'cases') {
@@ -248,13 +286,21 @@ test('a refused choice is reported beside its field in casesheet\'s words', asyn
 // The native casesheet reads a class list from a file of the machine's own, which the WebAssembly
 // one under node cannot see.
 const nativeCasesheet = path.resolve(args['native-casesheet']);
-const native = (argv) => spawnSync(nativeCasesheet, argv, {encoding: 'utf8'});
 const link = 'https://example.org/energy';
 // Blank and comment lines, blanks at both ends, and names in Greek, Chinese and Arabic.
+// Two pairs of names whose first cases meet under the class key "autumn", one pair for each
+// exercise (found by a search with the hash worked out apart from the code): the later name of
+// each takes the next case up.
+const takenCases = {
+    slimming: [['Student 519', 96643], ['Student 7046', 96644]],
+    cachexia: [['Student 7291', 211065], ['Student 12200', 211066]],
+};
 const classList = [
     '# Group B, autumn', '', '  Ada Lovelace  ', 'Νίκος Καζαντζάκης', '李白', 'نجيب محفوظ',
-    '\tJosé Martí', '# left', 'Mary Seacole', '',
+    '\tJosé Martí', '# left', 'Mary Seacole', '', 'Student 519', 'Student 7046', 'Student 7291',
+    'Student 12200',
 ].join('\n');
+const students = 10;
 
 // Puts the list into the page as a teacher pastes it, and shows the sheets.
 const showClass = async (page, {list, key = '', sheet = 'handout', url = link, shown = 1}) => {
@@ -282,10 +328,8 @@ test('a class list gives each student casesheet\'s own sheet, the list kept in t
         for (const exercise of exercises) {
             for (const sheet of ['key', 'accepted', 'handout']) {
                 const where = `${exercise} ${sheet}`;
-                const run = native([exercise, '--class', file, '--class-key', 'autumn', '--link',
-                    link, ...sheetArgs[sheet]]);
-                assert.equal(run.status, 0, `${where}: ${run.stderr}`);
-                const expected = run.stdout.replace(/\n$/, '').split('\n');
+                const expected = expectedSheets(sheetSet(nativeCasesheet, [exercise, '--class',
+                    file, '--class-key', 'autumn', '--link', link, ...sheetArgs[sheet]])).text;
                 const page = await open(`?exercise=${exercise}`);
                 await showClass(page, {list: classList, key: 'autumn', sheet});
                 const shown = await page.evaluate(shownSheets);
@@ -296,13 +340,18 @@ test('a class list gives each student casesheet\'s own sheet, the list kept in t
                 if (sheet !== 'handout') {
                     const lefts = await page.$$eval('#sheets .index .line', (all) => all.map((line) =>
                         Math.round(line.lastElementChild.getBoundingClientRect().left)));
-                    assert.equal(lefts.length, 6, where);
+                    assert.equal(lefts.length, students, where);
                     assert.equal(new Set(lefts).size, 1, `${where}: cases at ${lefts}`);
                 }
                 // Names in any script print whole: each heading's name as casesheet gives it.
                 const names = await page.$$eval('#sheets h2', (all) => all.map((h) => h.textContent));
                 for (const name of ['Ada Lovelace', 'Νίκος Καζαντζάκης', '李白', 'نجيب محفوظ', 'José Martí'])
-                    assert.ok(names.some((h) => h.endsWith(`: ${name}`)), `${where}: ${name}`);
+                    assert.ok(names.some((h) => h.endsWith(` \u2014 ${name}`)), `${where}: ${name}`);
+                // A name whose case is taken has the next one up, on its heading as in the index.
+                for (const [name, number] of takenCases[exercise]) {
+                    assert.ok(names.some((h) => h.endsWith(`: case ${number} \u2014 ${name}`)),
+                        `${where}: ${name} ${names}`);
+                }
                 if (sheet === 'handout') {
                     // Each handout's address, beside it the code of the same address.
                     const codes = await page.$$eval('#sheets .online', (all) => all.map((o) => [
@@ -310,9 +359,9 @@ test('a class list gives each student casesheet\'s own sheet, the list kept in t
                         o.querySelector('svg').getAttribute('aria-label'),
                         o.querySelector('svg').getAttribute('width'),
                         o.querySelector('svg').getAttribute('height')]));
-                    assert.equal(codes.length, 6, where);
+                    assert.equal(codes.length, students, where);
                     for (const [line, label, width, height] of codes) {
-                        assert.match(line, new RegExp(`^Online: ${link}/${exercise}\\.html\\?case=[0-9]+$`));
+                        assert.ok(line.startsWith(`Online: ${link}/${exercise}.html?case=`), line);
                         assert.equal(label, `QR code of ${line.slice('Online: '.length)}`);
                         assert.ok(Number(width) > 0 && width === height, where);
                     }
@@ -342,14 +391,11 @@ test('a refused list, class key or address is reported beside its field in cases
     const exercise = exercises[0];
     try {
         // casesheet's words for a list given on its standard input, as a pasted one is, or by
-        // its name in the folder.
-        const words = (argv, input) => {
-            const run = spawnSync(nativeCasesheet, argv, {encoding: 'utf8', input,
-                cwd: folder});
-            assert.equal(run.status, 2, `${argv.join(' ')}: ${run.stdout}`);
-            return run.stderr.split('\n')[0].replace(/^casesheet: /, '')
-                .replace(/^the class list on standard input: /, '')
-                .replace(/ \(try casesheet --help\)$/, '');
+        // its name in the folder, and the choice its model says they are about.
+        const refusal = (argv, input) => {
+            const run = readSheets(nativeCasesheet, argv, {input, cwd: folder});
+            assert.equal(run.status, 2, `${argv.join(' ')}: ${run.stderr}`);
+            return run.refused;
         };
         const file = path.join(folder, 'class.txt');
         const many = Array.from({length: 1001}, (_, i) => `Student ${i + 1}`).join('\n');
@@ -361,8 +407,10 @@ test('a refused list, class key or address is reported beside its field in cases
             ['classkey', 'Ada\n', 'k'.repeat(101), link],
             ['link', 'Ada\n', '', 'ftp://example.org/energy'],
         ]) {
-            const expected = words([exercise, '--class', '-', ...(key ? ['--class-key', key] : []),
-                '--questions', '--link', url], list);
+            const refused = refusal([exercise, '--class', '-',
+                ...(key ? ['--class-key', key] : []), '--questions', '--link', url], list);
+            assert.equal(refused.field, field);
+            const expected = refused.message;
             const page = await open(`?exercise=${exercise}`, {width: 360, height: 740});
             await showClass(page, {list, key, url});
             assert.deepEqual(await page.evaluate((field) => [
@@ -376,8 +424,9 @@ test('a refused list, class key or address is reported beside its field in cases
         // A file of bytes that are not UTF-8, opened from the file field, is judged as casesheet
         // judges the file itself.
         fs.writeFileSync(file, Buffer.from('Ada\nB\xe9a\n', 'latin1'));
-        const expected = words([exercise, '--class', 'class.txt', '--questions']);
-        assert.match(expected, /^the class list .class\.txt.: /);
+        const refused = refusal([exercise, '--class', 'class.txt', '--questions']);
+        assert.deepEqual([refused.field, refused.about], ['classlist', 'the class list \'class.txt\'']);
+        const expected = `${refused.about}: ${refused.message}`;
         const page = await open(`?exercise=${exercise}`);
         await page.click('#from-class');
         const input = await page.$('#classfile');
@@ -399,6 +448,8 @@ test('a print starts each case on a page of its own and shows no control', {skip
         for (const exercise of exercises) {
             for (const [sheet, format] of [['accepted', 'A4'], ['handout', 'Letter']]) {
                 const cases = '300-304';
+                const set = model([exercise, '--case', cases, ...sheetArgs[sheet]]);
+                const captions = set.sheets.map((s) => s.caption);
                 const page = await open(`?exercise=${exercise}&cases=${cases}&sheet=${sheet}`);
                 const file = path.join(folder, `${exercise}-${sheet}.pdf`);
                 await page.pdf({path: file, format});
@@ -407,13 +458,14 @@ test('a print starts each case on a page of its own and shows no control', {skip
                     {encoding: 'utf8'});
                 const pages = printed.split('\f').filter((p) => p.trim() !== '');
                 const starts = pages.map((p) => p.trim().split('\n')[0].trim());
-                const headed = starts.filter((s) => new RegExp(`^${exercise} case `).test(s));
-                assert.deepEqual(headed, [300, 301, 302, 303, 304].map((n) =>
-                    `${exercise} case ${n}`), `${exercise} ${sheet} ${format}: ${starts}`);
+                const headed = starts.filter((s) => captions.includes(s));
+                assert.deepEqual(headed, captions, `${exercise} ${sheet} ${format}: ${starts}`);
                 // A heading stays with the line under it.
                 const ends = pages.map((p) => p.trim().split('\n').at(-1).trim());
-                assert.deepEqual(ends.filter((e) => /^(Answer [0-9]+|\S+ case [0-9]+)$/.test(e)),
-                    [], `${exercise} ${sheet}: pages end ${ends}`);
+                const headings = [...captions, ...set.sheets.flatMap((s) => s.sections)
+                    .filter((s) => s.kind === 'answer').map((s) => `Answer ${s.step}`)];
+                assert.deepEqual(ends.filter((e) => headings.includes(e)), [],
+                    `${exercise} ${sheet}: pages end ${ends}`);
                 // A case's pages all come before the next case's first.
                 const order = pages.map((p) => /case (30[0-4])/.exec(p)?.[1] ?? null);
                 assert.deepEqual(order.filter(Boolean), [...order.filter(Boolean)].sort(),
@@ -422,10 +474,10 @@ test('a print starts each case on a page of its own and shows no control', {skip
                     /^\s*Print\s*$/m, /Exercise/, /Case number, or a range/, /Answer key:/,
                     /ready to print/, /The face of this page/])
                     assert.doesNotMatch(printed, control, `${exercise} ${sheet}`);
-                // Every line of casesheet's is there, in order.
+                // Every line of the sheets is there, in order.
                 const flat = (text) => text.replace(/\s+/g, ' ').trim();
-                const lines = sheetLines([exercise, '--case', cases, ...sheetArgs[sheet]])
-                    .filter((line) => !/^(# |--- )/.test(line) && line.trim() !== '');
+                const lines = set.sheets.flatMap((s) => s.sections).flatMap((s) => s.lines)
+                    .map(lineText).filter((line) => line.trim() !== '');
                 const all = flat(printed);
                 let from = 0;
                 for (const line of lines) {
@@ -458,7 +510,7 @@ test('every printed code reads as the student\'s own address, one per handout', 
                 {encoding: 'utf8'});
             decoded.push(...run.stdout.split('\n').filter(Boolean));
         }
-        assert.equal(addresses.length, 6);
+        assert.equal(addresses.length, students);
         assert.deepEqual(decoded, addresses);
     } finally {
         fs.rmSync(folder, {recursive: true, force: true});
