@@ -577,8 +577,8 @@ test('the longest progress, every box checked over and over, fits suspend_data a
         const {caseNumber} = await shows(frame);
         const steps = await stepCount(frame);
         const where = `${exercise} case ${caseNumber}`;
-        // Each a byte the progress escapes, the most that a box takes.
-        const long = '\u00e9%'.repeat(50);
+        // Every byte escaped, three to a character: the most that a box's answer takes.
+        const long = '\u20ac'.repeat(100);
         for (let k = 1; k <= steps; k++) {
             const count = await frame.$$eval(`#answers${k} input`, (all) => all.length);
             for (let tries = 0; tries < 3 && count > 0; tries++) {
