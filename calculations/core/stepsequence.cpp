@@ -1,5 +1,6 @@
 #include "stepsequence.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace
@@ -46,6 +47,8 @@ StepChange StepSequence::start()
     started_ = true;
     script_->drawCase();
     checks_.emplace(caseChecks(*script_));
+    for (int k = 1; k <= stepCount_; ++k)
+        progress_.boxes.emplace_back(static_cast<std::size_t>(checks_->resultCount(k)));
     StepChange change = printing(StepPane::Questions, script_->openingLines());
     change.focus = seeAnswerButton(1);
     return change;
@@ -55,6 +58,7 @@ StepChange StepSequence::press(StepControl control)
 {
     if (!started_ || finished_ || !stepButton_ || control != *stepButton_)
         return {};
+    ++progress_.presses;
     return control.kind == StepControl::Kind::SeeAnswer ? see(control.step) : hide(control.step);
 }
 
@@ -104,6 +108,7 @@ StepChange StepSequence::finish()
     if (!started_ || finished_)
         return {};
     finished_ = true;
+    progress_.ended = true;
     PrintLines lines{{}, {columnStop(5), text("This case is finished.")}};
     // A case ended before its last answer has not said yet how the checks went.
     if (const std::string summary = checks_->summary(); stepButton_ && !summary.empty())
@@ -136,6 +141,9 @@ std::optional<CheckOutcome> StepSequence::check(int k, const std::vector<std::st
     CheckOutcome outcome;
     for (int box = 1; box <= checks_->resultCount(k); ++box) {
         outcome.verdicts.push_back(*checks_->check(k, box, answers[box - 1]));
+        keepCheck(
+            progress_.boxes[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(box - 1)],
+            answers[box - 1], outcome.verdicts.back().kind);
         // Where a question asks for more than one result, a listener cannot see which box a
         // verdict sits under, so it is named.
         const std::string& name = checks_->result(k, box).name;
@@ -144,6 +152,77 @@ std::optional<CheckOutcome> StepSequence::check(int k, const std::vector<std::st
                                 outcome.verdicts.back().text;
     }
     return outcome;
+}
+
+std::optional<RestoredSteps> StepSequence::restore(const StepProgress& kept)
+{
+    bool untouched = progress_.presses == 0 && !progress_.ended;
+    for (const std::vector<KeptBox>& boxes : progress_.boxes)
+        for (const KeptBox& box : boxes)
+            untouched = untouched && !box.latest;
+    if (!started_ || !untouched || kept.presses < 0 || kept.presses > 2 * stepCount_ - 1 ||
+        kept.boxes.size() > static_cast<std::size_t>(stepCount_))
+        return std::nullopt;
+    const auto checkedAt = [&](int k) {
+        if (k > static_cast<int>(kept.boxes.size()))
+            return false;
+        const std::vector<KeptBox>& boxes = kept.boxes[static_cast<std::size_t>(k - 1)];
+        return std::any_of(boxes.begin(), boxes.end(),
+                           [](const KeptBox& b) { return b.latest.has_value(); });
+    };
+    for (int k = 1; k <= static_cast<int>(kept.boxes.size()); ++k) {
+        if (!checkedAt(k))
+            continue;
+        // Question k's boxes take answers from the press that shows See answer k.
+        if (kept.presses < 2 * (k - 1) || kept.boxes[static_cast<std::size_t>(k - 1)].size() !=
+                                              static_cast<std::size_t>(checks_->resultCount(k)))
+            return std::nullopt;
+        for (const KeptBox& box : kept.boxes[static_cast<std::size_t>(k - 1)]) {
+            const bool readable = box.latest && box.latest->verdict != Verdict::Kind::CannotRead;
+            if ((box.first && !box.latest) || (readable && !box.first) ||
+                (box.first && box.first->verdict == Verdict::Kind::CannotRead))
+                return std::nullopt;
+        }
+    }
+
+    RestoredSteps restored;
+    for (int k = 1; k <= stepCount_; ++k) {
+        if (checkedAt(k)) {
+            const std::vector<KeptBox>& boxes = kept.boxes[static_cast<std::size_t>(k - 1)];
+            std::vector<std::string> first;
+            std::vector<std::string> latest;
+            for (const KeptBox& box : boxes) {
+                latest.push_back(box.latest ? box.latest->answer : std::string());
+                first.push_back(box.first ? box.first->answer : latest.back());
+            }
+            if (first != latest)
+                check(k, first);
+            restored.outcome = check(k, latest);
+            restored.question = k;
+            restored.answers = latest;
+        }
+        if (kept.presses >= 2 * k - 1)
+            restored.changes.push_back(press(seeAnswerButton(k)));
+        if (kept.presses >= 2 * k)
+            restored.changes.push_back(press(hideAnswerButton(k)));
+    }
+    if (kept.ended)
+        restored.changes.push_back(finish());
+    // Only the question still open shows its answers again.
+    if (restored.question > 0 && !takesAnswers(restored.question)) {
+        restored.question = 0;
+        restored.answers.clear();
+        restored.outcome.reset();
+    }
+    return restored;
+}
+
+std::optional<StepControl> StepSequence::lastStepPressed() const
+{
+    if (progress_.presses == 0)
+        return std::nullopt;
+    const int k = (progress_.presses + 1) / 2;
+    return progress_.presses % 2 == 1 ? seeAnswerButton(k) : hideAnswerButton(k);
 }
 
 bool StepSequence::isShown(StepControl control) const

@@ -2,6 +2,7 @@
 
 #include "exercisescript.h"
 #include "marking.h"
+#include "progress.h"
 
 #include <memory>
 #include <optional>
@@ -54,6 +55,16 @@ struct CheckOutcome {
     std::string announcement;
 };
 
+// What a restore took again: the changes of the presses, in order, for a face to carry out as it
+// does a press's; and where the question on screen had been checked, its latest answers, which
+// its boxes show again, with their verdicts.
+struct RestoredSteps {
+    std::vector<StepChange> changes;
+    int question = 0;
+    std::vector<std::string> answers;
+    std::optional<CheckOutcome> outcome;
+};
+
 // The step sequence of an exercise, shared by every face it has: the desktop window and the page.
 // Which step button is shown is the whole record of progress; a press on a control that is not
 // shown changes nothing, so the steps are taken in order and each only once.
@@ -85,6 +96,17 @@ public:
     std::optional<CheckOutcome> check(int k, const std::vector<std::string>& answers);
     const CaseChecks& checks() const { return *checks_; }
 
+    // Every press and check so far, for a face to keep where the student may come back.
+    const StepProgress& progress() const { return progress_; }
+    // The step button pressed last, which a learning platform shows as the place reached.
+    std::optional<StepControl> lastStepPressed() const;
+    // Takes kept progress again on a sequence just started: its checks through the same marking,
+    // question by question, so that each box's first readable check is its first again, then
+    // its presses. nullopt, with nothing taken, where the progress does not fit this case: more
+    // presses than the steps have, checks of a question the presses never reached, or boxes that
+    // the question does not have.
+    std::optional<RestoredSteps> restore(const StepProgress& kept);
+
     bool isShown(StepControl control) const;
     // Every control shown now: the step buttons, the answer pane, end and new case.
     std::vector<StepControl> shownControls() const;
@@ -102,4 +124,5 @@ private:
     bool answerShown_ = false;
     // The one step button shown, if any: after the last answer there is none.
     std::optional<StepControl> stepButton_;
+    StepProgress progress_;
 };

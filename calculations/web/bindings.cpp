@@ -81,6 +81,14 @@ public:
         needsComma_ = true;
         return *this;
     }
+    // A JSON text made elsewhere, as one value.
+    Json& raw(std::string_view json)
+    {
+        separate();
+        out_ += json;
+        needsComma_ = true;
+        return *this;
+    }
     Json& boolean(bool value) { return literal(value ? "true" : "false"); }
     Json& null() { return literal("null"); }
 
@@ -173,7 +181,7 @@ public:
     // The page draws a fresh case's number itself, so that it can name it in the address.
     PageBinding(const std::string& exercise, std::uint32_t caseNumber, int columnWidth,
                 int lineHeight)
-        : page_(exerciseNamed(exercise), caseNumber,
+        : caseNumber_(caseNumber), page_(exerciseNamed(exercise), caseNumber,
                 PrintMetrics{columnWidth, lineHeight, [](const std::string& text) {
                                  return static_cast<int>(std::lround(
                                      measurePageText(text.c_str(), static_cast<int>(text.size()))));
@@ -243,19 +251,43 @@ public:
     // null where question k takes no answers, or for the wrong number of them.
     std::string check(int k, const std::vector<std::string>& answers)
     {
-        const std::optional<CheckOutcome> outcome = page_.check(k, answers);
         Json out;
-        if (!outcome)
+        outcomeText(out, page_.check(k, answers));
+        return out.text();
+    }
+
+    // {text, place}: the progress to keep, and the step button pressed last ("" before any).
+    std::string progress() const
+    {
+        Json out;
+        out.open('{');
+        out.key("text").string(page_.progressText(caseNumber_));
+        const std::optional<StepControl> last = page_.lastStepPressed();
+        out.key("place").string(last ? controlName(*last) : std::string());
+        out.close('}');
+        return out.text();
+    }
+
+    // {changes, question, answers, check}: the changes to carry out as after the presses, and
+    // the question whose boxes show their latest answers and check again (0 and null for none).
+    // null where the text is not this case's progress, or does not fit it.
+    std::string restore(const std::string& text)
+    {
+        Json out;
+        const std::optional<PageRestored> restored = page_.restore(caseNumber_, text);
+        if (!restored)
             return out.null().text();
         out.open('{');
-        out.key("verdicts").open('[');
-        for (const Verdict& verdict : outcome->verdicts) {
-            out.open('{');
-            out.key("kind").string(kindName(verdict.kind)).key("text").string(verdict.text);
-            out.close('}');
-        }
+        out.key("changes").open('[');
+        for (const PageChange& change : restored->changes)
+            out.raw(changeText(change));
         out.close(']');
-        out.key("announcement").string(outcome->announcement);
+        out.key("question").number(restored->steps.question);
+        out.key("answers").open('[');
+        for (const std::string& answer : restored->steps.answers)
+            out.string(answer);
+        out.close(']');
+        outcomeText(out.key("check"), restored->steps.outcome);
         out.close('}');
         return out.text();
     }
@@ -272,6 +304,24 @@ public:
     }
 
 private:
+    static void outcomeText(Json& out, const std::optional<CheckOutcome>& outcome)
+    {
+        if (!outcome) {
+            out.null();
+            return;
+        }
+        out.open('{');
+        out.key("verdicts").open('[');
+        for (const Verdict& verdict : outcome->verdicts) {
+            out.open('{');
+            out.key("kind").string(kindName(verdict.kind)).key("text").string(verdict.text);
+            out.close('}');
+        }
+        out.close(']');
+        out.key("announcement").string(outcome->announcement);
+        out.close('}');
+    }
+
     static const char* kindName(Verdict::Kind kind)
     {
         switch (kind) {
@@ -287,6 +337,7 @@ private:
         return "";
     }
 
+    std::uint32_t caseNumber_;
     ExercisePage page_;
 };
 
@@ -321,6 +372,17 @@ EMSCRIPTEN_KEEPALIVE int pageCaseNumberFrom(const char* text)
 {
     const std::optional<std::uint32_t> number = caseNumberFrom(text);
     return number ? static_cast<int>(*number) : -1;
+}
+
+// The case that kept progress is of, where it is the progress of this page's exercise: a
+// number, or null for anything else.
+EMSCRIPTEN_KEEPALIVE const char* pageSavedCase(const char* text)
+{
+    return answer([&] {
+        const std::optional<SavedProgress> saved = readProgress(text, pageExercise().name);
+        return saved ? Json().number(static_cast<int>(saved->caseNumber)).text()
+                     : Json().null().text();
+    });
 }
 
 // Text from the address, as casesheet's messages show an argument: cut short, and nothing in it
@@ -394,6 +456,16 @@ EMSCRIPTEN_KEEPALIVE const char* pageCheck(PageBinding* page, int step, const ch
 {
     return answer(
         [&] { return page->check(step, std::vector<std::string>(answers, answers + count)); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pageProgress(PageBinding* page)
+{
+    return answer([&] { return page->progress(); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pageRestore(PageBinding* page, const char* text)
+{
+    return answer([&] { return page->restore(text); });
 }
 
 EMSCRIPTEN_KEEPALIVE const char* pageScore(PageBinding* page)

@@ -70,6 +70,11 @@ Module['ExercisePage'] = function ExercisePage(exercise, caseNumber, columnWidth
         // takes no answers.
         check: (k, answers) => withTexts(answers,
             (pointers) => call(_pageCheck, k, pointers, answers.length)),
+        // {text, place}: the progress to keep, and the step button pressed last.
+        progress: () => call(_pageProgress),
+        // {changes, question, answers, check} right after start, or null where text is not
+        // this case's kept progress.
+        restore: (text) => withText(text, (kept) => call(_pageRestore, kept)),
         // {steps, rightFirstTime}.
         score: () => call(_pageScore),
         delete: () => _pageClose(page),
@@ -84,6 +89,9 @@ Module['caseNumberFrom'] = (text) => {
     const number = withText(`${text}`, _pageCaseNumberFrom);
     return number < 0 ? null : number;
 };
+
+// The case number of kept progress of the page's exercise, or null.
+Module['savedCase'] = (text) => withText(text, (kept) => readReply(_pageSavedCase(kept)));
 
 Module['escapedArgument'] = (text) =>
     withText(text, (argument) => readReply(_pageEscapedArgument(argument)));

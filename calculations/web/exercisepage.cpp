@@ -61,6 +61,27 @@ PageChange ExercisePage::finish()
     return setOut(steps_.finish());
 }
 
+std::string ExercisePage::progressText(std::uint32_t caseNumber) const
+{
+    return ::progressText(exercise_.name, caseNumber, steps_.progress());
+}
+
+std::optional<PageRestored> ExercisePage::restore(std::uint32_t caseNumber, const std::string& text)
+{
+    std::optional<SavedProgress> saved = readProgress(text, exercise_.name);
+    if (!saved || saved->caseNumber != caseNumber)
+        return std::nullopt;
+    std::optional<RestoredSteps> steps = steps_.restore(saved->progress);
+    if (!steps)
+        return std::nullopt;
+    PageRestored restored;
+    for (StepChange& change : steps->changes)
+        restored.changes.push_back(setOut(std::move(change)));
+    steps->changes.clear();
+    restored.steps = std::move(*steps);
+    return restored;
+}
+
 PageChange ExercisePage::setOut(StepChange change) const
 {
     PageChange out{{}, setOut(change.lines), setOut(change.checkSummary)};

@@ -39,6 +39,12 @@ struct PageChange {
     std::vector<PageLine> summary;
 };
 
+// A restore's changes set out, and the question whose boxes show their latest answers again.
+struct PageRestored {
+    std::vector<PageChange> changes;
+    RestoredSteps steps;
+};
+
 // One exercise worked in a page: the step sequence that the desktop window also runs, and the
 // print head that places each line's runs, so that column stops land where the window's do.
 class ExercisePage
@@ -66,6 +72,12 @@ public:
         return steps_.check(k, answers);
     }
     const CaseChecks& checks() const { return steps_.checks(); }
+
+    // The progress as the tab or the platform keeps it, and the place a platform shows.
+    std::string progressText(std::uint32_t caseNumber) const;
+    std::optional<StepControl> lastStepPressed() const { return steps_.lastStepPressed(); }
+    // Kept progress taken again right after the start; nullopt where it is not this case's.
+    std::optional<PageRestored> restore(std::uint32_t caseNumber, const std::string& text);
 
 private:
     PageChange setOut(StepChange change) const;

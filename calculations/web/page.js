@@ -26,10 +26,13 @@
 
     const freshCase = () => window.location.assign(window.location.href.split(/[?#]/)[0]);
 
-    // Inside a course's learning platform (scorm.js), which keeps the student's case and step
-    // from one sitting to the next; null anywhere else.
+    // Inside a course's learning platform (scorm.js), which keeps the student's progress from
+    // one sitting to the next; null anywhere else. Progress the module does not take as its
+    // exercise's (another exercise's, an older release's) leaves the case to be drawn afresh.
     const sitting = openSitting(exercise);
-    const saved = sitting?.saved(module.largestCaseNumber) ?? null;
+    const savedProgress = sitting?.saved() ?? null;
+    const savedCase = savedProgress === null ? null : module.savedCase(savedProgress);
+    const saved = savedCase === null ? null : {caseNumber: savedCase, progress: savedProgress};
 
     // The case as the address spells it. URLSearchParams would read a "+" as a blank.
     const addressCase = () => {
@@ -235,8 +238,10 @@
         const boxesGoing = answerBoxes.filter((boxes) => !boxes.group.hidden &&
             !page.answerBoxes(boxes.step).takesAnswers);
         for (const boxes of answerBoxes) {
-            if (boxes.group.hidden && page.answerBoxes(boxes.step).takesAnswers)
+            if (boxes.group.hidden && page.answerBoxes(boxes.step).takesAnswers) {
                 boxes.group.hidden = false;
+                boxes.askedAt = performance.now();
+            }
         }
         for (const name of change.shown)
             controls[name].hidden = false;
@@ -295,31 +300,31 @@
             window.scrollBy({top: by, behavior: 'instant'});
     };
 
-    // The presses made on this case in this tab, kept so that a reload, Back and Forward, or the
-    // address opened again, come back to the step reached. Where a browser refuses to keep them,
-    // the page only forgets them.
-    let pressesKey = `${exercise} case ${caseNumber}`;
-    const presses = [];
-    const keepPresses = () => {
-        // The platform's score, reported with completion: the steps right at the first check, out
-        // of the steps.
+    // The presses and checks made on this case in this tab, kept so that a reload, Back and
+    // Forward, or the address opened again, come back to the step reached with every first check
+    // still made. Where a browser refuses to keep them, the page only forgets them.
+    let progressKey = `${exercise} case ${caseNumber}`;
+    const keepProgress = () => {
+        const {text, place} = page.progress();
+        // The platform's score, reported with completion: the steps right at the first check, as
+        // a percentage, since a platform grades the raw score out of its own maximum.
         if (sitting) {
             const {steps, rightFirstTime} = page.score();
-            sitting.keep({caseNumber, presses, stepCount: layout.stepCount,
-                score: {raw: rightFirstTime, min: 0, max: steps}});
+            sitting.keep({progress: text, place,
+                completed: place === `seeanswer${layout.stepCount}`,
+                score: Math.round(100 * rightFirstTime / steps)});
         }
         try {
-            window.sessionStorage.setItem(pressesKey, JSON.stringify(presses));
+            window.sessionStorage.setItem(progressKey, text);
         } catch {
             // Nothing kept: a reload starts the case again.
         }
     };
-    const keptPresses = () => {
+    const keptProgress = () => {
         try {
-            const kept = JSON.parse(window.sessionStorage.getItem(pressesKey));
-            return Array.isArray(kept) ? kept : [];
+            return window.sessionStorage.getItem(progressKey);
         } catch {
-            return [];
+            return null;
         }
     };
 
@@ -328,7 +333,6 @@
         const button = controls[name];
         if (!button || button.tagName !== 'BUTTON' || button.hidden || name === 'newcase')
             return null;
-        presses.push(name);
         return name === 'end' ? page.finish() : page.press(name);
     };
 
@@ -342,7 +346,7 @@
         }
         const change = take(name);
         if (change) {
-            keepPresses();
+            keepProgress();
             bringIntoView(apply(change, false));
         }
     };
@@ -354,14 +358,29 @@
     });
 
     // A check shows each box's verdict under it, says them all, and brings them into view with
-    // the boxes. The first reading of each box is what counts, and the step sequence keeps it.
+    // the boxes. The first reading of each box is what counts, and the step sequence keeps it;
+    // a platform is told of each box answered, as a question of its own.
     const check = (boxes) => {
-        const outcome = page.check(boxes.step, boxes.inputs.map((input) => input.value));
+        const answers = boxes.inputs.map((input) => input.value);
+        const outcome = page.check(boxes.step, answers);
         if (!outcome)
             return;
         outcome.verdicts.forEach((verdict, i) => {
             boxes.verdicts[i].textContent = verdict.text;
         });
+        if (sitting) {
+            const latency = performance.now() - boxes.askedAt;
+            outcome.verdicts.forEach((verdict, i) => {
+                if (answers[i].trim() === '')
+                    return;
+                // "q2a", "q2b" where a question asks for two results, as the columns of a
+                // class's marked answers name them.
+                const letter = boxes.inputs.length > 1 ? String.fromCharCode(97 + i) : '';
+                sitting.interaction({id: `q${boxes.step}${letter}`, response: answers[i],
+                    kind: verdict.kind, latency});
+            });
+        }
+        keepProgress();
         announce(outcome.announcement);
         // As after a press: the least scroll that shows them, or their top where they cannot
         // all show. A bar kept at the foot of the screen shows them where they are.
@@ -395,8 +414,9 @@
             const {names} = page.answerBoxes(k);
             if (names.length === 0)
                 continue;
+            // askedAt: when the boxes were shown, from which a platform counts the time taken.
             const boxes = {step: k, group: document.createElement('div'), inputs: [],
-                verdicts: []};
+                verdicts: [], askedAt: performance.now()};
             const {group} = boxes;
             group.className = 'answers placed';
             group.id = `answers${k}`;
@@ -456,19 +476,27 @@
 
     // A page that comes back to a step shows that step's lines, as after the press.
     window.history.scrollRestoration = 'manual';
-    const begin = (replayed) => {
+    // Kept progress that is not this case's, or does not fit it, is let go: the case opens.
+    const begin = (kept) => {
         let last = page.start();
         makeAnswerBoxes();
         apply(last, true);
         let added = [];
-        for (const name of replayed) {
-            const change = take(name);
-            if (!change)
-                break;
+        const restored = kept === null ? null : page.restore(kept);
+        for (const change of restored?.changes ?? []) {
             added = apply(change, true);
             last = change;
         }
-        keepPresses();
+        const open = answerBoxes.find((boxes) => boxes.step === restored?.question);
+        if (open && restored.check) {
+            restored.answers.forEach((answer, i) => {
+                open.inputs[i].value = answer;
+            });
+            restored.check.verdicts.forEach((verdict, i) => {
+                open.verdicts[i].textContent = verdict.text;
+            });
+        }
+        keepProgress();
         if (last.announcement)
             announce(last.announcement);
         caption.textContent = page.caption();
@@ -483,8 +511,7 @@
         caseNumber = drawCaseNumber();
         nameInAddress(caseNumber);
         page = openPage();
-        pressesKey = `${exercise} case ${caseNumber}`;
-        presses.length = 0;
+        progressKey = `${exercise} case ${caseNumber}`;
         for (const [name, element] of Object.entries(controls))
             element.hidden = name !== 'questionpane' && name !== 'picture';
         for (const element of [questionPane, answerPane, record])
@@ -494,9 +521,9 @@
         for (const name of page.shown())
             controls[name].hidden = false;
         window.scrollTo(0, 0);
-        begin([]);
+        begin(null);
     };
 
-    begin(saved ? saved.presses : keptPresses());
+    begin(saved ? saved.progress : keptProgress());
     document.documentElement.dataset.ready = 'true';
 })();

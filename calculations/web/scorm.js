@@ -1,16 +1,20 @@
 // The page inside a course's learning platform (Moodle, Canvas, Blackboard...), which runs it as
 // a SCORM 1.2 package: the platform hands its run-time API to the page's frame or window, and
-// records who has opened which case, how far they came and whether they saw the last answer.
-// Elsewhere (a file, a course site) there is no such API, and the page does nothing here at all.
+// records who has opened which case, how far they came and how they answered. Elsewhere (a file,
+// a course site) there is no such API, and the page does nothing here at all.
 //
 // What the platform keeps for a student:
-// - cmi.suspend_data: the case, as {"exercise":"slimming","case":48213}, with "ended":true once
-//   end was pressed;
-// - cmi.core.lesson_location: the step reached, as the last step button pressed ("hideanswer3"),
-//   empty before the first;
+// - cmi.suspend_data: the student's progress in the case as the module writes it (the case, the
+//   presses, and each box's first readable check and latest check), which the module alone reads;
+// - cmi.core.lesson_location: the step button pressed last ("hideanswer3"), empty before the
+//   first, for the platform's own reports;
 // - cmi.core.lesson_status: incomplete from the opening, completed once the last answer was seen
 //   (never back again, not even for a new case);
-// - cmi.core.score.raw, .min and .max: once a completed case has a score to give.
+// - cmi.core.score.raw, .min and .max: the questions right at the first check as a percentage
+//   (0 to 100), once a case is completed, and only where it beats the score already recorded;
+// - cmi.core.exit "suspend" and cmi.core.session_time at every commit, so that a frame taken
+//   away without warning loses nothing;
+// - cmi.interactions.n: each box answered at each check, as a question of its own.
 'use strict';
 
 // SCORM 1.2 keeps at most this much of cmi.suspend_data.
@@ -51,24 +55,38 @@ const findPlatformApi = () => {
     }
 };
 
+const two = (n) => `${n}`.padStart(2, '0');
+
 // SCORM 1.2's CMITimespan, HHHH:MM:SS.SS.
 const cmiTimespan = (milliseconds) => {
     const hundredths = Math.min(Math.round(milliseconds / 10), 9999 * 360000 + 359999);
-    const two = (n) => `${n}`.padStart(2, '0');
     const hours = Math.floor(hundredths / 360000);
     const minutes = Math.floor(hundredths / 6000) % 60;
     const seconds = Math.floor(hundredths / 100) % 60;
     return `${`${hours}`.padStart(4, '0')}:${two(minutes)}:${two(seconds)}.${two(hundredths % 100)}`;
 };
 
+// SCORM 1.2's CMITime, the time of day HH:MM:SS.
+const cmiTime = (date) =>
+    `${two(date.getHours())}:${two(date.getMinutes())}:${two(date.getSeconds())}`;
+
+// SCORM 1.2's CMIDecimal, as a student may type a number with nothing else.
+const cmiDecimal = /^-?[0-9]{1,10}(\.[0-9]+)?$/;
+
+// A result in SCORM 1.2's words: an answer right but for its unit is right.
+const results = {right: 'correct', rightBut: 'correct', notRight: 'wrong',
+    cannotRead: 'unanticipated'};
+
 // The sitting of one student in one platform, begun as the page opens: null where there is no
 // platform, or where it will not begin one (a second opening in a window that has finished).
 //
-// saved(largestCaseNumber): the case kept from an earlier sitting, as {caseNumber, presses}, the
-// presses to take again to come back to the step reached; null for none (or none of this
-// exercise's).
-// keep({caseNumber, presses, stepCount, score}): after the opening and each press, what the
-// student has reached; score, where there is one, as {raw, min, max}.
+// saved(): the progress kept from an earlier sitting, for the module to read and to refuse if it
+// is not its own; null for none.
+// keep({progress, place, completed, score}): after the opening, each press and each check, the
+// student's progress, the step button pressed last, whether the last answer was seen, and the
+// score in percent.
+// interaction({id, response, kind, latency}): one box answered at a check, as typed, with its
+// verdict's kind and the milliseconds since its question was shown; reported at the next keep.
 const openSitting = (exercise) => {
     const api = findPlatformApi();
     if (!api || `${api.LMSInitialize('')}` !== 'true')
@@ -82,7 +100,13 @@ const openSitting = (exercise) => {
     let status = get('cmi.core.lesson_status');
     let suspendData = get('cmi.suspend_data');
     let location = get('cmi.core.lesson_location');
-    let reportedScore = '';
+    // A score is a completed case's; a later case replaces it only with a better one.
+    const recorded = Number.parseFloat(get('cmi.core.score.raw'));
+    let bestScore = Number.isFinite(recorded) ? recorded : null;
+    // Interactions are numbered on from those of earlier sittings.
+    let interactions = Number.parseInt(get('cmi.interactions._count'), 10);
+    if (!Number.isInteger(interactions) || interactions < 0)
+        interactions = 0;
     let finished = false;
     const done = () => ['completed', 'passed', 'failed'].includes(status);
 
@@ -96,55 +120,51 @@ const openSitting = (exercise) => {
         changed = true;
     };
 
-    const kept = (caseNumber, ended) =>
-        JSON.stringify({exercise, case: caseNumber, ...(ended ? {ended: true} : {})});
+    // A fresh attempt begins with nothing, whatever the platform still holds.
+    const saved = () => (entry === 'ab-initio' || suspendData === '' ? null : suspendData);
 
-    const saved = (largestCaseNumber) => {
-        // A fresh attempt begins with nothing, whatever the platform still holds.
-        if (entry === 'ab-initio' || suspendData === '')
-            return null;
-        let data;
-        try {
-            data = JSON.parse(suspendData);
-        } catch {
-            return null;
-        }
-        if (!data || data.exercise !== exercise || !Number.isInteger(data.case) ||
-            data.case < 0 || data.case > largestCaseNumber)
-            return null;
-        // The steps run in one order: See answer 1, Hide answer 1, See answer 2, and so on.
-        const presses = [];
-        const reached = /^(see|hide)answer([1-9][0-9]{0,2})$/.exec(location);
-        if (reached) {
-            const last = 2 * Number(reached[2]) - (reached[1] === 'see' ? 1 : 0);
-            for (let press = 1; press <= last; press++)
-                presses.push(`${press % 2 ? 'see' : 'hide'}answer${Math.ceil(press / 2)}`);
-        }
-        if (data.ended)
-            presses.push('end');
-        return {caseNumber: data.case, presses};
+    const interaction = ({id, response, kind, latency}) => {
+        const element = `cmi.interactions.${interactions}`;
+        const typed = response.trim();
+        set(`${element}.id`, id);
+        // A number alone is SCORM's numeric response; anything else ("2.4 kg", "abc") is not,
+        // and goes as fill-in, whose response is any text of up to 255 characters.
+        set(`${element}.type`, cmiDecimal.test(typed) ? 'numeric' : 'fill-in');
+        set(`${element}.student_response`, [...typed].slice(0, 255).join(''));
+        set(`${element}.result`, results[kind]);
+        set(`${element}.time`, cmiTime(new Date()));
+        set(`${element}.latency`, cmiTimespan(latency));
+        interactions++;
     };
 
-    const keep = ({caseNumber, presses, stepCount, score: given}) => {
+    // Set at every commit, not only as the page goes: a platform that takes the page's frame
+    // away may refuse whatever is sent then.
+    let exitSet = false;
+    const commit = () => {
+        set('cmi.core.session_time', cmiTimespan(performance.now() - opened));
+        if (!exitSet) {
+            set('cmi.core.exit', 'suspend');
+            exitSet = true;
+        }
         changed = false;
-        const steps = presses.filter((name) => /^(see|hide)answer/.test(name));
-        const reached = steps.length > 0 ? steps[steps.length - 1] : '';
-        const data = kept(caseNumber, presses.includes('end'));
-        // Never more than the platform keeps: the case alone always fits.
-        if (data !== suspendData && data.length <= suspendDataLimit) {
-            set('cmi.suspend_data', data);
-            suspendData = data;
+        api.LMSCommit('');
+    };
+
+    const keep = ({progress, place, completed, score}) => {
+        // Never more than the platform keeps; the module's progress always fits.
+        if (progress !== null && progress !== suspendData && progress.length <= suspendDataLimit) {
+            set('cmi.suspend_data', progress);
+            suspendData = progress;
         }
-        if (reached !== location) {
-            set('cmi.core.lesson_location', reached);
-            location = reached;
+        if (place !== location) {
+            set('cmi.core.lesson_location', place);
+            location = place;
         }
-        const completed = presses.includes(`seeanswer${stepCount}`);
-        if (completed && given && JSON.stringify(given) !== reportedScore) {
-            set('cmi.core.score.min', `${given.min}`);
-            set('cmi.core.score.max', `${given.max}`);
-            set('cmi.core.score.raw', `${given.raw}`);
-            reportedScore = JSON.stringify(given);
+        if (completed && (bestScore === null || score > bestScore)) {
+            set('cmi.core.score.min', '0');
+            set('cmi.core.score.max', '100');
+            set('cmi.core.score.raw', `${score}`);
+            bestScore = score;
         }
         const next = done() ? status : completed ? 'completed' : 'incomplete';
         if (next !== status) {
@@ -152,11 +172,11 @@ const openSitting = (exercise) => {
             status = next;
         }
         if (changed)
-            api.LMSCommit('');
+            commit();
     };
 
-    // The student leaves: the time spent, and the case kept for their return. After this the
-    // platform takes nothing more from this page.
+    // The student leaves: the time spent once more. After this the platform takes nothing more
+    // from this page.
     window.addEventListener('pagehide', () => {
         if (finished)
             return;
@@ -166,5 +186,5 @@ const openSitting = (exercise) => {
         api.LMSFinish('');
     });
 
-    return {saved, keep};
+    return {saved, keep, interaction};
 };

@@ -227,4 +227,83 @@ TEST(StepSequence, aCaseEndedEarlySaysHowTheChecksWentAndOneNeverCheckedSaysNoth
     EXPECT_EQ(last.announcement, "answer 3\n    more");
 }
 
+// The student's road through CheckedSteps: question 1 wrong, then right; question 2 left empty
+// and unreadable, then half right, then right; kept, and taken again on a fresh sequence.
+TEST(StepSequence, aRestoreTakesEveryCheckAndPressAgainAndEachFirstCheckStaysFinal)
+{
+    StepSequence before(std::make_unique<CheckedSteps>());
+    before.start();
+    before.check(1, {"3"});
+    before.check(1, {"2,4"});
+    std::vector<std::string> walked{described(before.press(seeAnswerButton(1))),
+                                    described(before.press(hideAnswerButton(1)))};
+    before.check(2, {"", "oops"});
+    before.check(2, {"600", "72.7"});
+    before.check(2, {"509", "72.7"});
+    EXPECT_EQ(progressText("ex", 7, before.progress()), "1|ex|7|2|1:N3;R2%2C4|2:N600;R509,R72.7");
+
+    StepSequence after(std::make_unique<CheckedSteps>());
+    after.start();
+    const std::optional<RestoredSteps> restored = after.restore(before.progress());
+    ASSERT_TRUE(restored);
+    std::vector<std::string> retaken;
+    for (const StepChange& change : restored->changes)
+        retaken.push_back(described(change));
+    EXPECT_EQ(retaken, walked);
+    EXPECT_EQ(after.progress(), before.progress());
+    EXPECT_EQ(restored->question, 2);
+    EXPECT_EQ(restored->answers, (std::vector<std::string>{"509", "72.7"}));
+    ASSERT_TRUE(restored->outcome);
+    EXPECT_EQ(restored->outcome->verdicts[0].kind, Verdict::Kind::Right);
+    EXPECT_EQ(after.checks().checkedCount(), 2);
+    EXPECT_EQ(after.checks().rightFirstTimeCount(), 0) << "both were wrong at the first reading";
+    after.check(2, {"509", "72.7"});
+    EXPECT_EQ(after.checks().rightFirstTimeCount(), 0) << "a first check is final";
+    EXPECT_FALSE(after.restore(before.progress())) << "once, on a fresh sequence";
+
+    StepSequence ended(std::make_unique<CheckedSteps>());
+    ended.start();
+    StepProgress all{5, true, {}};
+    ASSERT_TRUE(ended.restore(all));
+    EXPECT_TRUE(ended.isShown(newCaseButton));
+    EXPECT_EQ(ended.progress().presses, 5);
+}
+
+TEST(StepSequence, aRestoreRefusesProgressThatDoesNotFitTheCaseAndTakesNothing)
+{
+    const KeptBox right{KeptCheck{"2.4", Verdict::Kind::Right},
+                        KeptCheck{"2.4", Verdict::Kind::Right}};
+    const KeptBox unread{std::nullopt, KeptCheck{"x", Verdict::Kind::CannotRead}};
+    const struct {
+        const char* name;
+        StepProgress kept;
+    } rows[] = {
+        {"more presses than the steps", {6, false, {}}},
+        {"fewer than none", {-1, false, {}}},
+        {"question 2 checked before its See button showed", {1, false, {{}, {right, right}}}},
+        {"a box question 1 does not have", {0, false, {{right, right}}}},
+        {"question 3 has no box", {4, false, {{}, {}, {right}}}},
+        {"more questions than the steps", {5, false, {{}, {}, {}, {}}}},
+        {"a readable latest without a first",
+         {0, false, {{KeptBox{std::nullopt, KeptCheck{"2.4", Verdict::Kind::Right}}}}}},
+        {"an unreadable first", {0, false, {{KeptBox{unread.latest, unread.latest}}}}},
+    };
+    for (const auto& row : rows) {
+        StepSequence steps(std::make_unique<CheckedSteps>());
+        steps.start();
+        EXPECT_FALSE(steps.restore(row.kept)) << row.name;
+        EXPECT_EQ(steps.progress().presses, 0) << row.name;
+        EXPECT_TRUE(steps.takesAnswers(1)) << row.name;
+        EXPECT_FALSE(steps.checks().checked(1)) << row.name;
+    }
+    StepSequence fits(std::make_unique<CheckedSteps>());
+    fits.start();
+    EXPECT_TRUE(fits.restore({2, false, {{unread}, {right, unread}}})) << "the rows' neighbour";
+
+    StepSequence pressed(std::make_unique<CheckedSteps>());
+    pressed.start();
+    pressed.press(seeAnswerButton(1));
+    EXPECT_FALSE(pressed.restore({0, false, {}})) << "after a press";
+}
+
 } // namespace

@@ -1,6 +1,6 @@
 // The built pages in a real browser, opened from file:// and driven with real mouse and key
 // events: every step's lines against casesheet, a walk by keyboard alone, what the live region
-// says, answers typed and checked and how the checks went, the case in the address and the step kept over a reload, fresh cases, addresses that name
+// says, answers typed and checked and how the checks went, the case in the address and the step and first checks kept over a reload, fresh cases, addresses that name
 // none, the layout and what each press brings into view from a laptop to a phone and at 200 and
 // 400 % zoom, buttons for fingers, the focus ring, the print, the picture, that no request leaves
 // the page and nothing is written to its console, and the window's colours under a dark theme.
@@ -17,7 +17,7 @@ const os = require('node:os');
 const path = require('node:path');
 const {pathToFileURL} = require('node:url');
 const {readArgs, launch, watchedPage, assertConsoleSilent} = require('./browser.js');
-const {sheetSet, lineText} = require('../../../tests/sheetmodel.js');
+const {sheetSet, lineText, lowestAccepted} = require('../../../tests/sheetmodel.js');
 
 const args = readArgs();
 const engine = args.engine;
@@ -411,27 +411,59 @@ test('a reload, Back and Forward, and the address opened again keep the case and
     }
 });
 
-test('a reload after checks comes back to the step reached, its boxes empty and taking answers', async () => {
+// Each step's lowest answer marked right, one a box, as the teacher's key gives them.
+const accepted = (exercise, caseNumber) => {
+    const [sheet] = sheetSet(args.casesheet, [exercise, '--case', `${caseNumber}`, '--accepted']).sheets;
+    const steps = [];
+    for (const s of sheet.sections.filter((s) => s.kind === 'answer'))
+        steps[s.step] = lowestAccepted(sheet, s.step);
+    return steps;
+};
+
+test('a reload keeps every first check: the boxes show the latest answers, and the score counts the first', async () => {
     for (const exercise of exercises) {
         const page = await open(exercise, `?case=${cases[1]}`);
+        const right = accepted(exercise, cases[1]);
+        const steps = right.length - 1;
         const boxes = async () => page.$$eval('.answers', (all) => all.filter((g) => !g.hidden)
             .map((g) => [g.id, ...[...g.querySelectorAll('input, .verdict')]
-                .map((e) => e.value ?? e.textContent)]));
-        const boxesAt2 = await page.$$eval('#answers2 input', (all) => all.length);
-        await page.type('#answer1-1', 'abc');
-        await page.click('#check1');
+                .map((e) => e.value ?? e.textContent.replace(/^(Right|Not right).*/, '$1'))]));
+        const answer = async (k, values) => {
+            for (const [i, value] of values.entries()) {
+                await page.$eval(`#answer${k}-${i + 1}`, (input) => {
+                    input.value = '';
+                });
+                await page.type(`#answer${k}-${i + 1}`, value);
+            }
+            await page.click(`#check${k}`);
+        };
+        const reload = async () => {
+            await Promise.all([page.waitForNavigation(),
+                page.evaluate(() => window.location.reload())]);
+            await page.waitForSelector('html[data-ready]');
+        };
+        const shown = (k, values) => [`answers${k}`,
+            ...values.flatMap((value) => [value, 'Right'])];
+        // Question 1 wrong at the first check, then right; question 2 right at once.
+        await answer(1, right[1].map(() => '0'));
+        await answer(1, right[1]);
+        await reload();
+        assert.deepEqual(await boxes(), [shown(1, right[1])], `${exercise}: question 1 after a reload`);
+        await answer(1, right[1]);
         for (const id of ['seeanswer1', 'hideanswer1'])
             await page.click(`#${id}`);
-        await page.type('#answer2-1', '1');
-        await page.click('#check2');
-        await Promise.all([page.waitForNavigation(), page.evaluate(() => window.location.reload())]);
-        await page.waitForSelector('html[data-ready]');
-        // Each box and its verdict, empty.
-        const empty = ['answers2', ...Array(2 * boxesAt2).fill('')];
-        assert.deepEqual(await boxes(), [empty], exercise);
-        await page.type('#answer2-1', '1');
-        await page.click('#check2');
-        assert.match(await page.$eval('#verdict2-1', (v) => v.textContent), /^Not right/, exercise);
+        await answer(2, right[2]);
+        await reload();
+        assert.deepEqual(await boxes(), [shown(2, right[2])], `${exercise}: question 2 after a reload`);
+        for (let k = 2; k <= steps; k++) {
+            await page.click(`#seeanswer${k}`);
+            if (k < steps)
+                await page.click(`#hideanswer${k}`);
+        }
+        const questions = await paneLines(page, 'questionpane');
+        assert.equal(questions[questions.length - 1].trim(),
+            `You checked your answers to 2 of the ${steps} questions; 1 was right at the first check.`,
+            exercise);
         await page.close();
     }
 });

@@ -4,9 +4,13 @@
 // reach its parent). Checked: the manifest; the calls the page makes and the values the platform
 // holds over a sitting; a second sitting that comes back to the same case and step; a new case
 // drawn in place, without a reload, that replaces the saved one; nothing set after LMSFinish;
-// and the page in frames without a platform, or below one of another origin, silent and whole.
+// the first checks and the score kept over sittings; exit and time held from the first commit;
+// each check as an interaction; saved data the page must not take; and the page in frames without
+// a platform, or below one of another origin, silent and whole. Every value set is held to SCORM
+// 1.2's own types and limits here, since the stand-in platform is lenient.
 //
-// The platform's score: the steps right at the first check, out of the steps.
+// The platform's score: the steps right at the first check, as a percentage; the best of the
+// completed cases.
 //
 // Usage: node scorm_test.js --engine chrome|firefox --packages DIR --exercises NAME,NAME...
 //            --casesheet CASESHEET.js
@@ -30,21 +34,27 @@ const unpacked = fs.mkdtempSync(path.join(os.tmpdir(), 'scorm-test-'));
 const runtime = fs.readFileSync(require.resolve('scorm-again/scorm12/min'), 'utf8');
 
 // The platform's page: window.API, the calls made to it in order (with whether LMSFinish had
-// come), and the package's page in a frame. ?frame= names the frame's address, ?resume= what a
-// platform holds from an earlier sitting, ?api=none leaves the API out.
+// come), what the platform held at the last commit, and the package's page in a frame. ?frame=
+// names the frame's address, ?resume= what a platform holds from an earlier sitting, ?api=none
+// leaves the API out, ?finish=refused refuses LMSFinish as a platform's run-time does when
+// the browser refuses its request at the frame's removal.
 const harness = `<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><link rel="icon" href="data:,"><title>platform</title>
 <script src="/scorm12.js"></script></head><body><script>
 const query = new URLSearchParams(location.search);
 window.calls = [];
 if (query.get('api') !== 'none') {
-    window.API = new Scorm12API({autocommit: false, lmsCommitUrl: false, logLevel: 5});
+    window.API = new Scorm12API({autocommit: false, lmsCommitUrl: false, logLevel: 5,
+        strict_errors: true});
     for (const name of ['LMSInitialize', 'LMSFinish', 'LMSGetValue', 'LMSSetValue', 'LMSCommit',
         'LMSGetLastError', 'LMSGetErrorString', 'LMSGetDiagnostic']) {
         const call = API[name].bind(API);
         API[name] = (...values) => {
-            const result = call(...values);
+            const result = name === 'LMSFinish' && query.get('finish') === 'refused' ? 'false'
+                : call(...values);
             calls.push({name, values, result});
+            if (name === 'LMSCommit')
+                window.committed = JSON.parse(JSON.stringify(API.renderCMIToJSONObject()));
             return result;
         };
     }
@@ -106,7 +116,7 @@ after(async () => {
 });
 
 // The harness with the exercise's page in its frame, once the page is ready.
-const openPlatform = async (exercise, {resume, api = true, frameOrigin = origin} = {}) => {
+const openPlatform = async (exercise, {resume, api = true, frameOrigin = origin, finish} = {}) => {
     const page = await browser.newPage();
     // Silent here means no message of any kind.
     watchConsole(page, consoleMessages, {every: true});
@@ -115,6 +125,8 @@ const openPlatform = async (exercise, {resume, api = true, frameOrigin = origin}
         query.set('resume', JSON.stringify(resume));
     if (!api)
         query.set('api', 'none');
+    if (finish)
+        query.set('finish', finish);
     await page.goto(`${origin}/harness.html?${query}`);
     const frame = await waitForFrame(page, exercise);
     await frame.waitForSelector('html[data-ready]');
@@ -133,10 +145,15 @@ const waitForFrame = async (page, exercise) => {
 
 const calls = (page) => page.evaluate(() => window.calls);
 const held = (page) => page.evaluate(() => API.renderCMIToJSONObject());
-// The calls that set or commit, as short texts, from the index given.
+// The calls that set or commit, as short texts, from the index given; the time spent, which
+// differs from run to run, as TIME.
 const writes = async (page, from = 0) => (await calls(page)).slice(from)
     .filter((call) => call.name !== 'LMSGetValue' && call.name !== 'LMSGetLastError')
-    .map((call) => [call.name, ...call.values].join(' '));
+    .map((call) => [call.name, ...call.values].join(' ')
+        .replace(/^(LMSSetValue cmi\.core\.session_time) [0-9]{4}:[0-9]{2}:[0-9]{2}\.[0-9]{2}$/, '$1 TIME'));
+// What a commit sets with it, every time: the time spent, and at the first, exit.
+const committing = (first) => ['LMSSetValue cmi.core.session_time TIME',
+    ...(first ? ['LMSSetValue cmi.core.exit suspend'] : []), 'LMSCommit '];
 
 // What the frame shows: its case, its question lines, its shown buttons, and a mark left on
 // its window, which a reload would wipe.
@@ -161,23 +178,58 @@ const leave = async (page) => {
     await page.waitForFunction(() => window.calls.some((call) => call.name === 'LMSFinish'));
 };
 
-// What every sitting must keep to: one LMSFinish, the last call; suspend_data within SCORM 1.2's
-// 4096 characters; and every call answered without an error.
-const keptToTheStandard = async (page, where) => {
+// SCORM 1.2's data types for each element the page sets (the run-time environment's data model):
+// CMIString255 and 4096, CMITimespan, CMITime, CMIIdentifier, CMIDecimal and the vocabularies.
+const timespan = /^[0-9]{2,4}:[0-9]{2}:[0-9]{2}(\.[0-9]{1,2})?$/;
+const score = (value) => /^[0-9]{1,3}(\.[0-9]+)?$/.test(value) && Number(value) <= 100;
+const elementTypes = [
+    [/^cmi\.suspend_data$/, (v) => v.length <= 4096],
+    [/^cmi\.core\.lesson_location$/, (v) => v.length <= 255],
+    [/^cmi\.core\.lesson_status$/, (v) => ['incomplete', 'completed'].includes(v)],
+    [/^cmi\.core\.score\.(raw|min|max)$/, score],
+    [/^cmi\.core\.session_time$/, (v) => timespan.test(v)],
+    [/^cmi\.core\.exit$/, (v) => v === 'suspend'],
+    [/^cmi\.interactions\.[0-9]+\.id$/, (v) => /^[!-~]{1,255}$/.test(v)],
+    [/^cmi\.interactions\.[0-9]+\.type$/, (v) => ['numeric', 'fill-in'].includes(v)],
+    [/^cmi\.interactions\.[0-9]+\.student_response$/, (v) => [...v].length <= 255],
+    [/^cmi\.interactions\.[0-9]+\.result$/, (v) => ['correct', 'wrong', 'unanticipated'].includes(v)],
+    [/^cmi\.interactions\.[0-9]+\.time$/,
+        (v) => /^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9](\.[0-9]{1,2})?$/.test(v)],
+    [/^cmi\.interactions\.[0-9]+\.latency$/, (v) => timespan.test(v)],
+];
+
+// What every sitting must keep to: one LMSFinish, the last call; every value of a type SCORM 1.2
+// gives its element; a numeric response that is a number; interactions numbered from those
+// held before; and every call answered without an error.
+const keptToTheStandard = async (page, where, {finished = true} = {}) => {
     const made = await calls(page);
-    const finishes = made.filter((call) => call.name === 'LMSFinish');
-    assert.equal(finishes.length, 1, `${where}: LMSFinish once`);
-    assert.equal(made[made.length - 1].name, 'LMSFinish', `${where}: nothing after LMSFinish`);
+    if (finished) {
+        const finishes = made.filter((call) => call.name === 'LMSFinish');
+        assert.equal(finishes.length, 1, `${where}: LMSFinish once`);
+        assert.equal(made[made.length - 1].name, 'LMSFinish', `${where}: nothing after LMSFinish`);
+    }
+    const types = {};
     for (const call of made) {
-        if (call.name === 'LMSSetValue' && call.values[0] === 'cmi.suspend_data')
-            assert.ok(call.values[1].length <= 4096, `${where}: suspend_data within 4096`);
-        if (call.name !== 'LMSGetValue')
+        if (call.name === 'LMSSetValue') {
+            const [element, value] = call.values;
+            const type = elementTypes.find(([name]) => name.test(element));
+            assert.ok(type, `${where}: ${element} is an element the page sets`);
+            assert.ok(type[1](value), `${where}: ${element} ${value}`);
+            const n = /^cmi\.interactions\.([0-9]+)\.(type|student_response)$/.exec(element);
+            if (n && n[2] === 'type')
+                types[n[1]] = value;
+            if (n && n[2] === 'student_response' && types[n[1]] === 'numeric')
+                assert.match(value, /^-?[0-9]+(\.[0-9]+)?$/, `${where}: ${element}`);
+        }
+        // Where the test refuses LMSFinish, its answer is the test's.
+        if (call.name !== 'LMSGetValue' && (finished || call.name !== 'LMSFinish'))
             assert.equal(call.result, 'true', `${where}: ${call.name} ${call.values.join(' ')}`);
     }
 };
 
-const saved = (exercise, caseNumber, ended) =>
-    JSON.stringify({exercise, case: caseNumber, ...(ended ? {ended: true} : {})});
+// The progress the page keeps, as its module writes it: no checks, presses made, ended or not.
+const saved = (exercise, caseNumber, presses = 0, ended = false) =>
+    `1|${exercise}|${caseNumber}|${presses}${ended ? 'e' : ''}`;
 
 test('each package holds its page and a SCORM 1.2 manifest that names it', () => {
     for (const exercise of exercises) {
@@ -217,28 +269,26 @@ test('a sitting reports the case, each step and completion, and a second one res
             'LMSInitialize ',
             `LMSSetValue cmi.suspend_data ${saved(exercise, first.caseNumber)}`,
             'LMSSetValue cmi.core.lesson_status incomplete',
-            'LMSCommit ',
+            ...committing(true),
         ], `${where}: the opening`);
-        for (const [id, location] of [['seeanswer1', 'seeanswer1'], ['hideanswer1', 'hideanswer1'],
-            ['seeanswer2', 'seeanswer2']]) {
+        for (const [presses, id] of [[1, 'seeanswer1'], [2, 'hideanswer1'], [3, 'seeanswer2']]) {
             const from = (await calls(page)).length;
             await press(frame, id);
-            assert.deepEqual(await writes(page, from),
-                [`LMSSetValue cmi.core.lesson_location ${location}`, 'LMSCommit '],
-                `${where}: ${id}`);
+            assert.deepEqual(await writes(page, from), [
+                `LMSSetValue cmi.suspend_data ${saved(exercise, first.caseNumber, presses)}`,
+                `LMSSetValue cmi.core.lesson_location ${id}`,
+                ...committing(false),
+            ], `${where}: ${id}`);
         }
         const reached = await shows(frame);
         await leave(page);
-        const left = await writes(page);
-        assert.match(left[left.length - 3], /^LMSSetValue cmi\.core\.session_time [0-9]{4}:[0-9]{2}:[0-9]{2}\.[0-9]{2}$/,
-            `${where}: the time spent`);
-        assert.deepEqual(left.slice(-2), ['LMSSetValue cmi.core.exit suspend', 'LMSFinish '],
-            `${where}: leaving`);
+        assert.deepEqual((await writes(page)).slice(-3), ['LMSSetValue cmi.core.session_time TIME',
+            'LMSSetValue cmi.core.exit suspend', 'LMSFinish '], `${where}: leaving`);
         await keptToTheStandard(page, `${where}, first sitting`);
         const cmi = (await held(page)).cmi;
         assert.equal(cmi.core.lesson_status, 'incomplete', where);
         assert.equal(cmi.core.lesson_location, 'seeanswer2', where);
-        assert.equal(cmi.suspend_data, saved(exercise, first.caseNumber), where);
+        assert.equal(cmi.suspend_data, saved(exercise, first.caseNumber, 3), where);
         await page.close();
 
         // The second sitting, as the platform opens it with what it kept: the same case at the
@@ -262,11 +312,13 @@ test('a sitting reports the case, each step and completion, and a second one res
         let now = (await held(page)).cmi;
         assert.equal(now.core.lesson_status, 'completed', `${where}: after the last answer`);
         assert.equal(now.core.lesson_location, `seeanswer${steps}`, where);
+        assert.deepEqual([now.core.score.raw, now.core.score.min, now.core.score.max],
+            ['0', '0', '100'], `${where}: nothing checked scores 0`);
         const from = (await calls(page)).length;
         await press(frame, 'end');
         assert.deepEqual(await writes(page, from), [
-            `LMSSetValue cmi.suspend_data ${saved(exercise, first.caseNumber, true)}`,
-            'LMSCommit ',
+            `LMSSetValue cmi.suspend_data ${saved(exercise, first.caseNumber, 2 * steps - 1, true)}`,
+            ...committing(false),
         ], `${where}: end`);
 
         // A new case, drawn in place: the same document, the case it shows replacing the
@@ -308,26 +360,37 @@ const accepted = (exercise, caseNumber) => {
     return steps;
 };
 
-test('the score is the steps right at the first check, out of the steps', async () => {
+// Each box of question k given the values, and checked.
+const answer = (frame, k, values) => frame.evaluate((k, values) => {
+    values.forEach((value, i) => {
+        document.getElementById(`answer${k}-${i + 1}`).value = value;
+    });
+    document.getElementById(`check${k}`).click();
+}, k, values);
+
+// From question from (its boxes on screen) to the last answer.
+const walkToTheEnd = async (frame, steps, from = 1) => {
+    for (let k = from; k <= steps; k++) {
+        await press(frame, `seeanswer${k}`);
+        if (k < steps)
+            await press(frame, `hideanswer${k}`);
+    }
+};
+
+test('the score is the percentage of steps right at the first check, and a new case never lowers it', async () => {
     for (const exercise of exercises) {
         const {page, frame} = await openPlatform(exercise);
         const {caseNumber} = await shows(frame);
         const steps = await stepCount(frame);
         const right = accepted(exercise, caseNumber);
         const where = `${exercise} case ${caseNumber}`;
-        const answer = (k, values) => frame.evaluate((k, values) => {
-            values.forEach((value, i) => {
-                document.getElementById(`answer${k}-${i + 1}`).value = value;
-            });
-            document.getElementById(`check${k}`).click();
-        }, k, values);
         // Question 1 wrong at the first check, then right: it does not count. Question 2 right
         // at once: it does. The rest unchecked.
-        await answer(1, right[1].map(() => '0'));
-        await answer(1, right[1]);
+        await answer(frame, 1, right[1].map(() => '0'));
+        await answer(frame, 1, right[1]);
         await press(frame, 'seeanswer1');
         await press(frame, 'hideanswer1');
-        await answer(2, right[2]);
+        await answer(frame, 2, right[2]);
         for (let k = 2; k <= steps; k++) {
             await press(frame, `seeanswer${k}`);
             if (k < steps) {
@@ -336,10 +399,203 @@ test('the score is the steps right at the first check, out of the steps', async 
                 await press(frame, `hideanswer${k}`);
             }
         }
-        const {score} = (await held(page)).cmi.core;
-        assert.deepEqual([score.raw, score.min, score.max], ['1', '0', `${steps}`], where);
+        // One of slimming's 8 questions is 12.5 %; one of cachexia's 6 is 16.67 %.
+        const percent = {slimming: '13', cachexia: '17'}[exercise] ?? `${Math.round(100 / steps)}`;
+        let {score} = (await held(page)).cmi.core;
+        assert.deepEqual([score.raw, score.min, score.max], [percent, '0', '100'], where);
+
+        // A new case with nothing checked scores 0, and the platform keeps the better score.
+        await press(frame, 'end');
+        await press(frame, 'newcase');
+        await frame.waitForFunction((before) => !document.title.endsWith(` ${before}`), {},
+            caseNumber);
+        await walkToTheEnd(frame, steps);
+        ({score} = (await held(page)).cmi.core);
+        assert.deepEqual([score.raw, score.min, score.max], [percent, '0', '100'],
+            `${where}: after a new case`);
         await leave(page);
         await keptToTheStandard(page, where);
+        await page.close();
+    }
+});
+
+test('a resumed sitting keeps every first check, and its score counts those of every sitting', async () => {
+    for (const exercise of exercises) {
+        // The first sitting: question 1 right at once; question 2 wrong, then right.
+        let {page, frame} = await openPlatform(exercise);
+        const {caseNumber} = await shows(frame);
+        const steps = await stepCount(frame);
+        const right = accepted(exercise, caseNumber);
+        const where = `${exercise} case ${caseNumber}`;
+        await answer(frame, 1, right[1]);
+        await press(frame, 'seeanswer1');
+        await press(frame, 'hideanswer1');
+        await answer(frame, 2, right[2].map(() => '0'));
+        await answer(frame, 2, right[2]);
+        await leave(page);
+        await keptToTheStandard(page, `${where}, first sitting`);
+        const cmi = (await held(page)).cmi;
+        await page.close();
+
+        // The second: question 2's boxes show the latest answers and their verdicts; a check
+        // there counts for nothing; and the score is question 1's alone.
+        ({page, frame} = await openPlatform(exercise, {resume: {
+            core: {lesson_location: cmi.core.lesson_location, lesson_status: 'incomplete',
+                entry: 'resume'},
+            suspend_data: cmi.suspend_data,
+        }}));
+        const boxes = await frame.$$eval('#answers2 input, #answers2 .verdict',
+            (all) => all.map((e) => e.value ?? e.textContent));
+        assert.deepEqual(boxes.filter((_, i) => i % 2 === 0), right[2], `${where}: the answers`);
+        for (const verdict of boxes.filter((_, i) => i % 2 === 1))
+            assert.match(verdict, /^Right/, `${where}: the verdicts`);
+        await answer(frame, 2, right[2]);
+        await walkToTheEnd(frame, steps, 2);
+        const {score} = (await held(page)).cmi.core;
+        const percent = {slimming: '13', cachexia: '17'}[exercise] ?? `${Math.round(100 / steps)}`;
+        assert.equal(score.raw, percent, where);
+        await leave(page);
+        await keptToTheStandard(page, `${where}, second sitting`);
+        await page.close();
+    }
+});
+
+test('exit and the time spent are held from the first commit, so a frame removed without warning loses nothing', async () => {
+    for (const exercise of exercises) {
+        let {page, frame} = await openPlatform(exercise, {finish: 'refused'});
+        const {caseNumber} = await shows(frame);
+        const where = `${exercise} case ${caseNumber}`;
+        const opening = await writes(page);
+        assert.deepEqual(opening.slice(-3), committing(true), `${where}: the first commit`);
+        await press(frame, 'seeanswer1');
+        const reached = await shows(frame);
+        const pressed = await writes(page, opening.length);
+        assert.deepEqual(pressed.slice(-2), committing(false), `${where}: the time, at each commit`);
+        // The platform takes the frame away, and the run-time's last save is refused: what
+        // counts is what the last commit held.
+        await page.evaluate(() => document.querySelector('iframe').remove());
+        await keptToTheStandard(page, where, {finished: false});
+        const committed = await page.evaluate(() => window.committed.cmi);
+        await page.close();
+
+        // exit "suspend" was committed, so the platform resumes.
+        ({page, frame} = await openPlatform(exercise, {resume: {
+            core: {lesson_location: committed.core.lesson_location, lesson_status: 'incomplete',
+                entry: 'resume'},
+            suspend_data: committed.suspend_data,
+        }}));
+        assert.deepEqual(await shows(frame), reached, `${where}: resumed`);
+        await page.close();
+    }
+});
+
+test('each box checked is an interaction the platform holds', async () => {
+    for (const exercise of exercises) {
+        const {page, frame} = await openPlatform(exercise);
+        const {caseNumber} = await shows(frame);
+        const right = accepted(exercise, caseNumber);
+        const where = `${exercise} case ${caseNumber}`;
+        // Question 1 has one box; a question with two, where the exercise has one.
+        assert.equal(right[1].length, 1, where);
+        const two = right.findIndex((values) => values?.length === 2);
+        // Longer than a response may be: cut to 255 characters.
+        const long = 'x'.repeat(300);
+        for (const typed of ['abc', `${long} kg`, ' 0 ', right[1][0]])
+            await answer(frame, 1, [typed]);
+        const expected = [
+            ['q1', 'fill-in', 'abc', 'unanticipated'],
+            ['q1', 'fill-in', 'x'.repeat(255), 'unanticipated'],
+            ['q1', 'numeric', '0', 'wrong'],
+            ['q1', 'numeric', right[1][0], 'correct'],
+        ];
+        if (two > 0) {
+            for (let k = 1; k < two; k++) {
+                await press(frame, `seeanswer${k}`);
+                await press(frame, `hideanswer${k}`);
+            }
+            // One box right and one left empty: the empty one is no answer.
+            await answer(frame, two, [right[two][0], '']);
+            await answer(frame, two, ['1', 'abc']);
+            expected.push([`q${two}a`, 'numeric', right[two][0], 'correct'],
+                [`q${two}a`, 'numeric', '1', 'wrong'],
+                [`q${two}b`, 'fill-in', 'abc', 'unanticipated']);
+        }
+        const interactions = (await held(page)).cmi.interactions;
+        const list = Object.keys(interactions).filter((key) => /^[0-9]+$/.test(key))
+            .sort((a, b) => a - b).map((key) => interactions[key]);
+        assert.deepEqual(list.map((i) => [i.id, i.type, i.student_response, i.result]),
+            expected, where);
+        for (const i of list) {
+            assert.match(i.time, /^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$/, `${where}: time`);
+            assert.match(i.latency, timespan, `${where}: latency`);
+        }
+        await leave(page);
+        await keptToTheStandard(page, where);
+        await page.close();
+    }
+});
+
+test('saved data the page must not take starts a fresh case; an ended case stays ended', async () => {
+    const others = {slimming: 'cachexia', cachexia: 'slimming'};
+    for (const exercise of exercises) {
+        const other = others[exercise] ?? 'elsewhere';
+        for (const [kind, core, data, expected] of [
+            ['a fresh attempt with old data', {entry: 'ab-initio'}, saved(exercise, 48213, 3), null],
+            ['another exercise\'s', {entry: 'resume'}, saved(other, 48213, 3), null],
+            ['an earlier release\'s', {entry: 'resume'},
+                JSON.stringify({exercise, case: 48213}), null],
+            ['an ended case', {entry: 'resume'}, saved(exercise, 48213, 3, true), ['newcase']],
+        ]) {
+            const where = `${exercise}, ${kind}`;
+            const {page, frame} = await openPlatform(exercise, {resume: {
+                core: {lesson_status: 'incomplete', ...core}, suspend_data: data}});
+            const now = await shows(frame);
+            const kept = (await held(page)).cmi.suspend_data;
+            if (expected === null) {
+                assert.notEqual(now.caseNumber, 48213, where);
+                assert.deepEqual(now.buttons, ['seeanswer1', 'check1', 'end'], where);
+                assert.equal(kept, saved(exercise, now.caseNumber), `${where}: replaced`);
+            } else {
+                assert.equal(now.caseNumber, 48213, where);
+                assert.deepEqual(now.buttons, expected, where);
+                assert.equal(kept, data, `${where}: kept as it was`);
+            }
+            await page.close();
+        }
+    }
+});
+
+test('the longest progress, every box checked over and over, fits suspend_data and comes back whole', async () => {
+    for (const exercise of exercises) {
+        let {page, frame} = await openPlatform(exercise);
+        const {caseNumber} = await shows(frame);
+        const steps = await stepCount(frame);
+        const where = `${exercise} case ${caseNumber}`;
+        // Every byte escaped, three to a character: the most that a box's answer takes.
+        const long = '\u20ac'.repeat(100);
+        for (let k = 1; k <= steps; k++) {
+            const count = await frame.$$eval(`#answers${k} input`, (all) => all.length);
+            for (let tries = 0; tries < 3 && count > 0; tries++) {
+                await answer(frame, k, Array(count).fill('0'));
+                await answer(frame, k, Array(count).fill(long));
+            }
+            await press(frame, `seeanswer${k}`);
+            if (k < steps)
+                await press(frame, `hideanswer${k}`);
+        }
+        await press(frame, 'end');
+        const kept = (await held(page)).cmi.suspend_data;
+        assert.ok(kept.length <= 4096, `${where}: ${kept.length} characters`);
+        assert.equal(kept, await frame.evaluate((key) => window.sessionStorage.getItem(key),
+            `${exercise} case ${caseNumber}`), `${where}: the whole progress`);
+        const before = await shows(frame);
+        await leave(page);
+        await keptToTheStandard(page, where);
+        await page.close();
+        ({page, frame} = await openPlatform(exercise, {resume: {
+            core: {lesson_status: 'completed', entry: 'resume'}, suspend_data: kept}}));
+        const after = await shows(frame);
+        assert.deepEqual({...after, marked: false}, {...before, marked: false}, `${where}: back`);
         await page.close();
     }
 });
@@ -350,7 +606,7 @@ test('a sitting opened for review shows the saved case and records nothing', asy
         const {page, frame} = await openPlatform(exercise, {resume: {
             core: {lesson_location: 'hideanswer1', lesson_status: 'completed', entry: 'resume',
                 lesson_mode: 'review'},
-            suspend_data: saved(exercise, caseNumber),
+            suspend_data: saved(exercise, caseNumber, 2),
         }});
         const now = await shows(frame);
         assert.equal(now.caseNumber, caseNumber, exercise);

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "marking.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One check of one box as it is kept: the answer as typed, cut to keptAnswerLength bytes, and
+// the verdict it was given.
+struct KeptCheck {
+    std::string answer;
+    Verdict::Kind verdict = Verdict::Kind::CannotRead;
+
+    bool operator==(const KeptCheck&) const = default;
+};
+
+// Far longer than any answer a student means; what is cut is of an answer that cannot be read.
+inline constexpr std::size_t keptAnswerLength = 40;
+
+// A box's checks as they are kept: the first that could be read, which alone counts for the
+// score, and the latest, which the box shows again. Between them nothing counts, so nothing
+// else is kept, and the record stays short however often a student checks.
+struct KeptBox {
+    std::optional<KeptCheck> first;
+    std::optional<KeptCheck> latest;
+
+    bool operator==(const KeptBox&) const = default;
+};
+
+// How far a student came in one case: how many step buttons were pressed (they are pressed in one
+// order, See answer 1, Hide answer 1, See answer 2...), whether the case was ended, and each
+// question's boxes, boxes[k - 1][box - 1].
+struct StepProgress {
+    int presses = 0;
+    bool ended = false;
+    std::vector<std::vector<KeptBox>> boxes;
+
+    bool operator==(const StepProgress&) const = default;
+};
+
+// A box checked once more: answer cut short, and the first readable check kept for good.
+void keepCheck(KeptBox& box, std::string_view answer, Verdict::Kind verdict);
+
+// The progress of a case of exercise as one short line of printable ASCII, which a browser tab or
+// a learning platform keeps as it is: the exercise and case first, so that it never restores
+// into another.
+std::string progressText(std::string_view exercise, std::uint32_t caseNumber,
+                         const StepProgress& progress);
+
+struct SavedProgress {
+    std::uint32_t caseNumber = 0;
+    StepProgress progress;
+};
+
+// What progressText wrote for exercise, read back; nullopt for anything else (another exercise's,
+// a case out of range, an older or damaged text). Whether the steps fit the case is for the step
+// sequence to say as it restores them.
+std::optional<SavedProgress> readProgress(std::string_view text, std::string_view exercise);
