@@ -34,10 +34,10 @@ xd_stop()
 }
 
 # How many times longer than on an idle machine a program may take to show what it does: the
-# load on each core, at least 1 and at most $1 (5 if not given).
+# load on each core, at least 1 and at most $1.
 xd_load_factor()
 {
-    awk -v cores="$(nproc)" -v most="${1:-5}" \
+    awk -v cores="$(nproc)" -v most="$1" \
         '{ f = $1 / cores; printf "%.2f\n", (f < 1 ? 1 : (f > most ? most : f)) }' /proc/loadavg
 }
 
@@ -45,7 +45,7 @@ xd_load_factor()
 # change that must not come, where no later event shows that the program has caught up.
 xd_settle()
 {
-    sleep "$(awk -v s="$1" -v f="$(xd_load_factor)" 'BEGIN { printf "%.2f", s * f }')"
+    sleep "$(awk -v s="$1" -v f="$(xd_load_factor 5)" 'BEGIN { printf "%.2f", s * f }')"
 }
 
 # Polls a command until it succeeds; the programs give no signal when a click has been handled,
