@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # A student types answers into the boxes of the real cachexia program on a private X desktop,
-# with the keys alone, as a person types them (XTEST): one verdict of each kind, each shown as
-# lines of text in the window's text colour under its box, and after the last answer a line
-# more in the question pane, which says how the checks went. The answers come from casesheet's
-# key (--accepted) for the case that the caption names.
+# with the keys alone, as a person types them (XTEST): one verdict of each kind, each read under
+# its box as a screen reader reads it (over AT-SPI) and shown in the window's text colour, and
+# after the last answer a line more in the question pane, which says how the checks went. The
+# answers come from casesheet's key (--accepted) for the case that the caption names.
 #
-#   question 1: the key's lowest number, with a decimal comma       Right (one line)
-#   question 2: "abc" in the first box, 1 in the second             Cannot read (four lines),
-#                                                                   Not right (two lines)
-#   question 4: the lowest number in kJ a day, as MJ without a unit Right, but in MJ (two lines)
+#   question 1: the key's lowest number, with a decimal comma       Right
+#   question 2: "abc" in the first box, 1 in the second             Cannot read, Not right
+#   question 4: the lowest number in kJ a day, as MJ without a unit Right, but in MJ
 #
 # Usage: answers_e2e.sh PROGRAM CASESHEET
 set -euo pipefail
@@ -20,12 +19,19 @@ fi
 program=$1
 casesheet=$2
 
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# shellcheck source=tests/e2e/orca/orca.bash
+source "$here/orca/orca.bash"
+sr_private_session "$0" "$@"
+
 # shellcheck source=tests/e2e/exercisewindow.bash
-source "$(dirname "${BASH_SOURCE[0]}")/exercisewindow.bash"
+source "$here/exercisewindow.bash"
 ew_layout cachexia
 [[ -x $program ]] || xd_fail "$program is not an executable"
 [[ -x $casesheet ]] || xd_fail "$casesheet is not an executable"
 xd_start
+sr_start_bus
 
 # The lowest number accepted for a result of question $1 (the $2nd line of its key).
 lowest()
@@ -34,33 +40,32 @@ lowest()
         cachexia --case "$case" --accepted | sed -n "$2p"
 }
 
-# How many lines of a verdict hold text: 15-pixel bands of its place with ink in them. Red ink
-# counts apart: a verdict is never red.
-ink_lines()
+# The text under a box, as a screen reader reads it; empty while there is none.
+verdict_text()
 {
-    local file=$1 x y w h i lines=0
-    read -r x y w h <<<"$(ew_rect "$2")"
-    for ((i = 0; i < h / 15; i++)); do
-        EW_RECT_band="$x $((y + 15 * i)) $w 15"
-        (($(ew_count "$file" band red) == 0)) || xd_fail "$2 holds red text"
-        (($(ew_count "$file" band ink) == 0)) || lines=$((lines + 1))
-    done
-    echo "$lines"
+    # shellcheck disable=SC2046 # the rectangle is four numbers
+    /usr/bin/python3 -B "$here/atspi.py" text "$XD_LAUNCHED" $(ew_rect "$1") || true
 }
 
-# Waits until the verdict under a box holds the given number of lines.
+# Shown, in the window's text colour: ink there and nothing red.
+verdict_drawn()
+{
+    xd_shot "$window" "$shot"
+    (($(ew_count "$shot" "$1" ink) > 0 && $(ew_count "$shot" "$1" red) == 0))
+}
+
+# Waits until the verdict under a box reads as the pattern says, and is drawn.
 expect_verdict()
 {
-    local control=$1 lines=$2 what=$3 seen deadline=$((SECONDS + 10))
-    while :; do
-        xd_shot "$window" "$shot"
-        seen=$(ink_lines "$shot" "$control")
-        ((seen == lines)) && break
-        ((SECONDS < deadline)) || xd_fail "$what: $control shows $seen lines, expected $lines"
-        sleep 0.2
+    local control=$1 pattern=$2 what=$3 seen deadline=$((SECONDS + 10))
+    # shellcheck disable=SC2053 # the verdict is matched as a pattern
+    until seen=$(verdict_text "$control") && [[ $seen == $pattern ]]; do
+        ((SECONDS < deadline)) || xd_fail "$what: $control reads \"$seen\", expected \"$pattern\""
+        sleep 0.1
     done
-    ew_cut "$shot" "$control" "$XD_TMP/$control.png"
-    echo "  $what: $lines lines under the box"
+    xd_until 10 "$what: \"$seen\" is not drawn in the text colour under the box" \
+        verdict_drawn "$control"
+    echo "  $what: \"$seen\""
 }
 
 key() { xdotool key --delay 80 "$@"; }
@@ -89,7 +94,7 @@ right=$(lowest 1 1)
 key Tab
 type_text "${right/./,}"
 key Return
-expect_verdict verdict1 1 "question 1, \"${right/./,}\": Right"
+expect_verdict verdict1 "Right" "question 1, \"${right/./,}\""
 key shift+Tab
 next_question 1
 
@@ -98,8 +103,8 @@ type_text abc
 key Tab
 type_text 1
 key Return
-expect_verdict verdict2b1 4 "question 2, \"abc\": Cannot read"
-expect_verdict verdict2b2 2 "question 2, \"1\": Not right"
+expect_verdict verdict2b1 "Cannot read this as a number: write one such as *" "question 2, \"abc\""
+expect_verdict verdict2b2 "Not right: try again, or see the worked answer" "question 2, \"1\""
 key shift+Tab shift+Tab
 next_question 2
 next_question 3
@@ -109,9 +114,7 @@ in_mj=$(LC_ALL=C awk -v kj="$(lowest 4 1)" 'BEGIN { printf "%.4f", kj / 1000 }')
 key Tab
 type_text "$in_mj"
 key Return
-expect_verdict verdict4 2 "question 4, \"$in_mj\": Right, but in MJ"
-differs=$(ew_differing_pixels "$XD_TMP/verdict4.png" "$XD_TMP/verdict2b2.png")
-((differs > 0)) || xd_fail "\"Right, but\" looks like \"Not right\""
+expect_verdict verdict4 "Right, but in MJ: the question asks for kJ" "question 4, \"$in_mj\""
 key shift+Tab
 next_question 4
 

@@ -52,15 +52,22 @@ open_window
 cp "$shot" "$XD_TMP/opening.png"
 
 # Before the first answer only "See answer 1" takes a click; the place of the last Hide button
-# is bare background. (Question 1's answer box lies over the places of the next buttons.)
+# is bare background. (Question 1's answer box lies over the places of the next buttons.) What
+# that click did shows by the time the next click's effect does, as the window takes them in
+# order: "See answer 1" leaves the question pane as it opened.
 ew_click "$window" "hide$EW_STEPS"
-sleep 0.5
-xd_shot "$window" "$shot"
-differs=$(ew_differing_pixels "$XD_TMP/opening.png" "$shot")
-((differs == 0)) || xd_fail "a click where \"Hide answer $EW_STEPS\" is hidden changed $differs pixels"
 
 for ((k = 1; k <= EW_STEPS; k++)); do
     ew_click "$window" "see$k"
+    if ((k == 1)); then
+        ew_wait_state "$window" "$shot" "buttons: hide1 end; question: black; answer: red" \
+            "buttons: end; question: black; answer: red"
+        ew_cut "$XD_TMP/opening.png" question "$XD_TMP/question-opening.png"
+        ew_cut "$shot" question "$XD_TMP/question-see1.png"
+        differs=$(ew_differing_pixels "$XD_TMP/question-opening.png" "$XD_TMP/question-see1.png")
+        ((differs == 0)) ||
+            xd_fail "a click where \"Hide answer $EW_STEPS\" is hidden changed $differs pixels of the question pane"
+    fi
     if ((k < EW_STEPS)); then
         ew_wait_state "$window" "$shot" "buttons: hide$k end; question: black; answer: red"
         cp "$shot" "$XD_TMP/answer.png"
@@ -111,8 +118,9 @@ echo "  every answer and question in $presses presses"
 cp "$shot" "$XD_TMP/last.png"
 for ((i = 0; i < 3; i++)); do
     press
-    # A press that did anything would show within this time, as every step above did.
-    sleep 0.5
+    # A press that did anything would show within this time, as every step above did; no later
+    # event of the window's could show that it has taken the press in.
+    xd_settle 0.5
     xd_is_gone "$XD_LAUNCHED" && xd_fail "key press $presses after the last answer ended the program"
     xd_shot "$window" "$shot"
     differs=$(ew_differing_pixels "$XD_TMP/last.png" "$shot")

@@ -29,7 +29,6 @@ ew_layout "$name"
 [[ -x $casesheet ]] || xd_fail "$casesheet is not an executable"
 
 xd_start
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
 sr_start
 
 # One section of the case sheet ("answer 1", "next 1"), as one line of single blanks.
@@ -62,17 +61,28 @@ close_window()
     xd_expect_exit "$XD_LAUNCHED" 0
 }
 
+# The control that has the keyboard focus, as AT-SPI tells it: its name and role, then its place.
+focused()
+{
+    /usr/bin/python3 -B "$here/atspi.py" focus "$XD_LAUNCHED" || true
+}
+
+focus_moved_from() { [[ $(focused) != "$1" ]]; }
+
 # Moves the keyboard focus to a button with Tab, as a person listening to Orca would: Tab until
 # Orca names it. The tab order is a loop through a handful of controls, whatever has the focus.
+# Each Tab is waited for on the focus itself; Orca must then name the button that took it.
 focus_by_keyboard()
 {
-    local caption=$1 presses
+    local caption=$1 presses before
     xdotool windowactivate --sync "$window"
     for ((presses = 0; presses < 8; presses++)); do
+        before=$(focused)
         sr_mark
         xdotool key Tab
-        sleep 0.4
-        if sr_has_said "$caption push button"; then
+        xd_until 10 "Tab moved the focus nowhere from \"$before\"" focus_moved_from "$before"
+        if [[ $(focused) == "$caption push button"$'\t'* ]]; then
+            sr_wait_said "Tab to \"$caption\"" "$caption push button"
             return
         fi
     done

@@ -5,6 +5,7 @@
 #include "filetargets.h"
 #include "quoting.h"
 #include "slimmingexercise.h"
+#include "testkit.h"
 
 #include <gtest/gtest.h>
 
@@ -950,5 +951,6 @@ INSTANTIATE_TEST_SUITE_P(
 int main(int argc, char* argv[])
 {
     testing::InitGoogleTest(&argc, argv);
+    testkit::failSkipsInCi();
     return runWithGui([] { return RUN_ALL_TESTS(); });
 }

@@ -516,6 +516,12 @@ const std::vector<TargetRow>& targetRows()
          nullptr, nullptr, User::Root, 0, nullptr, SIGINT},
         {"terminatedMidWriteNew", [](Scene& s) { s.target = s.folder + "/sheets.pdf"; }, nullptr,
          nullptr, User::Root, 0, nullptr, SIGTERM},
+        {"interruptedMidWriteWithoutUnnamedFiles",
+         [](Scene& s) {
+             s.target = s.folder + "/sheets.pdf";
+             writeFile(s.target, earlier, 0640);
+         },
+         nullptr, nullptr, User::Root, 0, nullptr, SIGINT, EOPNOTSUPP},
         {"terminatedMidWriteWithoutUnnamedFiles",
          [](Scene& s) {
              s.target = s.folder + "/sheets.pdf";
@@ -583,7 +589,7 @@ bool onPath(const char* tool)
 std::string cannotRun(const TargetRow& row)
 {
     if (row.signal != 0 && !onPath("strace"))
-        return "holding the write at its fsync needs strace (tools/setup --tests installs it)";
+        return "a signal at the writer's fsync needs strace (tools/setup --tests installs it)";
     if (row.unnamedRefused != 0 && thisArchitecture == 0)
         return "refusing files without a name needs a system call filter for this processor";
     if (geteuid() == 0)
@@ -820,8 +826,6 @@ ProcessRun runProcess(const std::vector<std::string>& argv, const ProcessOptions
         execvp(args[0], args.data());
         _exit(127);
     }
-    if (pid > 0 && options.meanwhile)
-        options.meanwhile(pid);
     ProcessRun run;
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
@@ -845,65 +849,11 @@ ProcessRun runProcess(const std::vector<std::string>& argv, const ProcessOptions
 namespace
 {
 
-// How long strace holds each fsync of the writer: long enough to send a signal on a busy machine.
-const std::string fsyncHeld = "inject=fsync:delay_enter=2000000";
-
-bool running(pid_t pid)
+// strace sends the signal as the writer enters its first fsync: by then the new content is in the
+// temporary file and not yet in place, and no killer has to catch that moment on a busy machine.
+std::string signalAtFirstFsync(int signal)
 {
-    siginfo_t info{};
-    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-           info.si_pid == 0;
-}
-
-// The process that strace runs.
-pid_t traceeOf(pid_t tracer)
-{
-    std::ifstream children("/proc/" + std::to_string(tracer) + "/task/" + std::to_string(tracer) +
-                           "/children");
-    pid_t child = 0;
-    return children >> child ? child : 0;
-}
-
-// Whether pid has a temporary file open in folder, with something written in it: a file without
-// a name ("folder/#12345 (deleted)"), or one named as the writer names its own.
-bool writingTemporary(pid_t pid, const std::string& folder)
-{
-    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
-    DIR* dir = opendir(fds.c_str());
-    if (!dir)
-        return false;
-    bool found = false;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string fd = fds + "/" + entry->d_name;
-        std::string to(4096, '\0');
-        to.resize(static_cast<std::size_t>(
-            std::max<ssize_t>(0, readlink(fd.c_str(), to.data(), to.size()))));
-        if (to.rfind(folder + "/", 0) != 0)
-            continue;
-        const std::string name = to.substr(to.rfind('/') + 1);
-        struct stat st {
-        };
-        if ((name.rfind("#", 0) == 0 || name.rfind(".casesheet-", 0) == 0) &&
-            stat(fd.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-            found = true;
-    }
-    closedir(dir);
-    return found;
-}
-
-// Sends signal to the writer that strace runs, once it has written into a temporary file.
-void signalMidWrite(pid_t tracer, const std::string& folder, int signal)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (running(tracer) && std::chrono::steady_clock::now() < deadline) {
-        const pid_t writer = traceeOf(tracer);
-        if (writer > 0 && writingTemporary(writer, folder)) {
-            kill(writer, signal);
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ADD_FAILURE() << "the writer was never seen writing a temporary file in " << folder;
+    return "inject=fsync:signal=" + std::to_string(signal) + ":when=1";
 }
 
 std::string withFolder(std::string text, const std::string& folder)
@@ -930,11 +880,10 @@ void runTargetRow(
 
     std::vector<std::string> argv = writer;
     argv.push_back(scene.target);
-    ProcessOptions options{row.user, row.fileSizeLimit, input, {}, false, row.unnamedRefused, {}};
-    if (row.signal != 0) {
-        argv.insert(argv.begin(), {"strace", "-f", "-o", "/dev/null", "-e", fsyncHeld});
-        options.meanwhile = [&](int tracer) { signalMidWrite(tracer, scene.folder, row.signal); };
-    }
+    const ProcessOptions options{row.user, row.fileSizeLimit, input, {}, false, row.unnamedRefused};
+    if (row.signal != 0)
+        argv.insert(argv.begin(),
+                    {"strace", "-f", "-o", "/dev/null", "-e", signalAtFirstFsync(row.signal)});
     const ProcessRun run = runProcess(argv, options);
     if (scene.fifoReader >= 0) {
         scene.fromFifo = contentOf(scene.fifoReader);

@@ -40,8 +40,8 @@ struct TargetRow {
     // What the row needs root for besides writing as nobody ("make device nodes"); nullptr for
     // nothing.
     const char* needsRootTo = nullptr;
-    // A signal sent to the writer once its new content is written, while strace holds it at its
-    // fsync: the writer must end by that signal, having changed and left nothing. 0 for none.
+    // A signal sent to the writer once its new content is written, as it enters its first fsync:
+    // the writer must end by that signal, having changed and left nothing. 0 for none.
     int signal = 0;
     // The error with which the writer's files without a name are refused, as a file system that
     // cannot make one refuses them (EOPNOTSUPP), or a kernel without them (EISDIR); 0 for none.
@@ -93,8 +93,6 @@ struct ProcessOptions {
     std::string outputFile; // standard output goes there; empty: it is captured
     bool outputClosed = false;
     int unnamedRefused = 0; // as in TargetRow
-    // Runs while the process does, given its id; the process is waited for afterwards.
-    std::function<void(int pid)> meanwhile = nullptr;
 };
 
 // Runs argv and waits for it, at most a minute. It starts with the signals that end a program

@@ -15,6 +15,10 @@
 namespace testkit
 {
 
+// With CI=true in the environment, a row that skips fails the run instead; a test program's
+// main calls it after InitGoogleTest (core_testmain's main does).
+void failSkipsInCi();
+
 // The highest draw there can be: the largest single below 1.
 inline constexpr float highest = 1 - 0x1p-24f;
 

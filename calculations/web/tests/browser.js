@@ -3,7 +3,12 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const os = require('node:os');
 const puppeteer = require('puppeteer-core');
+
+// A time that an idle machine needs, in milliseconds, scaled by the load on each core (at least
+// once, at most five times): a busy machine is slower, not broken.
+const loadScaled = (ms) => ms * Math.min(5, Math.max(1, os.loadavg()[0] / os.cpus().length));
 
 // The command line's --name value pairs, by name.
 const readArgs = () => {
@@ -44,6 +49,9 @@ const watchConsole = (page, said, {every = false} = {}) => {
 // A fresh tab whose requests go into REQUESTS and whose errors and warnings go into SAID.
 const watchedPage = async (browser, requests, said) => {
     const page = await browser.newPage();
+    // Every wait of the tab's (a navigation, a function or a selector waited for) gives up after
+    // puppeteer's 30 s only on an idle machine.
+    page.setDefaultTimeout(loadScaled(30000));
     page.on('request', (request) => requests.push(request.url()));
     watchConsole(page, said);
     return page;
@@ -54,6 +62,19 @@ const watchedPage = async (browser, requests, said) => {
 const assertConsoleSilent = async (newPage, said) => {
     const heard = said.splice(0);
     const probe = await newPage();
+    // Waited for as the probe's messages come, whatever the machine's load; newPage's own
+    // listeners, added first, have noted each message by then.
+    let timer;
+    const allNoted = new Promise((resolve, reject) => {
+        const noted = () => {
+            if (said.length >= 3)
+                resolve();
+        };
+        probe.on('console', noted);
+        probe.on('pageerror', noted);
+        timer = setTimeout(() => reject(new Error(
+            `the console watch noted ${said.length} of the probe's 3 messages in a minute`)), 60000);
+    });
     await probe.evaluate(() => {
         console.warn('probe');
         console.error('probe');
@@ -61,12 +82,11 @@ const assertConsoleSilent = async (newPage, said) => {
             throw new Error('probe');
         });
     });
-    for (let wait = 0; said.length < 3 && wait < 100; wait++)
-        await new Promise((resolve) => setTimeout(resolve, 20));
+    await allNoted.finally(() => clearTimeout(timer));
     await probe.close();
     assert.deepEqual(said.map((message) => message.split(':')[0]).sort(),
         ['error', 'page error', 'warn'], 'the console is watched');
     assert.deepEqual(heard, []);
 };
 
-module.exports = {readArgs, launch, watchConsole, watchedPage, assertConsoleSilent};
+module.exports = {readArgs, launch, loadScaled, watchConsole, watchedPage, assertConsoleSilent};

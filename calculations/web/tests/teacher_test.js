@@ -442,7 +442,7 @@ test('a refused list, class key or address is reported beside its field in cases
     }
 });
 
-test('a print starts each case on a page of its own and shows no control', {skip: engine !== 'chrome' && 'Chromium prints'}, async () => {
+test('Chromium only, Firefox\'s print is not checked: a print starts each case on a page of its own and shows no control', {skip: engine !== 'chrome' && 'only Chromium\'s print is checked'}, async () => {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'teacher-print-'));
     try {
         for (const exercise of exercises) {
@@ -492,7 +492,7 @@ test('a print starts each case on a page of its own and shows no control', {skip
     }
 });
 
-test('every printed code reads as the student\'s own address, one per handout', {skip: engine !== 'chrome' && 'Chromium prints'}, async () => {
+test('Chromium only, Firefox\'s print is not checked: every printed code reads as the student\'s own address, one per handout', {skip: engine !== 'chrome' && 'only Chromium\'s print is checked'}, async () => {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'teacher-codes-'));
     try {
         const exercise = exercises[0];

@@ -2,10 +2,12 @@
 
 Speech is compared as speech, not as bytes. A screen reader may add punctuation (Orca speaks a
 full stop after a text that ends in a word in capitals, such as "MJ") and may space a text
-differently; neither changes what a listener hears, so both are forgiven. Anything else, a
-changed, missing or extra letter, digit or word, or a punctuation mark missing or changed, is
-a different text. Forgiven marks and blanks never fall inside a word or a number: "12.4" is
-not "124", nor "M J" "MJ".
+differently; neither changes what a listener hears, so both are forgiven. Only the marks that
+make a pause are forgiven: full stop, comma, colon and semicolon. Anything else, a changed,
+missing or extra letter, digit or word, or any other mark ("-12.4" is not "12.4", nor "15%"
+"15"), is a different text. Forgiven marks and blanks never fall inside a word or a number:
+"12.4" is not "124", nor "M J" "MJ"; and a full stop before a digit is a decimal point (".5"
+is not "5").
 
 As a command, it reads what was said, one utterance a line, from standard input:
     heard.py utterance TEXT    one utterance says TEXT and nothing more
@@ -24,8 +26,13 @@ def _is_mark(c):
     return unicodedata.category(c).startswith("P")
 
 
+PAUSES = ".,:;"
+
+
 def _forgivable(heard, i):
-    if heard[i] != " " and not _is_mark(heard[i]):
+    if heard[i] != " " and heard[i] not in PAUSES:
+        return False
+    if heard[i] == "." and i + 1 < len(heard) and heard[i + 1].isdigit():
         return False
     inside_word = 0 < i < len(heard) - 1 and heard[i - 1].isalnum() and heard[i + 1].isalnum()
     return not inside_word

@@ -30,6 +30,10 @@ UTTERANCES = [
     ("a word split by a blank", "12.4 MJ", "12.4 M J", False),
     ("two words joined", "12.4 MJ 2) What", "12.4 MJ2) What", False),
     ("a blank in place of a mark", "76 / 2.3104", "76   2.3104", False),
+    ("a minus sign before a number", "= 12.4 MJ", "= -12.4 MJ", False),
+    ("a per cent sign after a number", "which is 15 water", "which is 15% water", False),
+    ("a full stop before a number", "= 5 MJ", "= .5 MJ", False),
+    ("a question mark after a word", "What is her BMI", "What is her BMI?", False),
 ]
 
 LINES = ["For the purpose of these calculations", "which is 15% water,", "2) What is the yield (in MJ)?"]

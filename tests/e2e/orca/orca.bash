@@ -67,13 +67,12 @@ sr_has_a11y_bus()
         org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
 }
 
-# After xd_start: a home of the test's own, the accessibility bus and registry, and Orca, once
-# it has greeted.
-sr_start()
+# After xd_start: a home of the test's own, and the accessibility bus and registry, through which
+# the programs started later tell what they show (Orca, or atspi.py, reads it there).
+sr_start_bus()
 {
-    local tool prefs
-    for tool in orca /usr/libexec/at-spi-bus-launcher /usr/libexec/at-spi2-registryd \
-        /usr/bin/python3; do
+    local tool
+    for tool in /usr/libexec/at-spi-bus-launcher /usr/libexec/at-spi2-registryd /usr/bin/python3; do
         command -v "$tool" >/dev/null || xd_fail "$tool is missing (tools/setup --tests installs it)"
     done
     # The shell's notice of the kill is no news.
@@ -90,6 +89,15 @@ sr_start()
     xd_until 15 "the accessibility bus did not start" sr_has_a11y_bus
     /usr/libexec/at-spi2-registryd >"$XD_TMP/registryd.log" 2>&1 &
     XD_PIDS+=($!)
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
+}
+
+# After xd_start: the accessibility bus and registry, and Orca, once it has greeted.
+sr_start()
+{
+    local prefs
+    command -v orca >/dev/null || xd_fail "orca is missing (tools/setup --tests installs it)"
+    sr_start_bus
 
     prefs=$(mktemp -d "$XD_TMP/screenreader-e2e.XXXXXX")
     cp "$SR_HERE/user-settings.conf" "$SR_HERE/e2espeech.py" "$prefs/"
@@ -163,18 +171,34 @@ sr_wait()
     sr_log
 }
 
-# Waits until Orca has said nothing new for a second or two.
+# Microseconds from an arbitrary start, exact where SECONDS counts whole seconds.
+sr_now_us()
+{
+    echo $((10#${EPOCHREALTIME/./}))
+}
+
+# Waits until Orca has said nothing new for two seconds, measured from its last utterance, and
+# up to twice that on a loaded machine (a page's test waits so a dozen times); fails if it never
+# falls quiet.
 sr_wait_quiet()
 {
-    local lines quiet_since=$SECONDS said deadline=$((SECONDS + 15))
+    local factor quiet_us lines said now quiet_since deadline
+    factor=$(xd_load_factor 2)
+    quiet_us=$(awk -v f="$factor" 'BEGIN { printf "%d", 2000000 * f }')
+    quiet_since=$(sr_now_us)
+    deadline=$((quiet_since + 8 * quiet_us))
     lines=$(wc -l <"$E2E_SPEECH_FILE")
-    while ((SECONDS - quiet_since < 2 && SECONDS < deadline)); do
-        sleep 0.5
+    while :; do
+        sleep 0.1
+        now=$(sr_now_us)
         said=$(wc -l <"$E2E_SPEECH_FILE")
         if ((said != lines)); then
             lines=$said
-            quiet_since=$SECONDS
+            quiet_since=$now
+        elif ((now - quiet_since >= quiet_us)); then
+            return 0
         fi
+        ((now < deadline)) || xd_fail "Orca never fell quiet for $((quiet_us / 1000)) ms"
     done
 }
 
