@@ -1,5 +1,6 @@
 #include "progress.h"
 
+#include "casenumber.h"
 #include "draws.h"
 
 #include <algorithm>
@@ -180,8 +181,8 @@ std::optional<SavedProgress> readProgress(std::string_view text, std::string_vie
     if (fields.size() < 4 || fields[0] != version || fields[1] != exercise)
         return std::nullopt;
     SavedProgress saved;
-    const std::optional<std::uint32_t> caseNumber = readNumber<std::uint32_t>(fields[2]);
-    if (!caseNumber || *caseNumber > maxCaseNumber)
+    const std::optional<std::uint32_t> caseNumber = caseNumberFrom(fields[2]);
+    if (!caseNumber)
         return std::nullopt;
     saved.caseNumber = *caseNumber;
     std::string_view presses = fields[3];

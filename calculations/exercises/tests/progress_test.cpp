@@ -1,3 +1,4 @@
+#include "casenumber.h"
 #include "exercises.h"
 #include "progress.h"
 
@@ -23,7 +24,7 @@ TEST(ExerciseRegistry, theLongestProgressOfEachExerciseFitsWhatAPlatformKeeps)
             progress.boxes.emplace_back(static_cast<std::size_t>(count),
                                         KeptBox{KeptCheck{worst, Verdict::Kind::NotRight},
                                                 KeptCheck{worst, Verdict::Kind::Right}});
-        const std::string text = progressText(exercise.name, maxCaseNumber, progress);
+        const std::string text = progressText(exercise.name, largestCaseNumber, progress);
         EXPECT_LE(text.size(), 4096u) << exercise.name;
         EXPECT_TRUE(readProgress(text, exercise.name)) << exercise.name;
     }
