@@ -789,8 +789,11 @@ test('a print holds the case worked so far, in order, whole lines, and no contro
                 .flatMap((name) => sections[name]);
             assert.ok(flat(printed.split('\n')).includes(flat(worked)),
                 `${exercise}: the print holds the case so far in order:\n${printed}`);
-            assert.ok(!flat(printed.split('\n')).includes(flat(sections['next 3'])),
-                `${exercise}: the print holds no question not yet reached`);
+            // An exercise of three steps has no question after the third.
+            if (sections['next 3']) {
+                assert.ok(!flat(printed.split('\n')).includes(flat(sections['next 3'])),
+                    `${exercise}: the print holds no question not yet reached`);
+            }
             for (const control of [/See answer/, /Hide answer/, /New case/, /^\s*end\s*$/m,
                 /The face of this page/, /Your answer/])
                 assert.doesNotMatch(printed, control, exercise);
