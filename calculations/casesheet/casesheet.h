@@ -37,7 +37,8 @@ struct CaseSheetOutput {
     std::function<bool(const std::string& path, std::string_view bytes, std::string& error)> file;
 };
 
-// The program's own: its standard output, and files as writeWholeFile writes them.
+// The program's own: its standard output, and files as writeWholeFile writes them (in
+// casesheet_files, which a caller that writes nothing leaves out).
 CaseSheetOutput systemOutput();
 
 // A class list of 1000 names of 100 characters is well under this; the limit keeps a wrong file
@@ -51,7 +52,7 @@ struct CaseSheetInput {
     std::function<bool(const std::string& path, std::string& text, std::string& error)> file;
 };
 
-// The program's own: its standard input, and files by their names' bytes.
+// The program's own: its standard input, and files by their names' bytes (casesheet_files).
 CaseSheetInput systemInput();
 
 // The sheets that args (as the command's, without --pdf) ask for, as sheetJson gives them, or
