@@ -15,6 +15,8 @@
 namespace
 {
 
+using testkit::PrintTo;
+
 constexpr int results = 7;
 
 // The decimals each worked answer shows its result with.

@@ -14,6 +14,8 @@
 namespace
 {
 
+using testkit::PrintTo;
+
 constexpr int questions = 8;
 
 // The decimals each worked answer shows its result with.
