@@ -78,16 +78,22 @@ PrintLines answer2(const CachexiaCase& c)
 // Two results: the deficit over the four weeks and its average a day, in kJ as the answer has them.
 std::vector<ExpectedResult> expected2(const CachexiaCase& c)
 {
+    const ExpectedResult total{
+        .name = "total energy deficit",
+        .exact = muscleEnergy(c.weightlost),
+        .shown = shownText(c.totaldeficit),
+        .units = {Unit::KJ, Unit::MJ},
+        .workings = {
+            {[](const std::vector<double>& v) { return v[0] * 4000; }, {datum(c.weightlost)}}}};
     return {
-        {.name = "total energy deficit",
-         .exact = muscleEnergy(c.weightlost),
-         .shown = shownText(c.totaldeficit),
-         .units = {Unit::KJ, Unit::MJ}},
+        total,
         {.name = "average deficit per day",
          .exact = dayShare(c.totaldeficit),
          .shown = shownText(c.dailydeficit),
          .units = {Unit::KJ, Unit::MJ},
-         .per = Per::Day},
+         .per = Per::Day,
+         .workings = {{[](const std::vector<double>& v) { return v[0] / 28; },
+                       {earlier(2, 1, {total})}}}},
     };
 }
 
@@ -136,7 +142,9 @@ std::vector<ExpectedResult> expected4(const CachexiaCase& c)
     return {{.exact = deficitNow(c.measuredbmr, c.subject.bmr),
              .shown = shownText(c.deficit),
              .units = {Unit::KJ, Unit::MJ},
-             .per = Per::Day}};
+             .per = Per::Day,
+             .workings = {{[](const std::vector<double>& v) { return (v[0] - v[1]) * 1000; },
+                           {earlier(3, 1, expected3(c)), datum(c.subject.bmr)}}}}};
 }
 
 PrintLines question5(const CachexiaCase&)
@@ -164,7 +172,9 @@ std::vector<ExpectedResult> expected5(const CachexiaCase& c)
     return {{.exact = glucoseFor(c.deficit),
              .shown = shownText(c.glucose),
              .units = {Unit::G, Unit::Kg},
-             .per = Per::Day}};
+             .per = Per::Day,
+             .workings = {{[](const std::vector<double>& v) { return v[0] / 16; },
+                           {earlier(4, 1, expected4(c))}}}}};
 }
 
 PrintLines question6(const CachexiaCase&)
@@ -188,7 +198,9 @@ std::vector<ExpectedResult> expected6(const CachexiaCase& c)
 {
     return {{.exact = solutionFor(c.glucose),
              .shown = shownText(c.volume),
-             .units = {Unit::ML, Unit::L}}};
+             .units = {Unit::ML, Unit::L},
+             .workings = {{[](const std::vector<double>& v) { return (1000 * v[0]) / 50; },
+                           {earlier(5, 1, expected5(c))}}}}};
 }
 
 constexpr std::array<Step<CachexiaCase>, 6> steps{{

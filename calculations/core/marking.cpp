@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -33,13 +34,16 @@ struct UnitSpelling {
 const std::array<UnitSpelling, 7>& unitTable()
 {
     static const std::array<UnitSpelling, 7> table{{
-        {Unit::KJ, "kJ", 1, {"kj"}},
-        {Unit::MJ, "MJ", 1000, {"mj"}},
-        {Unit::G, "g", 1, {"g", "gram", "grams"}},
+        {Unit::KJ, "kJ", 1, {"kj", "kilojoule", "kilojoules"}},
+        {Unit::MJ, "MJ", 1000, {"mj", "megajoule", "megajoules"}},
+        {Unit::G, "g", 1, {"g", "gm", "gms", "gram", "grams"}},
         {Unit::Kg, "kg", 1000, {"kg", "kgs", "kilo", "kilos", "kilogram", "kilograms"}},
-        {Unit::ML, "mL", 1, {"ml"}},
+        {Unit::ML, "mL", 1, {"ml", "mls", "cc", "cm3", "cm\u00b3", "millilitre", "millilitres"}},
         {Unit::L, "L", 1000, {"l", "litre", "litres", "liter", "liters"}},
-        {Unit::KgPerM2, "kg/m2", 1, {"kg/m2", "kg/m^2", "kg/m\u00b2"}},
+        {Unit::KgPerM2,
+         "kg/m2",
+         1,
+         {"kg/m2", "kg/m^2", "kg/m\u00b2", "kgm-2", "kgm^-2", "kg.m-2", "kg/sq.m"}},
     }};
     return table;
 }
@@ -84,17 +88,20 @@ std::string unitChoice(const std::vector<Unit>& units)
     return out;
 }
 
-// The blanks a student's box may hold around the answer and before its unit: those of a keyboard,
-// and the no-break space that some phones and word processors put in.
+// The blanks a student's box may hold around the answer, before its unit and between groups of
+// thousands: those of a keyboard, and the no-break spaces (plain, narrow and thin) that phones,
+// word processors and spreadsheets put in.
 bool isBlankAt(std::string_view s, std::size_t i, std::size_t& width)
 {
     const char c = s[i];
     width = 1;
     if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f')
         return true;
-    if (s.compare(i, 2, "\u00a0") == 0) {
-        width = 2;
-        return true;
+    for (const std::string_view wide : {"\u00a0", "\u202f", "\u2009"}) {
+        if (s.compare(i, wide.size(), wide) == 0) {
+            width = wide.size();
+            return true;
+        }
     }
     return false;
 }
@@ -104,30 +111,97 @@ std::string_view trimmed(std::string_view s)
     std::size_t width = 0;
     while (!s.empty() && isBlankAt(s, 0, width))
         s.remove_prefix(width);
-    // A no-break space is two bytes, the second of them 0xa0.
     while (!s.empty()) {
-        const std::size_t last = s.size() - 1;
-        if (isBlankAt(s, last, width))
-            s.remove_suffix(1);
-        else if (last >= 1 && isBlankAt(s, last - 1, width) && width == 2)
-            s.remove_suffix(2);
-        else
+        bool cut = false;
+        // A wide blank is two or three bytes, ending the text.
+        for (std::size_t back = 1; back <= 3 && back <= s.size() && !cut; ++back)
+            if (isBlankAt(s, s.size() - back, width) && width == back) {
+                s.remove_suffix(back);
+                cut = true;
+            }
+        if (!cut)
             break;
     }
     return s;
 }
 
-// Lower case, blanks removed: "MJ / day" and "mj/day" are the same unit.
-std::string squeezed(std::string_view s)
+char lower(char c)
 {
-    std::string out;
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The words of s, lower case: "MJ / day" gives "mj", "/", "day".
+std::vector<std::string> words(std::string_view s)
+{
+    std::vector<std::string> out;
+    std::string word;
     std::size_t width = 0;
     for (std::size_t i = 0; i < s.size(); i += width) {
-        if (isBlankAt(s, i, width))
+        if (isBlankAt(s, i, width)) {
+            if (!word.empty())
+                out.push_back(std::move(word));
+            word.clear();
             continue;
-        const char c = s[i];
-        out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        word += lower(s[i]);
     }
+    if (!word.empty())
+        out.push_back(std::move(word));
+    return out;
+}
+
+// What students write after a unit that says nothing the question has not said: "0.16 kg less a
+// week", "2.4 kg in a week". Taken off the end, one phrase at a time.
+const std::vector<std::vector<std::string_view>>& ignoredPhrases()
+{
+    static const std::vector<std::vector<std::string_view>> phrases{
+        {"a", "week"},
+        {"per", "week"},
+        {"each", "week"},
+        {"every", "week"},
+        {"in", "a", "week"},
+        {"in", "one", "week"},
+        {"over", "the", "week"},
+        {"over", "a", "week"},
+        {"weekly"},
+        {"a", "day"},
+        {"per", "day"},
+        {"each", "day"},
+        {"every", "day"},
+        {"daily"},
+        {"less"},
+        {"more"},
+        {"lost"},
+        {"loss"},
+        {"of", "weight"},
+        {"of", "glucose"},
+        {"of", "solution"},
+    };
+    return phrases;
+}
+
+// The unit a student wrote, without blanks and without the words that may follow it.
+std::string unitWritten(std::string_view rest)
+{
+    std::vector<std::string> w = words(rest);
+    for (bool cut = true; cut && !w.empty();) {
+        cut = false;
+        // The longest first: "in a week" before "a week".
+        for (std::size_t size = 3; size >= 1 && !cut; --size)
+            for (const std::vector<std::string_view>& phrase : ignoredPhrases()) {
+                if (phrase.size() != size)
+                    continue;
+                if (phrase.size() > w.size() ||
+                    !std::equal(phrase.begin(), phrase.end(), w.end() - phrase.size()))
+                    continue;
+                w.resize(w.size() - phrase.size());
+                cut = true;
+                break;
+            }
+    }
+    std::string out;
+    for (const std::string& word : w)
+        out += word;
     return out;
 }
 
@@ -147,18 +221,20 @@ std::optional<Unit> writtenUnit(const std::string& unit, const ExpectedResult& e
 }
 
 // What follows the number is a try at a unit, not the rest of an exponent, a fraction or a sum:
-// letters, with a slash, a power of two or a full stop among them.
+// letters, with a slash, a power (2 or 3, after m, ^ or -) or a full stop among them.
 bool looksLikeAUnit(const std::string& rest)
 {
     if (rest.empty() || rest[0] < 'a' || rest[0] > 'z')
         return false;
     for (std::size_t i = 0; i < rest.size(); ++i) {
         const char c = rest[i];
-        const bool squared = c == '2' && (rest[i - 1] == 'm' || rest[i - 1] == '^');
-        const bool superscript = rest.compare(i, 2, "\u00b2") == 0;
+        const bool power = (c == '2' || c == '3') &&
+                           std::string_view("m^-").find(rest[i - 1]) != std::string_view::npos;
+        const bool superscript =
+            rest.compare(i, 2, "\u00b2") == 0 || rest.compare(i, 2, "\u00b3") == 0;
         if (superscript)
             ++i;
-        else if (!(c >= 'a' && c <= 'z') && c != '/' && c != '^' && c != '.' && !squared)
+        else if (!(c >= 'a' && c <= 'z') && c != '/' && c != '^' && c != '.' && c != '-' && !power)
             return false;
     }
     return true;
@@ -186,12 +262,27 @@ double shownValue(const ExpectedResult& expected)
     return *shown;
 }
 
+int shownDecimals(const ExpectedResult& expected)
+{
+    if (expected.decimals >= 0)
+        return expected.decimals;
+    const std::size_t point = expected.shown.find('.');
+    return point == std::string::npos ? 0 : static_cast<int>(expected.shown.size() - point - 1);
+}
+
+// Half a unit of the worked answer's last digit: a student who rounds the value to that digit,
+// as the worked answer shows its numbers, is right.
+double halfUnit(const ExpectedResult& expected)
+{
+    return 0.5 * std::pow(10.0, -shownDecimals(expected));
+}
+
 struct Bounds {
     double low = 0;
     double high = 0;
 
-    // The student's number comes from decimal digits, and the exact value and its 2 % from
-    // binary arithmetic; neither should decide a number typed at the edge.
+    // The student's number comes from decimal digits, and the values and their bands from binary
+    // arithmetic; neither should decide a number typed at the edge.
     bool hold(double x) const
     {
         constexpr double slack = 1e-12;
@@ -199,12 +290,134 @@ struct Bounds {
     }
 };
 
-Bounds bounds(const ExpectedResult& expected)
+// A value a careful student may reach, and the questions whose answers, the student's own, it was
+// worked from: none for the data and the worked answers.
+struct Candidate {
+    double value = 0;
+    std::set<int> from{};
+};
+
+std::vector<Candidate> candidatesOf(const ExpectedResult& r, const EarlierAnswers* answers);
+
+// An earlier answer far from every value a careful student reaches there is a guess or another
+// calculation, not a slip to carry forward.
+constexpr double plausibleShare = 0.25;
+
+bool plausible(double answer, const std::vector<Candidate>& values)
 {
-    const double shown = shownValue(expected);
-    const double a = expected.exact * 0.98;
-    const double b = expected.exact * 1.02;
-    return {std::min({shown, a, b}), std::max({shown, a, b})};
+    return std::isfinite(answer) &&
+           std::any_of(values.begin(), values.end(), [&](const Candidate& c) {
+               return std::fabs(answer - c.value) <= plausibleShare * std::fabs(c.value);
+           });
+}
+
+std::vector<Candidate> inputValues(const Input& in, const EarlierAnswers* answers)
+{
+    if (!in.result)
+        return {{in.shown, {}}, {in.exact, {}}};
+    std::vector<Candidate> values = candidatesOf(*in.result, answers);
+    if (answers && in.step > 0) {
+        const auto own = answers->find({in.step, in.box});
+        if (own != answers->end() && plausible(own->second, values))
+            values.push_back({own->second, {in.step}});
+    }
+    return values;
+}
+
+// One value for each value of the first input, times each of the second, and so on.
+void evaluate(const Working& w, const std::vector<std::vector<Candidate>>& values,
+              std::vector<double>& picked, std::set<int> from, std::vector<Candidate>& out)
+{
+    const std::size_t i = picked.size();
+    if (i == values.size()) {
+        const double v = w.formula(picked);
+        if (std::isfinite(v))
+            out.push_back({v, std::move(from)});
+        return;
+    }
+    for (const Candidate& c : values[i]) {
+        std::set<int> both = from;
+        both.insert(c.from.begin(), c.from.end());
+        picked.push_back(c.value);
+        evaluate(w, values, picked, std::move(both), out);
+        picked.pop_back();
+    }
+}
+
+// Which of two ways to a value to name: the one with fewer of the student's own answers behind
+// it, else the one from the later question, which the student worked from last.
+bool namedBefore(const Candidate& a, const Candidate& b)
+{
+    if (a.from.size() != b.from.size())
+        return a.from.size() < b.from.size();
+    return !a.from.empty() && *a.from.rbegin() > *b.from.rbegin();
+}
+
+// Sorted by value, each value once, with the way to it that a verdict names.
+void settle(std::vector<Candidate>& values)
+{
+    std::sort(values.begin(), values.end(), [](const Candidate& a, const Candidate& b) {
+        return a.value != b.value ? a.value < b.value : namedBefore(a, b);
+    });
+    values.erase(
+        std::unique(values.begin(), values.end(),
+                    [](const Candidate& a, const Candidate& b) { return a.value == b.value; }),
+        values.end());
+}
+
+std::vector<Candidate> candidatesOf(const ExpectedResult& r, const EarlierAnswers* answers)
+{
+    std::vector<Candidate> out{{shownValue(r), {}}, {r.exact, {}}};
+    for (const Working& w : r.workings) {
+        std::vector<std::vector<Candidate>> values;
+        for (const Input& in : w.inputs)
+            values.push_back(inputValues(in, answers));
+        std::vector<double> picked;
+        evaluate(w, values, picked, {}, out);
+    }
+    settle(out);
+    return out;
+}
+
+Bounds band(double v, const ExpectedResult& expected)
+{
+    const double width = std::max(0.02 * std::fabs(v), halfUnit(expected));
+    return {v - width, v + width};
+}
+
+// The candidate that x agrees with, the one with the fewest of the student's answers behind it.
+const Candidate* agreeing(double x, const std::vector<Candidate>& values,
+                          const ExpectedResult& expected)
+{
+    const Candidate* best = nullptr;
+    for (const Candidate& c : values)
+        if (band(c.value, expected).hold(x) && (!best || namedBefore(c, *best)))
+            best = &c;
+    return best;
+}
+
+// The accepted ranges without follow-through, in order, those that meet made one.
+std::vector<Bounds> acceptedBounds(const ExpectedResult& expected)
+{
+    std::vector<Bounds> ranges;
+    for (const Candidate& c : candidatesOf(expected, nullptr))
+        ranges.push_back(band(c.value, expected));
+    std::sort(ranges.begin(), ranges.end(),
+              [](const Bounds& a, const Bounds& b) { return a.low < b.low; });
+    std::vector<Bounds> merged;
+    for (const Bounds& b : ranges) {
+        if (!merged.empty() && merged.back().hold(b.low))
+            merged.back().high = std::max(merged.back().high, b.high);
+        else
+            merged.push_back(b);
+    }
+    return merged;
+}
+
+bool acceptedWithout(double x, const ExpectedResult& expected)
+{
+    const std::vector<Bounds> ranges = acceptedBounds(expected);
+    return std::any_of(ranges.begin(), ranges.end(), [&](const Bounds& b) { return b.hold(x); });
 }
 
 // x in the unit the question asks for, x being given in unit.
@@ -223,7 +436,7 @@ double inAskedUnit(double x, Unit unit, const ExpectedResult& expected)
 // The number a "Cannot read" gives as a pattern, unless it is a right answer here.
 std::string patternNumber(const ExpectedResult& expected, bool comma = false)
 {
-    const bool taken = bounds(expected).hold(30.1);
+    const bool taken = acceptedWithout(30.1, expected);
     return taken ? (comma ? "12,5" : "12.5") : (comma ? "30,1" : "30.1");
 }
 
@@ -232,33 +445,265 @@ Verdict cannotRead(std::string text)
     return {Verdict::Kind::CannotRead, "Cannot read " + std::move(text)};
 }
 
-// A number as a student may write it: a minus sign or none, then digits with at most one decimal
-// point or comma among them. Returns how long it is, 0 if the text does not start with one.
-std::size_t numberLength(std::string_view s)
+// "question 3", "questions 2 and 5", "questions 2, 5 and 6".
+std::string questionList(const std::set<int>& steps)
 {
-    std::size_t i = s.starts_with('-') ? 1 : 0;
-    int digits = 0;
-    int separators = 0;
-    for (; i < s.size(); ++i) {
-        if (s[i] >= '0' && s[i] <= '9')
-            ++digits;
-        else if (s[i] == '.' || s[i] == ',')
-            ++separators;
-        else
-            break;
+    std::string out = steps.size() == 1 ? "question " : "questions ";
+    std::size_t i = 0;
+    for (const int k : steps) {
+        out += (i == 0 ? "" : i + 1 == steps.size() ? " and " : ", ") + std::to_string(k);
+        ++i;
     }
-    return digits > 0 && separators <= 1 ? i : 0;
+    return out;
 }
 
-// x, an end of b, to the given decimals: the nearest such number, or the next one inwards where
-// the nearest falls outside b.
-std::string endText(double x, int decimals, bool lowEnd, const Bounds& b)
+// The sign a student may put before a number: a hyphen, the minus sign or a plus.
+std::size_t signLength(std::string_view s, bool& negative)
+{
+    negative = false;
+    if (s.starts_with('+'))
+        return 1;
+    if (s.starts_with('-')) {
+        negative = true;
+        return 1;
+    }
+    if (s.starts_with("\u2212")) {
+        negative = true;
+        return 3;
+    }
+    return 0;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A number as a student may write it: digits, points, commas and blanks between digits. Returns
+// how long it is.
+std::size_t numberLength(std::string_view s)
+{
+    std::size_t i = 0;
+    std::size_t width = 0;
+    bool digits = false;
+    while (i < s.size()) {
+        if (isDigit(s[i])) {
+            digits = true;
+            ++i;
+        } else if ((s[i] == '.' || s[i] == ',') && i + 1 < s.size() && isDigit(s[i + 1])) {
+            ++i;
+        } else if (digits && isBlankAt(s, i, width) && i + width < s.size() &&
+                   isDigit(s[i + width])) {
+            i += width;
+        } else {
+            break;
+        }
+    }
+    return digits ? i : 0;
+}
+
+// Groups of thousands after the first group, which has one to three digits and does not begin
+// with a nought.
+bool groupedInThousands(const std::vector<std::string>& groups)
+{
+    if (groups.empty() || groups[0].empty() || groups[0].size() > 3 || groups[0][0] == '0')
+        return false;
+    return std::all_of(groups.begin() + 1, groups.end(),
+                       [](const std::string& g) { return g.size() == 3; });
+}
+
+std::vector<std::string> split(std::string_view s, char mark)
+{
+    std::vector<std::string> parts(1);
+    for (const char c : s) {
+        if (c == mark)
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    return parts;
+}
+
+std::string joined(const std::vector<std::string>& parts)
+{
+    std::string out;
+    for (const std::string& p : parts)
+        out += p;
+    return out;
+}
+
+// The readings of a number as typed, each as a plain decimal, the decimal reading first: "7,280"
+// is 7.28 or 7280, "1.234,5" only 1234.5, "7 280" only 7280. None where no reading fits.
+std::vector<std::string> readings(std::string_view typed)
+{
+    // Blanks only ever group thousands.
+    std::string digits;
+    std::vector<std::string> blankGroups(1);
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < typed.size(); i += width) {
+        if (isBlankAt(typed, i, width)) {
+            blankGroups.emplace_back();
+            continue;
+        }
+        width = 1;
+        digits += typed[i];
+        blankGroups.back() += typed[i];
+    }
+    const bool blanks = blankGroups.size() > 1;
+    if (blanks) {
+        // The groups after the first blank end at the decimal mark, if any.
+        std::vector<std::string> whole = blankGroups;
+        std::string& last = whole.back();
+        const std::size_t mark = last.find_first_of(".,");
+        if (mark != std::string::npos)
+            last.resize(mark);
+        for (std::size_t i = 0; i + 1 < whole.size(); ++i)
+            if (whole[i].find_first_of(".,") != std::string::npos)
+                return {};
+        if (!groupedInThousands(whole))
+            return {};
+    }
+
+    const std::size_t points = std::count(digits.begin(), digits.end(), '.');
+    const std::size_t commas = std::count(digits.begin(), digits.end(), ',');
+    if (points + commas == 0)
+        return {digits};
+    if (points > 0 && commas > 0) {
+        // The last mark is the decimal one, the other kind groups thousands before it.
+        const std::size_t last = digits.find_last_of(".,");
+        const char decimal = digits[last];
+        const char grouping = decimal == '.' ? ',' : '.';
+        if (blanks || std::count(digits.begin(), digits.end(), decimal) != 1)
+            return {};
+        const std::vector<std::string> groups = split(digits.substr(0, last), grouping);
+        if (!groupedInThousands(groups))
+            return {};
+        return {joined(groups) + "." + digits.substr(last + 1)};
+    }
+    const char mark = points > 0 ? '.' : ',';
+    const std::vector<std::string> groups = split(digits, mark);
+    std::vector<std::string> out;
+    if (groups.size() == 2) {
+        out.push_back(groups[0] + "." + groups[1]);
+        if (blanks)
+            return out;
+    }
+    if (!blanks && groupedInThousands(groups))
+        out.push_back(joined(groups));
+    return out;
+}
+
+// A verdict, and the number the student meant in the unit the question asks for, where it could
+// be read: what a later question follows through from.
+struct Marked {
+    Verdict verdict;
+    std::optional<double> value;
+};
+
+Marked mark(std::string_view answer, const ExpectedResult& expected, const EarlierAnswers* answers)
+{
+    std::string_view given = trimmed(answer);
+    if (given.empty())
+        return {cannotRead("an empty box: write a number such as " + patternNumber(expected)),
+                std::nullopt};
+    // A full stop ends a sentence, not a number.
+    if (given.ends_with('.'))
+        given = trimmed(given.substr(0, given.size() - 1));
+    bool negative = false;
+    const std::size_t sign = signLength(given, negative);
+    const std::size_t length = numberLength(given.substr(sign));
+    const auto notANumber = [&] {
+        return Marked{cannotRead("this as a number: write one such as " + patternNumber(expected) +
+                                 " or " + patternNumber(expected, true) +
+                                 ", without thousands separators"),
+                      std::nullopt};
+    };
+    if (length == 0)
+        return notANumber();
+    const std::string rest = unitWritten(given.substr(sign + length));
+
+    std::optional<Unit> unit;
+    if (!rest.empty()) {
+        unit = writtenUnit(rest, expected);
+        if (!unit && !looksLikeAUnit(rest))
+            return notANumber();
+        if (!unit && expected.units.empty())
+            return {cannotRead("what follows the number: write the number alone, such as " +
+                               patternNumber(expected)),
+                    std::nullopt};
+        if (!unit)
+            return {cannotRead("the unit: write " + unitChoice(expected.units) +
+                               " after the number, or no unit"),
+                    std::nullopt};
+    }
+
+    std::vector<double> values;
+    for (const std::string& reading : readings(given.substr(sign, length)))
+        if (const std::optional<double> v = decimalValue(reading))
+            values.push_back(negative ? -*v : *v);
+    if (values.empty())
+        return notANumber();
+
+    const std::vector<Candidate> careful = candidatesOf(expected, nullptr);
+    const std::vector<Candidate> followed =
+        answers ? candidatesOf(expected, answers) : std::vector<Candidate>{};
+    const auto inUnit = [&](double v, Unit u) {
+        return expected.units.empty() ? v : inAskedUnit(v, u, expected);
+    };
+    const auto rightFrom = [&](double x) -> std::optional<Verdict> {
+        if (agreeing(x, careful, expected))
+            return Verdict{Verdict::Kind::Right, "Right"};
+        if (const Candidate* c = agreeing(x, followed, expected))
+            return Verdict{Verdict::Kind::Right,
+                           "Right, from your " +
+                               std::string(c->from.size() == 1 ? "answer" : "answers") + " to " +
+                               questionList(c->from)};
+        return std::nullopt;
+    };
+
+    // The reading that is right wins: "7,280" is 7280 kJ before it is 7.28 MJ.
+    const Unit read = expected.units.empty() ? Unit::KJ : unit.value_or(expected.units.front());
+    for (const double v : values)
+        if (std::optional<Verdict> right = rightFrom(inUnit(v, read)))
+            return {*right, inUnit(v, read)};
+    for (const double v : values) {
+        for (const Unit other : expected.units) {
+            if (other == read || !rightFrom(inUnit(v, other)))
+                continue;
+            const std::string in = spelling(other).shown;
+            const std::string text = unit ? "Right, but in " + in + ", not " + spelling(*unit).shown
+                                          : "Right, but in " + in + ": the question asks for " +
+                                                spelling(expected.units.front()).shown;
+            return {{Verdict::Kind::RightBut, text}, inUnit(v, other)};
+        }
+    }
+    return {{Verdict::Kind::NotRight, "Not right: try again, or see the worked answer"},
+            inUnit(values.front(), read)};
+}
+
+// The questions whose answers a result may follow through from, through numbers on the way.
+void followedFrom(const ExpectedResult& r, std::set<int>& steps)
+{
+    for (const Working& w : r.workings)
+        for (const Input& in : w.inputs) {
+            if (in.result && in.step > 0)
+                steps.insert(in.step);
+            else if (in.result)
+                followedFrom(*in.result, steps);
+        }
+}
+
+// x, an end of a range, to the given decimals, rounded outwards.
+double outwards(double x, int decimals, bool lowEnd)
 {
     const double scale = std::pow(10.0, decimals);
     double steps = std::round(x * scale);
-    if (!b.hold(steps / scale))
-        steps += lowEnd ? 1 : -1;
-    return shownText(steps / scale);
+    const double slack = std::fabs(x) * 1e-12;
+    if (lowEnd && steps / scale > x + slack)
+        steps -= 1;
+    if (!lowEnd && steps / scale < x - slack)
+        steps += 1;
+    return steps / scale;
 }
 
 } // namespace
@@ -273,91 +718,79 @@ std::string shownText(double value)
     return withoutBlanks(numberText(value, Precision::Double));
 }
 
+Input datum(float value)
+{
+    // A single stands for the decimal it prints where that decimal rounds to it, as 1.82 to
+    // 1.82f: the digits that widening adds (1.8200000524...) are not the case's.
+    const double printed = *decimalValue(shownText(value));
+    return {.shown = printed, .exact = static_cast<float>(printed) == value ? printed : value};
+}
+
+Input datum(double value)
+{
+    return {.shown = *decimalValue(shownText(value)), .exact = value};
+}
+
+Input earlier(int step, int box, const std::vector<ExpectedResult>& results)
+{
+    return {.step = step,
+            .box = box,
+            .result = std::make_shared<const ExpectedResult>(
+                results.at(static_cast<std::size_t>(box - 1)))};
+}
+
+Input onTheWay(const ExpectedResult& value)
+{
+    return {.step = 0, .result = std::make_shared<const ExpectedResult>(value)};
+}
+
 Verdict markAnswer(std::string_view answer, const ExpectedResult& expected)
 {
-    const std::string_view given = trimmed(answer);
-    if (given.empty())
-        return cannotRead("an empty box: write a number such as " + patternNumber(expected));
-    const std::size_t length = numberLength(given);
-    const std::string rest = squeezed(given.substr(length));
-    const auto notANumber = [&] {
-        return cannotRead("this as a number: write one such as " + patternNumber(expected) +
-                          " or " + patternNumber(expected, true) +
-                          ", without thousands separators");
-    };
-    if (length == 0)
-        return notANumber();
+    return mark(answer, expected, nullptr).verdict;
+}
 
-    std::optional<Unit> unit;
-    if (!rest.empty()) {
-        unit = writtenUnit(rest, expected);
-        if (!unit && !looksLikeAUnit(rest))
-            return notANumber();
-        if (!unit && expected.units.empty())
-            return cannotRead("what follows the number: write the number alone, such as " +
-                              patternNumber(expected));
-        if (!unit)
-            return cannotRead("the unit: write " + unitChoice(expected.units) +
-                              " after the number, or no unit");
-    }
-
-    std::string number(given.substr(0, length));
-    std::replace(number.begin(), number.end(), ',', '.');
-    const std::optional<double> value = decimalValue(number);
-    if (!value)
-        return notANumber();
-
-    const Bounds b = bounds(expected);
-    if (expected.units.empty())
-        return b.hold(*value) ? Verdict{Verdict::Kind::Right, "Right"}
-                              : Verdict{Verdict::Kind::NotRight,
-                                        "Not right: try again, or see the worked answer"};
-    const Unit read = unit.value_or(expected.units.front());
-    if (b.hold(inAskedUnit(*value, read, expected)))
-        return {Verdict::Kind::Right, "Right"};
-    for (const Unit other : expected.units) {
-        if (other == read || !b.hold(inAskedUnit(*value, other, expected)))
-            continue;
-        const std::string in = spelling(other).shown;
-        if (unit)
-            return {Verdict::Kind::RightBut,
-                    "Right, but in " + in + ", not " + spelling(*unit).shown};
-        return {Verdict::Kind::RightBut, "Right, but in " + in + ": the question asks for " +
-                                             spelling(expected.units.front()).shown};
-    }
-    return {Verdict::Kind::NotRight, "Not right: try again, or see the worked answer"};
+Verdict markAnswer(std::string_view answer, const ExpectedResult& expected,
+                   const EarlierAnswers& earlierAnswers)
+{
+    return mark(answer, expected, &earlierAnswers).verdict;
 }
 
 std::string acceptedRange(const ExpectedResult& expected)
 {
-    const Bounds b = bounds(expected);
-    const double shown = shownValue(expected);
-    const std::size_t point = expected.shown.find('.');
-    int decimals =
-        point == std::string::npos ? 1 : static_cast<int>(expected.shown.size() - point - 1) + 1;
-    std::string low;
-    std::string high;
-    // A range only a few steps wide at these digits is given with more.
-    for (;; ++decimals) {
-        low = b.low == shown ? expected.shown : endText(b.low, decimals, true, b);
-        high = b.high == shown ? expected.shown : endText(b.high, decimals, false, b);
-        if (decimals >= 12 || *decimalValue(low) < *decimalValue(high))
-            break;
+    std::string out;
+    for (const Bounds& b : acceptedBounds(expected)) {
+        // A range only a few steps wide at these digits is given with more.
+        double low = 0;
+        double high = 0;
+        for (int decimals = shownDecimals(expected) + 1; decimals <= 12; ++decimals) {
+            low = outwards(b.low, decimals, true);
+            high = outwards(b.high, decimals, false);
+            if ((high - low) * std::pow(10.0, decimals) >= 4)
+                break;
+        }
+        out += (out.empty() ? "" : " or ") + shownText(low) + " to " + shownText(high);
     }
-    std::string range = low + " to " + high;
     if (!expected.units.empty())
-        range += " " + unitShown(expected.units.front(), expected.per);
-    return range;
+        out += " " + unitShown(expected.units.front(), expected.per);
+    return out;
 }
 
 PrintLines acceptedLines(const std::vector<ExpectedResult>& results)
 {
     PrintLines lines;
     for (const ExpectedResult& r : results) {
-        const std::string lead = results.size() == 1 || r.name.empty()
-                                     ? "Accepted: "
-                                     : "Accepted for the " + r.name + ": ";
-        lines.push_back({columnStop(5), text(lead + acceptedRange(r))});
+        const bool named = results.size() > 1 && !r.name.empty();
+        lines.push_back({columnStop(5), text((named ? "Accepted for the " + r.name + ": "
+                                                    : std::string("Accepted: ")) +
+                                             acceptedRange(r))});
+        std::set<int> from;
+        followedFrom(r, from);
+        if (!from.empty())
+            lines.push_back(
+                {columnStop(5),
+                 text("Accepted also" + (named ? " for the " + r.name : std::string()) +
+                      ": follow-through from the student's " +
+                      (from.size() == 1 ? "answer" : "answers") + " to " + questionList(from))});
     }
     return lines;
 }
@@ -367,8 +800,8 @@ CaseChecks::CaseChecks(std::vector<std::vector<ExpectedResult>> results)
     for (std::vector<ExpectedResult>& step : results) {
         Step s;
         for (ExpectedResult& r : step) {
-            bounds(r); // a worked answer's number that is no number shows here, not at a check
-            s.boxes.push_back({std::move(r), std::nullopt});
+            shownValue(r); // a worked answer's number that is no number shows here, not at a check
+            s.boxes.push_back({std::move(r), std::nullopt, std::nullopt});
         }
         steps_.push_back(std::move(s));
     }
@@ -411,11 +844,20 @@ std::optional<Verdict> CaseChecks::check(int k, int box, std::string_view answer
     const ExpectedResult& expected = result(k, box);
     if (!takesAnswers(k))
         return std::nullopt;
-    Verdict verdict = markAnswer(answer, expected);
-    std::optional<bool>& first = step(k).boxes[static_cast<std::size_t>(box - 1)].firstRight;
-    if (!first && verdict.kind != Verdict::Kind::CannotRead)
-        first = verdict.kind == Verdict::Kind::Right || verdict.kind == Verdict::Kind::RightBut;
-    return verdict;
+    EarlierAnswers answers;
+    for (std::size_t i = 0; i < steps_.size(); ++i)
+        for (std::size_t b = 0; b < steps_[i].boxes.size(); ++b)
+            if (const std::optional<double>& latest = steps_[i].boxes[b].latest)
+                answers[{static_cast<int>(i) + 1, static_cast<int>(b) + 1}] = *latest;
+    Marked marked = mark(answer, expected, &answers);
+    Box& checked = step(k).boxes[static_cast<std::size_t>(box - 1)];
+    const Verdict::Kind kind = marked.verdict.kind;
+    if (!checked.firstRight && kind != Verdict::Kind::CannotRead &&
+        kind != Verdict::Kind::Unanswered)
+        checked.firstRight = kind == Verdict::Kind::Right || kind == Verdict::Kind::RightBut;
+    if (marked.value)
+        checked.latest = marked.value;
+    return marked.verdict;
 }
 
 void CaseChecks::answerSeen(int k)

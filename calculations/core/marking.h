@@ -2,6 +2,8 @@
 
 #include "printlist.h"
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +18,38 @@ enum class Unit { KJ, MJ, G, Kg, ML, L, KgPerM2 };
 // them in kg and MJ.
 enum class Per { None, Day, Week, Kg };
 
+struct ExpectedResult;
+
+// Where a number that a result is worked out from comes from: a case datum, or the result of an
+// earlier question, which the student may have answered in a box of their own.
+struct Input {
+    // A datum as the question prints it (what a student works with) and as the worked answer
+    // computes with it; the two differ where the print cuts digits.
+    double shown = 0;
+    double exact = 0;
+    // An earlier result: its question (from 1) and box (from 1), and what it is; question 0 for
+    // a number on the way that no box asks for.
+    int step = 0;
+    int box = 1;
+    std::shared_ptr<const ExpectedResult> result{};
+};
+
+// A datum printed by numberText: the printed decimal, read back, beside the value itself.
+Input datum(float value);
+Input datum(double value);
+// Box box (from 1) of the results of question step.
+Input earlier(int step, int box, const std::vector<ExpectedResult>& results);
+// A number that a worked answer reaches on the way and shows, which no box asks for: worked out
+// as a result is, from the data and earlier results, but never the student's own.
+Input onTheWay(const ExpectedResult& value);
+
+// One way to work a result out: the question's own arithmetic over its inputs, in the units the
+// inputs' questions ask for. A question that fairly admits two answers has two workings.
+struct Working {
+    double (*formula)(const std::vector<double>& inputs) = nullptr;
+    std::vector<Input> inputs{};
+};
+
 // One result that a question asks for, as its worked answer works it out.
 struct ExpectedResult {
     // What the result is, where a question asks for more than one ("total energy deficit");
@@ -29,6 +63,12 @@ struct ExpectedResult {
     // the others are accepted when written. None for a ratio such as a PAL.
     std::vector<Unit> units{};
     Per per = Per::None;
+    // How a student may work it out besides; each is evaluated over every combination of its
+    // inputs' values: the data as printed, the data exactly, and an earlier result's own values.
+    std::vector<Working> workings{};
+    // The decimals the worked answer's number is made to, where its print may drop noughts at
+    // the end (0.30 prints as 0.3, 18.0 as 18); -1 where it is as many as shown prints.
+    int decimals = -1;
 };
 
 // A number as a worked answer shows it, without the blanks that numberText puts around it.
@@ -36,30 +76,49 @@ std::string shownText(float value);
 std::string shownText(double value);
 
 struct Verdict {
-    enum class Kind { Right, RightBut, NotRight, CannotRead };
+    // Unanswered: a box left empty beside one that was filled; no error, and no check.
+    enum class Kind { Right, RightBut, NotRight, CannotRead, Unanswered };
 
     Kind kind = Kind::NotRight;
     // One line that begins with the verdict's word: "Right", "Right, but", "Not right" or
-    // "Cannot read".
+    // "Cannot read"; "Right, from your answer to question 3" where only the student's own earlier
+    // answer makes it right.
     std::string text;
 
     bool operator==(const Verdict&) const = default;
 };
 
-// The student's answer to one result. Read: blanks around it, a decimal point or comma, no
-// thousands separators, then a unit of the result or none, with or without a blank before it;
-// nothing else (no exponent, fraction or sum). Right: from the worked answer's number, or 2 %
-// below the exact value where that is lower, up to 2 % above the exact value, or the shown number
-// where that is higher; so a student who truncates as the worked answer does, keeps more digits
-// or rounds is right.
+// The student's answer to one result. Read: blanks around it, a sign (also U+2212), digits with a
+// decimal point or comma, or grouped in thousands by a point, comma or blank (where that reads two
+// ways, the reading that is right, else the decimal one), a unit of the result in a common
+// spelling or none, a few words such as "a week" or "less", and a full stop. Nothing else (no
+// exponent, fraction or sum).
+//
+// Right where it agrees with a value a careful student reaches: the worked answer's number, the
+// exact value, or a working over the data as printed, the data exactly and the earlier results'
+// values. Agrees: within 2 % of the value, or within half a unit of the worked answer's last shown
+// digit, whichever is wider.
 Verdict markAnswer(std::string_view answer, const ExpectedResult& expected);
 
-// The answers marked right as a teacher reads them: "2.4 to 2.53 kg". An end that is not the
-// worked answer's number is given to one decimal more, cut inwards, so both ends are right.
+// The student's latest readable answers to earlier boxes, (question, box) to the value in the
+// unit that box's question asks for.
+using EarlierAnswers = std::map<std::pair<int, int>, double>;
+
+// As above, and right also from the student's own earlier answers ("follow-through"), each one
+// taken only where it lies within a quarter of a value a careful student reaches there: a slip
+// carried forward is marked as the student worked it, a guess such as 0 or 1 is not.
+Verdict markAnswer(std::string_view answer, const ExpectedResult& expected,
+                   const EarlierAnswers& earlierAnswers);
+
+// The answers marked right without follow-through, as a teacher reads them: "2.35 to 2.55 kg",
+// or "408 to 424 or 441 to 459 kJ/day" where they fall in two ranges. Each end is given to one
+// decimal more than the worked answer's number, rounded outwards, so every right answer lies in
+// the ranges.
 std::string acceptedRange(const ExpectedResult& expected);
 
-// Under a worked answer in a teacher's key: "Accepted: 2.4 to 2.53 kg", one line a result, each
-// named where the question asks for more than one.
+// Under a worked answer in a teacher's key: "Accepted: 2.35 to 2.55 kg", one line a result, each
+// named where the question asks for more than one; then a line for the follow-through that
+// marking allows from earlier answers.
 PrintLines acceptedLines(const std::vector<ExpectedResult>& results);
 
 // What a student checked in one case, question by question. Only the first answer to each box
@@ -78,7 +137,8 @@ public:
     const ExpectedResult& result(int k, int box) const;
 
     bool takesAnswers(int k) const;
-    // Marks answer against box (from 1) of question k. Nothing once answer k has been seen.
+    // Marks answer against box (from 1) of question k, with follow-through from the latest
+    // readable answers to earlier boxes. Nothing once answer k has been seen.
     std::optional<Verdict> check(int k, int box, std::string_view answer);
     // Closes question k's boxes.
     void answerSeen(int k);
@@ -99,6 +159,8 @@ private:
     struct Box {
         ExpectedResult expected;
         std::optional<bool> firstRight;
+        // The latest answer that could be read, for follow-through at later boxes.
+        std::optional<double> latest;
     };
     struct Step {
         std::vector<Box> boxes;

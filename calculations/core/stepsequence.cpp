@@ -138,12 +138,22 @@ std::optional<CheckOutcome> StepSequence::check(int k, const std::vector<std::st
     if (!takesAnswers(k) || answers.empty() ||
         static_cast<int>(answers.size()) != checks_->resultCount(k))
         return std::nullopt;
+    const auto blank = [](const std::string& a) {
+        return a.find_first_not_of(" \t\n\r\v\f") == std::string::npos;
+    };
+    // A box left empty beside one that was filled is still to come, not a wrong try.
+    const bool someFilled = !std::all_of(answers.begin(), answers.end(), blank);
     CheckOutcome outcome;
     for (int box = 1; box <= checks_->resultCount(k); ++box) {
-        outcome.verdicts.push_back(*checks_->check(k, box, answers[box - 1]));
-        keepCheck(
-            progress_.boxes[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(box - 1)],
-            answers[box - 1], outcome.verdicts.back().kind);
+        const std::string& answer = answers[box - 1];
+        if (someFilled && blank(answer)) {
+            outcome.verdicts.push_back({Verdict::Kind::Unanswered, "Still to be answered"});
+        } else {
+            outcome.verdicts.push_back(*checks_->check(k, box, answer));
+            keepCheck(progress_.boxes[static_cast<std::size_t>(k - 1)]
+                                     [static_cast<std::size_t>(box - 1)],
+                      answer, outcome.verdicts.back().kind);
+        }
         // Where a question asks for more than one result, a listener cannot see which box a
         // verdict sits under, so it is named.
         const std::string& name = checks_->result(k, box).name;

@@ -65,7 +65,12 @@ template <typename Bmi> std::vector<ExpectedResult> bmiExpected(const Subject<Bm
 {
     return {{.exact = bodyMassIndex(s.weight, heightInMetres(s.height).squared),
              .shown = shownText(s.bmi),
-             .units = {Unit::KgPerM2}}};
+             .units = {Unit::KgPerM2},
+             .workings = {{[](const std::vector<double>& v) {
+                               return v[0] / ((v[1] / 100) * (v[1] / 100));
+                           },
+                           {datum(s.weight), datum(s.height)}}},
+             .decimals = 1}};
 }
 
 template std::vector<ExpectedResult> bmiExpected(const Subject<float>&);
@@ -96,5 +101,8 @@ std::vector<ExpectedResult> respirometerExpected(double oxygen, double rate)
     return {{.exact = ((oxygen * 20) * 24) / 1000,
              .shown = shownText(rate),
              .units = {Unit::MJ, Unit::KJ},
-             .per = Per::Day}};
+             .per = Per::Day,
+             .workings = {{[](const std::vector<double>& v) { return ((v[0] * 20) * 24) / 1000; },
+                           {datum(oxygen)}}},
+             .decimals = 2}};
 }

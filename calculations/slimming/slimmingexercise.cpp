@@ -110,13 +110,17 @@ PrintLines answer3(const SlimmingCase& c)
     };
 }
 
-// How much weight, in a week: kilograms, as the worked answer gives it.
+// How much weight, in a week: kilograms, as the worked answer gives it, from the week's deficit
+// and the yield of question 2.
 std::vector<ExpectedResult> expected3(const SlimmingCase& c)
 {
     return {{.exact = starvedTenths(c.tee) / 10,
              .shown = shownText(c.starvedloss),
              .units = {Unit::Kg, Unit::G},
-             .per = Per::Week}};
+             .per = Per::Week,
+             .workings = {{[](const std::vector<double>& v) { return (v[0] * 7) / v[1]; },
+                           {datum(c.tee), earlier(2, 1, expected2(c))}}},
+             .decimals = 1}};
 }
 
 PrintLines question4(const SlimmingCase& c)
@@ -147,7 +151,10 @@ std::vector<ExpectedResult> expected4(const SlimmingCase& c)
     return {{.exact = dietTenths(c.tee, c.intake) / 10,
              .shown = shownText(c.dietloss),
              .units = {Unit::Kg, Unit::G},
-             .per = Per::Week}};
+             .per = Per::Week,
+             .workings = {{[](const std::vector<double>& v) { return (7 * (v[0] - v[1])) / v[2]; },
+                           {datum(c.tee), datum(c.intake), earlier(2, 1, expected2(c))}}},
+             .decimals = 1}};
 }
 
 PrintLines question5(const SlimmingCase& c)
@@ -186,7 +193,11 @@ PrintLines answer6(const SlimmingCase& c)
 // which the truncated expenditure puts up to 2 % above the quotient.
 std::vector<ExpectedResult> expected6(const SlimmingCase& c)
 {
-    return {{.exact = c.tee / c.subject.bmr, .shown = shownText(c.pal)}};
+    return {{.exact = c.tee / c.subject.bmr,
+             .shown = shownText(c.pal),
+             .workings = {{[](const std::vector<double>& v) { return v[0] / v[1]; },
+                           {datum(c.tee), earlier(5, 1, expected5(c))}}},
+             .decimals = 1}};
 }
 
 PrintLines question7(const SlimmingCase& c)
@@ -217,13 +228,26 @@ PrintLines answer7(const SlimmingCase& c)
     };
 }
 
-// How much weight per week: the jogging's weekly deficit in adipose tissue.
+// How much weight per week: the jogging's weekly deficit in adipose tissue, from the PAL, the BMR
+// and the yield that the student found.
 std::vector<ExpectedResult> expected7(const SlimmingCase& c)
 {
     return {{.exact = adiposeLoss(c.joggingweek),
              .shown = shownText(c.joggingloss),
              .units = {Unit::Kg, Unit::G},
-             .per = Per::Week}};
+             .per = Per::Week,
+             .workings = {{[](const std::vector<double>& v) {
+                               return ((((v[0] - v[1]) * v[2] * 2) / 24) * 7) / v[3];
+                           },
+                           {datum(c.par), earlier(6, 1, expected6(c)), earlier(5, 1, expected5(c)),
+                            earlier(2, 1, expected2(c))}}},
+             .decimals = 2}};
+}
+
+// The lager's 690 kJ each evening, in kg of adipose tissue a week.
+double lagerWeekLoss(double yield)
+{
+    return (0.69 * 7) / yield;
 }
 
 PrintLines question8(const SlimmingCase& c)
@@ -255,14 +279,33 @@ PrintLines answer8(const SlimmingCase& c)
     };
 }
 
-// The effect on the weekly loss, which the worked answer gives as the loss with the lager.
+// The effect on the weekly loss, which the worked answer gives as the loss with the lager; the
+// question's words admit the change the lager makes as well, "0.16 kg less" or "-0.16 kg".
 std::vector<ExpectedResult> expected8(const SlimmingCase& c)
 {
     const SlimmingWeekFigures f = weekFigures(c);
+    const Input yield = earlier(2, 1, expected2(c));
+    // The jogging's extra MJ a day, as answer 7 shows it and as a student works it out again.
+    const Input jogging = onTheWay(
+        {.exact = c.joggingextra,
+         .shown = shownText(c.joggingextra),
+         .units = {Unit::MJ},
+         .workings = {{[](const std::vector<double>& v) { return ((v[0] - v[1]) * v[2] * 2) / 24; },
+                       {datum(c.par), earlier(6, 1, expected6(c)), earlier(5, 1, expected5(c))}}}});
     return {{.exact = adiposeLoss(f.lagerweek),
              .shown = shownText(f.lagerloss),
              .units = {Unit::Kg, Unit::G},
-             .per = Per::Week}};
+             .per = Per::Week,
+             .workings =
+                 {
+                     {[](const std::vector<double>& v) { return v[0] - lagerWeekLoss(v[1]); },
+                      {earlier(7, 1, expected7(c)), yield}},
+                     {[](const std::vector<double>& v) { return ((v[0] - 0.69) * 7) / v[1]; },
+                      {jogging, yield}},
+                     {[](const std::vector<double>& v) { return lagerWeekLoss(v[0]); }, {yield}},
+                     {[](const std::vector<double>& v) { return -lagerWeekLoss(v[0]); }, {yield}},
+                 },
+             .decimals = 2}};
 }
 
 constexpr std::array<Step<SlimmingCase>, 8> steps{{

@@ -333,6 +333,8 @@ private:
             return "notRight";
         case Verdict::Kind::CannotRead:
             return "cannotRead";
+        case Verdict::Kind::Unanswered:
+            return "unanswered";
         }
         return "";
     }

@@ -27,6 +27,14 @@ const ExpectedResult bmi{.exact = 30.12, .shown = "30.1", .units = {Unit::KgPerM
 // A ratio, which has no unit; its shown value lies above the exact one.
 const ExpectedResult ratio{.exact = 1.0851, .shown = "1.1"};
 const ExpectedResult smallLoss{.exact = 0.4598, .shown = "0.4", .units = {Unit::Kg, Unit::G}};
+// A shown value above the exact value's band, as a drawn PAL may lie above the quotient.
+const ExpectedResult aboveBand{.exact = 2.3, .shown = "2.4"};
+// Four weeks' deficit, in thousands of kJ.
+const ExpectedResult total{.exact = 7280, .shown = "7280", .units = {Unit::KJ, Unit::MJ}};
+const ExpectedResult grouped{.exact = 1234.5, .shown = "1234", .units = {Unit::KJ, Unit::MJ}};
+// A change for the worse, negative.
+const ExpectedResult change{
+    .exact = -0.1586, .shown = "-0.15", .units = {Unit::Kg, Unit::G}, .per = Per::Week};
 
 const std::string notANumber =
     "Cannot read this as a number: write one such as 30.1 or 30,1, without thousands separators";
@@ -65,11 +73,19 @@ INSTANTIATE_TEST_SUITE_P(
         MarkRow{"shownValue", loss, "2.4", K::Right, ""},
         MarkRow{"shownValueWithAZero", loss, "2.40", K::Right, ""},
         MarkRow{"betweenShownAndTolerance", loss, "2.41", K::Right, ""},
-        MarkRow{"belowTheShownValue", loss, "2.39", K::NotRight, notRight},
+        MarkRow{"withinTwoPercentBelowTheShownValue", loss, "2.36", K::Right, ""},
+        // Half a unit of the shown digit is wider than 2 % here; the edges are binary sums.
+        MarkRow{"roundingLowEdgeOfTheShownValue", loss, "2.35", K::Right, ""},
+        MarkRow{"belowTheShownValuesRounding", loss, "2.34", K::NotRight, notRight},
+        MarkRow{"roundingLowEdgeOfASmallValue", smallLoss, "0.35", K::Right, ""},
+        MarkRow{"shownAboveTheExactBandAtItsRoundingEdge", aboveBand, "2.45", K::Right, ""},
+        MarkRow{"beyondTheShownValuesRounding", aboveBand, "2.46", K::NotRight, notRight},
+        MarkRow{"betweenExactAndShownValues", aboveBand, "2.35", K::Right, ""},
         MarkRow{"moreDigits", loss, "2.48", K::Right, ""},
         MarkRow{"rounded", loss, "2.5", K::Right, ""},
-        // Rounding to the shown digits is 9 % out here: the 2 % decides.
-        MarkRow{"roundedBeyondTheTolerance", smallLoss, "0.5", K::NotRight, notRight},
+        // Rounded to the shown digit, as the worked answer shows its numbers: 9 % out, but right.
+        MarkRow{"roundedToTheShownDigit", smallLoss, "0.5", K::Right, ""},
+        MarkRow{"beyondHalfADigitOfTheExact", smallLoss, "0.51", K::NotRight, notRight},
         MarkRow{"toleranceLowEdge", yield, "29.841", K::Right, ""},
         MarkRow{"belowTheLowEdge", yield, "29.84", K::NotRight, notRight},
         MarkRow{"toleranceHighEdge", yield, "31.059", K::Right, ""},
@@ -120,7 +136,35 @@ INSTANTIATE_TEST_SUITE_P(
         MarkRow{"product", volume, "28 x 20", K::CannotRead, notANumber},
         MarkRow{"twoPoints", loss, "2.4.8", K::CannotRead, notANumber},
         MarkRow{"pointAndComma", deficit, "0,509.0", K::CannotRead, notANumber},
-        MarkRow{"blankAsThousandsSeparator", volume, "5 600", K::CannotRead, notANumber},
+        MarkRow{"commaGroupingThousands", total, "7,280", K::Right, ""},
+        MarkRow{"commaGroupingWithAUnit", total, "7,280 kJ", K::Right, ""},
+        MarkRow{"pointGroupingThousands", total, "7.280", K::Right, ""},
+        MarkRow{"decimalCommaOfTheOtherUnit", total, "7,28 MJ", K::Right, ""},
+        MarkRow{"decimalCommaInTheOtherUnit", total, "7,28", K::RightBut,
+                "Right, but in MJ: the question asks for kJ"},
+        MarkRow{"blankGroupingThousands", total, "7 280", K::Right, ""},
+        MarkRow{"noBreakSpaceGroupingThousands", total, "7\u00a0280", K::Right, ""},
+        MarkRow{"narrowNoBreakSpaceGroupingThousands", total, "7\u202f280", K::Right, ""},
+        MarkRow{"pointsGroupingAndDecimalComma", grouped, "1.234,5", K::Right, ""},
+        MarkRow{"commasGroupingAndDecimalPoint", grouped, "1,234.5", K::Right, ""},
+        MarkRow{"blankGroupingAWrongNumber", volume, "5 600", K::NotRight, notRight},
+        MarkRow{"blankGroupOfTwo", volume, "5 60", K::CannotRead, notANumber},
+        MarkRow{"minusSign", change, "\u22120.16", K::Right, ""},
+        MarkRow{"minusSignOfAWrongNumber", loss, "\u22122.48", K::NotRight, notRight},
+        MarkRow{"leadingPlus", loss, "+2.48", K::Right, ""},
+        MarkRow{"fullStopAfterTheUnit", loss, "2.4 kg.", K::Right, ""},
+        MarkRow{"fullStopAfterTheNumber", loss, "2.48.", K::Right, ""},
+        MarkRow{"wordsAfterTheUnit", loss, "2.4 kg in a week", K::Right, ""},
+        MarkRow{"lessAWeek", change, "-0.16 kg less a week", K::Right, ""},
+        MarkRow{"perWeekInWords", loss, "2.48 kg per week", K::Right, ""},
+        MarkRow{"unknownWordsAfterTheUnit", loss, "2.4 kg in a fortnight", K::CannotRead,
+                "Cannot read the unit: write kg or g after the number, or no unit"},
+        MarkRow{"bodyMassIndexPerMetreSquared", bmi, "30.1 kg m-2", K::Right, ""},
+        MarkRow{"bodyMassIndexSlashMetresTwo", bmi, "30.1 kg/m2", K::Right, ""},
+        MarkRow{"cubicCentimetres", volume, "560 cc", K::Right, ""},
+        MarkRow{"millilitresInSmallLetters", volume, "560 ml", K::Right, ""},
+        MarkRow{"megajoulesADayShort", deficit, "0.5097 MJ/d", K::Right, ""},
+        MarkRow{"kilojoulesPerDayInWords", deficit, "509 kJ per day", K::Right, ""},
         MarkRow{"negative", loss, "-2.48", K::NotRight, notRight},
         MarkRow{"huge", loss, "1" + std::string(400, '0'), K::NotRight, notRight},
         MarkRow{"longButRight", loss, "2.48" + std::string(400, '0') + "1", K::Right, ""}),
@@ -136,25 +180,26 @@ class Accepted : public testing::TestWithParam<RangeRow>
 {
 };
 
-// A teacher reads the same rule: from the shown value or 2 % below the exact one, to 2 % above
-// it, an edge that is not the shown value given to one decimal more and cut inwards.
+// A teacher reads the same rule: around each value the wider of 2 % and half a unit of the shown
+// digit, the ends given to one decimal more and rounded outwards.
 TEST_P(Accepted, RangeIsWhatMarkingTakes)
 {
     EXPECT_EQ(acceptedRange(GetParam().expected), GetParam().range);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Accepted,
-                         testing::Values(RangeRow{"shownValueBelowTolerance", loss,
-                                                  "2.4 to 2.53 kg"},
-                                         RangeRow{"shownValueAboveTolerance", ratio, "1.07 to 1.1"},
-                                         RangeRow{"rateADay", deficit, "499.6 to 519.8 kJ/day"},
-                                         RangeRow{"exactShown", yield, "29.841 to 31.059 MJ"}),
-                         testkit::rowName);
+INSTANTIATE_TEST_SUITE_P(
+    Table, Accepted,
+    testing::Values(RangeRow{"shownValueBelowTolerance", loss, "2.35 to 2.54 kg"},
+                    RangeRow{"shownValueAboveTolerance", ratio, "1.03 to 1.15"},
+                    RangeRow{"rateADay", deficit, "498.8 to 519.9 kJ/day"},
+                    RangeRow{"exactShown", yield, "29.841 to 31.059 MJ"},
+                    RangeRow{"shownAboveTheExactBand", aboveBand, "2.25 to 2.45"}),
+    testkit::rowName);
 
 TEST(Accepted, LinesNameEachResultOfAQuestionThatAsksForTwo)
 {
     EXPECT_EQ(acceptedLines({loss}),
-              (PrintLines{{columnStop(5), text("Accepted: 2.4 to 2.53 kg")}}));
+              (PrintLines{{columnStop(5), text("Accepted: 2.35 to 2.54 kg")}}));
     ExpectedResult total = volume;
     total.name = "total";
     ExpectedResult daily = deficit;
@@ -162,8 +207,124 @@ TEST(Accepted, LinesNameEachResultOfAQuestionThatAsksForTwo)
     EXPECT_EQ(acceptedLines({total, daily}),
               (PrintLines{{columnStop(5), text("Accepted for the total: 548.8 to 571.2 mL")},
                           {columnStop(5),
-                           text("Accepted for the deficit per day: 499.6 to 519.8 kJ/day")}}));
+                           text("Accepted for the deficit per day: 498.8 to 519.9 kJ/day")}}));
 }
+
+// Three questions in a chain, as a respirometer's rate, a deficit against a predicted 4.00 MJ and
+// the glucose that covers it. The oxygen is printed as 9.2 where the worked answer computes with
+// 9.27; its rate shows 4.45.
+ExpectedResult rateFromOxygen()
+{
+    return {.exact = 4.4496,
+            .shown = "4.45",
+            .units = {Unit::MJ, Unit::KJ},
+            .per = Per::Day,
+            .workings = {{[](const std::vector<double>& v) { return ((v[0] * 20) * 24) / 1000; },
+                          {Input{.shown = 9.2, .exact = 9.27}}}}};
+}
+
+ExpectedResult deficitFromRate()
+{
+    return {.exact = 449.6,
+            .shown = "449",
+            .units = {Unit::KJ, Unit::MJ},
+            .per = Per::Day,
+            .workings = {{[](const std::vector<double>& v) { return (v[0] - v[1]) * 1000; },
+                          {earlier(1, 1, {rateFromOxygen()}), Input{.shown = 4, .exact = 4}}}}};
+}
+
+ExpectedResult glucoseFromDeficit()
+{
+    return {.exact = 28.1,
+            .shown = "28",
+            .units = {Unit::G, Unit::Kg},
+            .per = Per::Day,
+            .workings = {{[](const std::vector<double>& v) { return v[0] / 16; },
+                          {earlier(2, 1, {deficitFromRate()})}}}};
+}
+
+// 9.2 x 480 / 1000 = 4.416 and 416 kJ a day from the oxygen as printed; 4.4496 and 449.6 from
+// the oxygen behind it; 4.45 and 450 from the worked answer's rate. Bands of 2 %: 416 gives
+// 407.68 to 424.32, 449.6 gives 440.608 to 458.592, 450 gives 441 to 459, 449 gives 440.02 to
+// 457.98.
+TEST(Accepted, RangesOfTheDataAsPrintedAndBehindAndTheFollowThrough)
+{
+    EXPECT_EQ(acceptedRange(deficitFromRate()), "407.6 to 424.4 or 440 to 459 kJ/day");
+    EXPECT_EQ(acceptedLines({deficitFromRate()}),
+              (PrintLines{
+                  {columnStop(5), text("Accepted: 407.6 to 424.4 or 440 to 459 kJ/day")},
+                  {columnStop(5), text("Accepted also: follow-through from the student's answer to "
+                                       "question 1")}}));
+}
+
+struct FollowRow {
+    const char* name;
+    // Answers typed at questions 1 and 2 before question 3's, in order; an empty one is not
+    // typed.
+    std::vector<std::pair<int, std::string>> before;
+    int k;
+    std::string answer;
+    std::string text;
+};
+
+class FollowThrough : public testing::TestWithParam<FollowRow>
+{
+};
+
+TEST_P(FollowThrough, TakesTheStudentsOwnPlausibleEarlierAnswers)
+{
+    const FollowRow& row = GetParam();
+    CaseChecks checks({{rateFromOxygen()}, {deficitFromRate()}, {glucoseFromDeficit()}});
+    for (const auto& [k, typed] : row.before)
+        checks.check(k, 1, typed);
+    EXPECT_EQ(checks.check(row.k, 1, row.answer)->text, row.text);
+    EXPECT_EQ(checks.rightFirstTime(row.k), row.text.starts_with("Right"))
+        << "a follow-through counts as right at the first check";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FollowThrough,
+    testing::Values(
+        FollowRow{"dataAsPrinted", {}, 2, "416", "Right"},
+        FollowRow{"dataAsPrintedChained", {}, 3, "26", "Right"}, // 416 / 16
+        FollowRow{"noEarlierAnswer", {}, 2, "600", notRight},
+        // 4.6 is 3 % above the worked answer's rate: (4.6 - 4) x 1000.
+        FollowRow{"fromASlip", {{1, "4.6"}}, 2, "600", "Right, from your answer to question 1"},
+        FollowRow{"fromASlipInTheOtherUnit",
+                  {{1, "4600 kJ"}},
+                  2,
+                  "600",
+                  "Right, from your answer to question 1"},
+        FollowRow{"fromTheLatestAnswer",
+                  {{1, "4.6"}, {1, "4.7"}},
+                  2,
+                  "700",
+                  "Right, from your answer to question 1"},
+        FollowRow{"notFromAnEarlierOne", {{1, "4.6"}, {1, "4.7"}}, 2, "600", notRight},
+        FollowRow{"notFromAnUnreadableOne",
+                  {{1, "4.6"}, {1, "abc"}},
+                  2,
+                  "600",
+                  "Right, from your answer to question 1"},
+        // 600 is a third above 450, but it is what 4.6 gives: plausible, so carried on.
+        FollowRow{"chainedSlip",
+                  {{1, "4.6"}, {2, "600"}},
+                  3,
+                  "37.5",
+                  "Right, from your answer to question 2"},
+        FollowRow{"slipThroughAnUnansweredQuestion",
+                  {{1, "4.6"}},
+                  3,
+                  "37.5",
+                  "Right, from your answer to question 1"},
+        FollowRow{"rightEarlierAnswerSaysNothing", {{1, "4.416"}}, 2, "416", "Right"},
+        // Guesses: 0 and 1 lie more than a quarter from every value a careful student reaches.
+        FollowRow{"guessNought", {{1, "0"}}, 2, "-4000", notRight},
+        FollowRow{"guessOne", {{2, "1"}}, 3, "0.0625", notRight},
+        FollowRow{"beyondAQuarter", {{1, "5.6"}}, 2, "1600", notRight},
+        FollowRow{
+            "withinAQuarter", {{1, "5.5"}}, 2, "1500", "Right, from your answer to question 1"}),
+    testkit::rowName);
 
 TEST(CaseChecks, RefusesAShownValueThatIsNoNumber)
 {

@@ -187,6 +187,13 @@ TEST(StepSequence, checksTheQuestionOnScreenUntilItsAnswerIsSeenAndSaysHowTheChe
     EXPECT_FALSE(steps.check(1, {"2.4"})) << "a first attempt stays a first attempt";
 
     steps.press(hideAnswerButton(1));
+    // A box left empty beside a filled one is still to come: no error, and no first check.
+    const std::optional<CheckOutcome> half = steps.check(2, {" ", "72.7"});
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->verdicts[0], (Verdict{Verdict::Kind::Unanswered, "Still to be answered"}));
+    EXPECT_EQ(half->verdicts[1].kind, Verdict::Kind::Right);
+    EXPECT_EQ(steps.check(2, {"", ""})->verdicts[0].kind, Verdict::Kind::CannotRead)
+        << "a check with every box empty says how to write an answer";
     const std::optional<CheckOutcome> two = steps.check(2, {"0.509", "72.7 kJ"});
     ASSERT_TRUE(two);
     ASSERT_EQ(two->verdicts.size(), 2u);

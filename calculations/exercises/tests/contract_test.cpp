@@ -216,9 +216,10 @@ std::string shortest(double x)
 }
 
 // Every question asks for something a box can mark, and marks fairly in every case: the exact
-// value and the worked answer's number are right, a tenth more is not, and the teacher's range
-// ends on numbers marking takes. The number the box compares with is one the worked answer shows.
-// A student who types the exact values is right first time at every question.
+// value and the worked answer's number are right, a tenth beyond the teacher's ranges is not,
+// and the ranges end a step outside numbers marking takes. The number the box compares
+// with is one the worked answer shows. A student who types the exact values is right first time at
+// every question.
 TEST_P(ExerciseContract, EveryQuestionMarksTheWorkedAnswerRightInCases0To999)
 {
     for (std::uint32_t n = 0; n < 1000; ++n) {
@@ -245,15 +246,41 @@ TEST_P(ExerciseContract, EveryQuestionMarksTheWorkedAnswerRightInCases0To999)
                 ASSERT_EQ(checks.check(k, box, shortest(r.exact))->kind, Verdict::Kind::Right)
                     << where << "exact";
                 ASSERT_EQ(verdict(r.shown), Verdict::Kind::Right) << where << "shown";
-                ASSERT_EQ(verdict(shortest(r.exact * 1.1)), Verdict::Kind::NotRight)
-                    << where << "a tenth more";
+                const std::size_t shownPoint = r.shown.find('.');
+                const double half =
+                    0.5 *
+                    std::pow(10.0, shownPoint == std::string::npos
+                                       ? 0
+                                       : -static_cast<double>(r.shown.size() - shownPoint - 1));
+                // Each range is rounded outwards, by less than a step of one decimal more than
+                // the worked answer's: a step in from either end is right.
                 const std::string range = acceptedRange(r);
-                const std::size_t to = range.find(" to ");
-                ASSERT_NE(to, std::string::npos) << range;
-                const std::size_t unit = range.find(' ', to + 4);
-                ASSERT_EQ(verdict(range.substr(0, to)), Verdict::Kind::Right) << where << range;
-                ASSERT_EQ(verdict(range.substr(to + 4, unit - to - 4)), Verdict::Kind::Right)
-                    << where << range;
+                const int decimals = r.decimals >= 0 ? r.decimals
+                                     : shownPoint == std::string::npos
+                                         ? 0
+                                         : static_cast<int>(r.shown.size() - shownPoint - 1);
+                std::istringstream pieces(range);
+                double top = 0;
+                for (std::string low, to, high; pieces >> low >> to >> high;) {
+                    ASSERT_EQ(to, "to") << range;
+                    double ends[2] = {0, 0};
+                    std::from_chars(low.data(), low.data() + low.size(), ends[0]);
+                    std::from_chars(high.data(), high.data() + high.size(), ends[1]);
+                    const double step =
+                        std::min(std::pow(10.0, -decimals - 1), (ends[1] - ends[0]) / 4);
+                    EXPECT_EQ(verdict(shortest(ends[0] + step)), Verdict::Kind::Right)
+                        << where << range;
+                    EXPECT_EQ(verdict(shortest(ends[1] - step)), Verdict::Kind::Right)
+                        << where << range;
+                    top = ends[1];
+                    std::string word;
+                    if (!(pieces >> word) || word != "or")
+                        break;
+                }
+                // A tenth beyond the top of the ranges, and beyond the shown digit's rounding.
+                ASSERT_EQ(verdict(shortest(std::max(r.exact, top) * 1.1 + half)),
+                          Verdict::Kind::NotRight)
+                    << where << "a tenth more";
                 EXPECT_TRUE(shown.count(r.shown)) << where << "not in answer " << k;
                 // The two belong together: the number shown is the exact value cut to its
                 // digits, or lies within 2 % of it.

@@ -228,7 +228,7 @@ const answerWalks = {
     cachexia: {
         checks: [
             [1, ['15.7'], ['Right']],
-            [2, ['7,28 MJ', ''], ['Right', 'Cannot read an empty box: write a number such as 30.1']],
+            [2, ['7,28 MJ', ''], ['Right', 'Still to be answered']],
             [2, ['7280', '100kJ'], ['Right', 'Not right: try again, or see the worked answer']],
             [4, ['0.509'], ['Right, but in MJ: the question asks for kJ']],
             [6, ['500'], ['Not right: try again, or see the worked answer']],

@@ -64,7 +64,10 @@ std::vector<ExpectedResult> expected2(const ExampleCase& c)
     return {{.exact = exampleWalkExtra(c.subject.bmr, c.hours),
              .shown = shownText(c.walkextra),
              .units = {Unit::MJ, Unit::KJ},
-             .per = Per::Day}};
+             .per = Per::Day,
+             .workings = {{[](const std::vector<double>& v) { return ((2 * v[0]) * v[1]) / 24; },
+                           {datum(c.subject.bmr), datum(c.hours)}}},
+             .decimals = 2}};
 }
 
 PrintLines question3(const ExampleCase& c)
@@ -86,10 +89,14 @@ PrintLines answer3(const ExampleCase& c)
 
 std::vector<ExpectedResult> expected3(const ExampleCase& c)
 {
+    // A later result carries the student's own earlier one forward: its working names it.
     return {{.exact = exampleWalkLoss(c.walkextra),
              .shown = shownText(c.walkloss),
              .units = {Unit::Kg, Unit::G},
-             .per = Per::Week}};
+             .per = Per::Week,
+             .workings = {{[](const std::vector<double>& v) { return (7 * v[0]) / 30.45; },
+                           {earlier(2, 1, expected2(c))}}},
+             .decimals = 2}};
 }
 
 constexpr std::array<Step<ExampleCase>, 3> steps{{
