@@ -9,9 +9,9 @@
 //   prints the first sheet's caption, the window's for its case;
 // node sheetmodel.js steps CASESHEET ARGS...
 //   prints how many steps (worked answers) the first sheet's case has;
-// node sheetmodel.js lowest CASESHEET STEP ARGS...
-//   prints the lowest number marked right for each result of question STEP, one a line, from
-//   an accepted key (ARGS with --accepted).
+// node sheetmodel.js right CASESHEET STEP ARGS...
+//   prints a number marked right for each result of question STEP, one a line: the worked
+//   answer's own, from an accepted key (ARGS with --accepted).
 'use strict';
 
 const {spawnSync} = require('node:child_process');
@@ -50,12 +50,12 @@ const sectionLines = (sheet, kind, step = 0) => {
     return found.lines.map(lineText);
 };
 
-// The lowest number marked right for each result of question step, as the key words it: the
-// core's range begins with it ("2.4 to 2.53 kg").
-const lowestAccepted = (sheet, step) =>
-    (section(sheet, 'answer', step)?.accepted ?? []).map((a) => a.range.split(' ')[0]);
+// A number marked right for each result of question step: the worked answer's own, which is
+// right whatever the rule around it. (A range's ends are rounded outwards, so they need not be.)
+const rightAnswers = (sheet, step) =>
+    (section(sheet, 'answer', step)?.accepted ?? []).map((a) => a.shown);
 
-module.exports = {readSheets, sheetSet, lineText, section, sectionLines, lowestAccepted};
+module.exports = {readSheets, sheetSet, lineText, section, sectionLines, rightAnswers};
 
 if (require.main === module) {
     const [command, casesheet, ...rest] = process.argv.slice(2);
@@ -70,13 +70,13 @@ if (require.main === module) {
     } else if (command === 'steps') {
         const [sheet] = sheetSet(casesheet, rest).sheets;
         console.log(sheet.sections.filter((s) => s.kind === 'answer').length);
-    } else if (command === 'lowest') {
+    } else if (command === 'right') {
         const [step, ...args] = rest;
         const [sheet] = sheetSet(casesheet, args).sheets;
-        for (const low of lowestAccepted(sheet, Number(step)))
-            console.log(low);
+        for (const right of rightAnswers(sheet, Number(step)))
+            console.log(right);
     } else {
-        console.error('usage: node sheetmodel.js section|caption|steps|lowest CASESHEET ...');
+        console.error('usage: node sheetmodel.js section|caption|steps|right CASESHEET ...');
         process.exit(2);
     }
 }

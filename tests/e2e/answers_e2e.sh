@@ -5,9 +5,9 @@
 # after the last answer a line more in the question pane, which says how the checks went. The
 # answers come from casesheet's key (--accepted) for the case that the caption names.
 #
-#   question 1: the key's lowest number, with a decimal comma       Right
+#   question 1: the key's worked number, with a decimal comma       Right
 #   question 2: "abc" in the first box, 1 in the second             Cannot read, Not right
-#   question 4: the lowest number in kJ a day, as MJ without a unit Right, but in MJ
+#   question 4: the worked number in kJ a day, as MJ without a unit Right, but in MJ
 #
 # Usage: answers_e2e.sh PROGRAM CASESHEET
 set -euo pipefail
@@ -33,10 +33,11 @@ ew_layout cachexia
 xd_start
 sr_start_bus
 
-# The lowest number accepted for a result of question $1 (the $2nd line of its key).
-lowest()
+# The worked answer's number for a result of question $1 (the $2nd line of its key), which is
+# marked right.
+right_answer()
 {
-    node "$(dirname "${BASH_SOURCE[0]}")/../sheetmodel.js" lowest "$casesheet" "$1" \
+    node "$(dirname "${BASH_SOURCE[0]}")/../sheetmodel.js" right "$casesheet" "$1" \
         cachexia --case "$case" --accepted | sed -n "$2p"
 }
 
@@ -90,7 +91,7 @@ shot=$XD_TMP/shot.png
 xdotool windowactivate --sync "$window"
 echo "cachexia, case $case: answers typed with the keys alone"
 
-right=$(lowest 1 1)
+right=$(right_answer 1 1)
 key Tab
 type_text "${right/./,}"
 key Return
@@ -110,7 +111,7 @@ next_question 2
 next_question 3
 
 # The key gives kJ a day; the same number in MJ, with no unit, is off by a factor of 1000.
-in_mj=$(LC_ALL=C awk -v kj="$(lowest 4 1)" 'BEGIN { printf "%.4f", kj / 1000 }')
+in_mj=$(LC_ALL=C awk -v kj="$(right_answer 4 1)" 'BEGIN { printf "%.4f", kj / 1000 }')
 key Tab
 type_text "$in_mj"
 key Return

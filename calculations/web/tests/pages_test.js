@@ -17,7 +17,7 @@ const os = require('node:os');
 const path = require('node:path');
 const {pathToFileURL} = require('node:url');
 const {readArgs, launch, watchedPage, assertConsoleSilent} = require('./browser.js');
-const {sheetSet, lineText, lowestAccepted} = require('../../../tests/sheetmodel.js');
+const {sheetSet, lineText, rightAnswers} = require('../../../tests/sheetmodel.js');
 
 const args = readArgs();
 const engine = args.engine;
@@ -411,12 +411,12 @@ test('a reload, Back and Forward, and the address opened again keep the case and
     }
 });
 
-// Each step's lowest answer marked right, one a box, as the teacher's key gives them.
+// A right answer for each box of each step, as the teacher's key gives them.
 const accepted = (exercise, caseNumber) => {
     const [sheet] = sheetSet(args.casesheet, [exercise, '--case', `${caseNumber}`, '--accepted']).sheets;
     const steps = [];
     for (const s of sheet.sections.filter((s) => s.kind === 'answer'))
-        steps[s.step] = lowestAccepted(sheet, s.step);
+        steps[s.step] = rightAnswers(sheet, s.step);
     return steps;
 };
 

@@ -24,7 +24,7 @@ const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const {readArgs, launch, watchConsole} = require('./browser.js');
-const {sheetSet, lowestAccepted} = require('../../../tests/sheetmodel.js');
+const {sheetSet, rightAnswers} = require('../../../tests/sheetmodel.js');
 
 const args = readArgs();
 const engine = args.engine;
@@ -350,13 +350,13 @@ test('a sitting reports the case, each step and completion, and a second one res
     }
 });
 
-// Each step's lowest answers marked right, one a box, as the teacher's key gives them.
+// A right answer for each box of each step, as the teacher's key gives them.
 const accepted = (exercise, caseNumber) => {
     const [sheet] = sheetSet(args.casesheet,
         [exercise, '--case', `${caseNumber}`, '--accepted']).sheets;
     const steps = [];
     for (const section of sheet.sections.filter((s) => s.kind === 'answer'))
-        steps[section.step] = lowestAccepted(sheet, section.step);
+        steps[section.step] = rightAnswers(sheet, section.step);
     return steps;
 };
 
