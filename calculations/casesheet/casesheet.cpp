@@ -1,9 +1,11 @@
 #include "casesheet.h"
 
+#include "answersheet.h"
 #include "caselink.h"
 #include "caserange.h"
 #include "exercises.h"
 #include "floatchars.h"
+#include "markanswers.h"
 #include "outputfile.h"
 #include "quoting.h"
 
@@ -94,6 +96,20 @@ std::string option(const std::string& name, const std::string& text)
     return wrapped("  " + name + std::string(textColumn - 2 - name.size(), ' '), textColumn, text);
 }
 
+// "slimming: 1, 2, ..., 8; cachexia: 1, 2a, 2b, 3, ...", from the boxes each question has.
+std::string answerColumnList()
+{
+    std::string list;
+    for (const Exercise& exercise : exercises()) {
+        list += (list.empty() ? "" : "; ") + std::string(exercise.name) + ":";
+        const std::vector<AnswerColumn> columns =
+            answerColumns(answerBoxCountsOf(exercise.makeScript));
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            list += (i == 0 ? " " : ", ") + columns[i].name;
+    }
+    return list;
+}
+
 std::string usage(bool pdfSupported)
 {
     std::vector<std::string> counts;
@@ -108,7 +124,7 @@ std::string usage(bool pdfSupported)
                    "[--case N | --case A-B | --draws " +
                        (sameCount ? drawNames(first) : std::string("D1,...")) +
                        "] [--class FILE [--class-key WORD]] [--link URL] [--questions | "
-                       "--accepted] [--pdf FILE]") +
+                       "--accepted] [--pdf FILE] [--mark FILE]") +
            "\n" +
            wrapped("", 0,
                    "Prints a whole case of PROGRAM (" + joinedNames() +
@@ -154,6 +170,15 @@ std::string usage(bool pdfSupported)
                               "every answer in red under its own heading, or on a handout ruled "
                               "space for the working under every question") +
                       (pdfSupported ? "" : " (not in this casesheet, built without PDF support)")) +
+           option("--mark FILE",
+                  "mark a class's typed answers instead of printing sheets: FILE (- for standard "
+                  "input) is CSV, UTF-8, its first row naming the columns in any order: case (the "
+                  "case number), or name with --class FILE, and one column an answer (" +
+                      answerColumnList() +
+                      "); an empty cell is an answer not given. Prints the same CSV with a "
+                      "verdict column after each answer (such as \"2a verdict\") and a last "
+                      "column right, the questions right; a row that cannot be marked is named on "
+                      "standard error, its verdicts are left empty, and the status is 1") +
            option("--help", "show this text") + "\n" +
            wrapped(
                "", 0,
@@ -253,7 +278,7 @@ struct Unsupported : std::runtime_error {
 bool takesValue(std::string_view option)
 {
     return option == "--case" || option == "--draws" || option == "--pdf" || option == "--class" ||
-           option == "--class-key" || option == "--link";
+           option == "--class-key" || option == "--link" || option == "--mark";
 }
 
 bool isOption(std::string_view argument)
@@ -275,6 +300,8 @@ std::string valueNeeded(const std::string& option, int drawCount)
         return "--class-key needs the WORD that the class's cases are drawn with";
     if (option == "--link")
         return "--link needs the http:// or https:// URL of the folder that holds the pages";
+    if (option == "--mark")
+        return "--mark needs the FILE of the class's answers, CSV, or - for standard input";
     return "--pdf needs the name of the FILE to write the sheets to, or - for standard output";
 }
 
@@ -289,7 +316,26 @@ struct Request {
     std::optional<std::string> classFile;
     std::optional<std::string> classKey;
     std::optional<std::string> link;
+    std::optional<std::string> markFile;
 };
+
+// Marking prints no sheet: of the choices of cases and sheets, it takes a class list alone.
+void refuseBesideMarking(const Request& request)
+{
+    const char* other = request.cases       ? "--case"
+                        : request.draws     ? "--draws"
+                        : request.questions ? "--questions"
+                        : request.accepted  ? "--accepted"
+                        : request.pdf       ? "--pdf"
+                        : request.link      ? "--link"
+                                            : nullptr;
+    if (other)
+        throw UsageError(std::string("--mark marks the answers of the cases that its rows name, "
+                                     "and prints no sheet; leave out ") +
+                         other);
+    if (request.classFile && *request.classFile == "-" && *request.markFile == "-")
+        throw UsageError("--class and --mark cannot both read standard input; give one a file");
+}
 
 Request parseArguments(const std::vector<std::string>& args, bool pdfSupported)
 {
@@ -321,7 +367,8 @@ Request parseArguments(const std::vector<std::string>& args, bool pdfSupported)
             (option == "--pdf" && request.pdf) || (option == "--questions" && request.questions) ||
             (option == "--accepted" && request.accepted) ||
             (option == "--class" && request.classFile) ||
-            (option == "--class-key" && request.classKey) || (option == "--link" && request.link))
+            (option == "--class-key" && request.classKey) || (option == "--link" && request.link) ||
+            (option == "--mark" && request.markFile))
             throw UsageError(option + " given twice; give it once");
         if ((option == "--case" && request.draws) || (option == "--draws" && request.cases))
             throw UsageError("--case and --draws cannot be used together; give one");
@@ -369,12 +416,16 @@ Request parseArguments(const std::vector<std::string>& args, bool pdfSupported)
             if (const std::string problem = linkProblem(value); !problem.empty())
                 throw UsageError(problem + ": " + quotedArgument(value));
             request.link = value;
+        } else if (option == "--mark") {
+            request.markFile = value;
         } else {
             request.pdf = value;
         }
     }
     if (request.classKey && !request.classFile)
         throw UsageError("--class-key goes with --class FILE, the class list it draws cases for");
+    if (request.markFile)
+        refuseBesideMarking(request);
     if (request.link && request.draws)
         throw UsageError("--link gives each case's page by its case number, which a case given "
                          "by --draws has not; give --case or --class");
@@ -625,6 +676,10 @@ int runCaseSheet(const std::vector<std::string>& args, const CaseSheetOutput& ou
             return 2;
         }
     }
+    if (request.markFile)
+        return markAnswers(exercise, *request.markFile, request.classFile ? &members : nullptr,
+                           output, input, err);
+
     std::vector<std::uint32_t> numbers;
     std::vector<std::unique_ptr<ExerciseScript>> scripts = drawnScripts(request, members, numbers);
     std::vector<SheetHead> heads(scripts.size());
