@@ -4,18 +4,20 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
 #include <vector>
 
 // No Unicode library is built for the browser, which has its own normalize and toLowerCase; the
-// one character it lowers into two (U+0130, "İ") is given utf8proc's single "i".
+// one character it lowers into two (U+0130, "İ") is given utf8proc's single "i". The preprocessor
+// reads this JavaScript first, so its strings are in double quotes.
 // clang-format off
 EM_JS(int, browserName, (const char* text, int length, char* out, int capacity, int caseless), {
-    let name = UTF8ToString(text, length).normalize('NFC');
+    let name = UTF8ToString(text, length).normalize("NFC");
     if (caseless)
-        name = Array.from(name, (c) => c === '\u0130' ? 'i'
-                                     : c === '\u03C2' ? '\u03C3'
-                                     : c.toLowerCase()).join('');
+        name = Array.from(name, (c) => c === "\u0130" ? "i"
+                                     : c === "\u03C2" ? "\u03C3"
+                                     : c.toLowerCase()).join("");
     const size = lengthBytesUTF8(name);
     if (size + 1 > capacity)
         return -(size + 1);
