@@ -2,12 +2,14 @@
 // page's choices make, its standard output and standard error kept for the script to read, its
 // class list handed in from the page, and the list of exercises that the command knows. The sheets
 // are casesheet's own text; the page only sets it out.
+#include "answersheet.h"
 #include "casesheet.h"
 #include "exercises.h"
 
 #include <emscripten/emscripten.h>
 
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,23 @@ std::string jsonString(std::string_view text)
         if (c == '"' || c == '\\')
             out += '\\';
         out += c;
+    }
+    return out + "\"";
+}
+
+// Any text as a JSON string: a class's answers hold line breaks and quotes in their cells.
+std::string jsonText(std::string_view text)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\')
+            out += {'\\', c};
+        else if (byte < 0x20)
+            out += std::string("\\u00") + hex[byte >> 4] + hex[byte & 15];
+        else
+            out += c;
     }
     return out + "\"";
 }
@@ -106,6 +125,42 @@ EMSCRIPTEN_KEEPALIVE const char* teacherStandardError()
 EMSCRIPTEN_KEEPALIVE void teacherHoldList(const char* bytes, int length)
 {
     classList.assign(bytes, static_cast<std::size_t>(length));
+}
+
+// The class's answers, CSV, marked for exercise as casesheet --mark marks them, by case or (where
+// withClass) by name from the list that teacherHoldList holds, drawn with classKey:
+// {"csv": the marked CSV, "rows": its cells, "problems": ["line 4: ...", ...]}. A class list
+// that is refused is the one problem, and nothing is marked.
+EMSCRIPTEN_KEEPALIVE const char* teacherMarkAnswers(const char* exercise, const char* csv,
+                                                    int csvLength, int withClass,
+                                                    const char* classKey)
+{
+    MarkedSheet marked;
+    const Exercise* found = findExercise(exercise);
+    std::vector<ClassMember> members;
+    try {
+        if (withClass)
+            members = readClassList(exercise, classKey, classList);
+        if (found)
+            marked = markAnswerSheet(std::string_view(csv, static_cast<std::size_t>(csvLength)),
+                                     found->makeScript, withClass ? &members : nullptr);
+        else
+            marked.problems.push_back({0, "there is no exercise " + std::string(exercise)});
+    } catch (const std::invalid_argument& e) {
+        marked.problems.push_back({0, std::string("the class list: ") + e.what()});
+    }
+    standardOutput = "{\"csv\":" + jsonText(marked.csv) + ",\"rows\":[";
+    for (std::size_t r = 0; r < marked.rows.size(); ++r) {
+        standardOutput += r == 0 ? "[" : ",[";
+        for (std::size_t c = 0; c < marked.rows[r].size(); ++c)
+            standardOutput += (c == 0 ? "" : ",") + jsonText(marked.rows[r][c]);
+        standardOutput += "]";
+    }
+    standardOutput += "],\"problems\":[";
+    for (std::size_t i = 0; i < marked.problems.size(); ++i)
+        standardOutput += (i == 0 ? "" : ",") + jsonText(marked.problems[i].message);
+    standardOutput += "]}";
+    return standardOutput.c_str();
 }
 
 // The memory the last run's output holds, given back once the page has read it: a class set
