@@ -128,6 +128,14 @@ INSTANTIATE_TEST_SUITE_P(
                 onInput + "line 1 names the column '9', which is no answer of this exercise (1, 2, "
                           "3, 4, 5, 6, 7, 8): it is carried through unmarked\n",
                 1},
+        MarkRow{"ListAndAnswersBothOnStandardInput",
+                {"slimming", "--mark", "-", "--class", "-"},
+                "name,1\nBo,30\n",
+                "",
+                "casesheet: --class and --mark cannot both read standard input; give one a file "
+                "(try casesheet --help)\n",
+                2,
+                "Bo\n"},
         MarkRow{"NotBesideASheet",
                 {"slimming", "--mark", "-", "--case", "3"},
                 "",
