@@ -1,9 +1,11 @@
 #include "casesheet.h"
 
+#include "answersheet.h"
 #include "caselink.h"
 #include "caserange.h"
 #include "exercises.h"
 #include "floatchars.h"
+#include "markanswers.h"
 #include "outputfile.h"
 #include "quoting.h"
 
@@ -100,6 +102,20 @@ std::string option(const std::string& name, const std::string& text)
     return wrapped("  " + name + std::string(textColumn - 2 - name.size(), ' '), textColumn, text);
 }
 
+// "slimming: 1, 2, ..., 8; cachexia: 1, 2a, 2b, 3, ...", from the boxes each question has.
+std::string answerColumnList()
+{
+    std::string list;
+    for (const Exercise& exercise : exercises()) {
+        list += (list.empty() ? "" : "; ") + std::string(exercise.name) + ":";
+        const std::vector<AnswerColumn> columns =
+            answerColumns(answerBoxCountsOf(exercise.makeScript));
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            list += (i == 0 ? " " : ", ") + columns[i].name;
+    }
+    return list;
+}
+
 std::string usage(bool pdfSupported)
 {
     std::vector<std::string> counts;
@@ -114,7 +130,7 @@ std::string usage(bool pdfSupported)
                    "[--case N | --case A-B | --draws " +
                        (sameCount ? drawNames(first) : std::string("D1,...")) +
                        "] [--class FILE [--class-key WORD]] [--link URL] [--questions | "
-                       "--accepted] [--pdf FILE | --json]") +
+                       "--accepted] [--pdf FILE | --json] [--mark FILE]") +
            "\n" +
            wrapped("", 0,
                    "Prints a whole case of PROGRAM (" + joinedNames() +
@@ -165,6 +181,15 @@ std::string usage(bool pdfSupported)
                   "each line's runs of text with their columns and colours, each answer's ranges "
                   "marked right, the class's index; a refusal as {\"refused\": {\"field\", "
                   "\"message\", \"about\"}}, beside the message on standard error") +
+           option("--mark FILE",
+                  "mark a class's typed answers instead of printing sheets: FILE (- for standard "
+                  "input) is CSV, UTF-8, its first row naming the columns in any order: case (the "
+                  "case number), or name with --class FILE, and one column an answer (" +
+                      answerColumnList() +
+                      "); an empty cell is an answer not given. Prints the same CSV with a "
+                      "verdict column after each answer (such as \"2a verdict\") and a last "
+                      "column right, the questions right; a row that cannot be marked is named on "
+                      "standard error, its verdicts are left empty, and the status is 1") +
            option("--help", "show this text") + "\n" +
            wrapped(
                "", 0,
@@ -264,7 +289,7 @@ struct Unsupported : std::runtime_error {
 bool takesValue(std::string_view option)
 {
     return option == "--case" || option == "--draws" || option == "--pdf" || option == "--class" ||
-           option == "--class-key" || option == "--link";
+           option == "--class-key" || option == "--link" || option == "--mark";
 }
 
 bool isOption(std::string_view argument)
@@ -304,6 +329,8 @@ std::string valueNeeded(const std::string& option, int drawCount)
         return "--class-key needs the WORD that the class's cases are drawn with";
     if (option == "--link")
         return "--link needs the http:// or https:// URL of the folder that holds the pages";
+    if (option == "--mark")
+        return "--mark needs the FILE of the class's answers, CSV, or - for standard input";
     return "--pdf needs the name of the FILE to write the sheets to, or - for standard output";
 }
 
@@ -319,6 +346,7 @@ struct Request {
     std::optional<std::string> classFile;
     std::optional<std::string> classKey;
     std::optional<std::string> link;
+    std::optional<std::string> markFile;
 };
 
 // The option at args[i], and its value, into request; i is left at the last argument read.
@@ -336,7 +364,8 @@ void parseOption(const std::vector<std::string>& args, std::size_t& i, bool pdfS
         (option == "--pdf" && request.pdf) || (option == "--questions" && request.questions) ||
         (option == "--accepted" && request.accepted) || (option == "--json" && request.json) ||
         (option == "--class" && request.classFile) ||
-        (option == "--class-key" && request.classKey) || (option == "--link" && request.link))
+        (option == "--class-key" && request.classKey) || (option == "--link" && request.link) ||
+        (option == "--mark" && request.markFile))
         throw UsageError(option + " given twice; give it once");
     if ((option == "--case" && request.draws) || (option == "--draws" && request.cases))
         throw UsageError("--case and --draws cannot be used together; give one");
@@ -388,9 +417,30 @@ void parseOption(const std::vector<std::string>& args, std::size_t& i, bool pdfS
         if (const std::string problem = linkProblem(value); !problem.empty())
             throw UsageError(problem + ": " + quotedArgument(value));
         request.link = value;
+    } else if (option == "--mark") {
+        request.markFile = value;
     } else {
         request.pdf = value;
     }
+}
+
+// Marking prints no sheet: of the choices of cases and sheets, it takes a class list alone.
+void refuseBesideMarking(const Request& request)
+{
+    const char* other = request.cases       ? "--case"
+                        : request.draws     ? "--draws"
+                        : request.questions ? "--questions"
+                        : request.accepted  ? "--accepted"
+                        : request.pdf       ? "--pdf"
+                        : request.link      ? "--link"
+                        : request.json      ? "--json"
+                                            : nullptr;
+    if (other)
+        throw UsageError(std::string("--mark marks the answers of the cases that its rows name, "
+                                     "and prints no sheet; leave out ") +
+                         other);
+    if (request.classFile && *request.classFile == "-" && *request.markFile == "-")
+        throw UsageError("--class and --mark cannot both read standard input; give one a file");
 }
 
 Request parseArguments(const std::vector<std::string>& args, bool pdfSupported)
@@ -428,6 +478,8 @@ Request parseArguments(const std::vector<std::string>& args, bool pdfSupported)
     if (request.classKey && !request.classFile)
         throw UsageError("--class-key goes with --class FILE, the class list it draws cases for",
                          Field::ClassKey);
+    if (request.markFile)
+        refuseBesideMarking(request);
     if (request.link && request.draws)
         throw UsageError("--link gives each case's page by its case number, which a case given "
                          "by --draws has not; give --case or --class",
@@ -634,17 +686,23 @@ SheetSet sheetSet(const Request& request, const std::vector<ClassMember>& member
     return set;
 }
 
-// The sheets that args ask for; throws Refused.
-SheetSet sheetsFor(const std::vector<std::string>& args, const CaseSheetInput& input,
-                   bool pdfSupported, Request& request)
+// What args ask for; throws Refused.
+Request requestOf(const std::vector<std::string>& args, bool pdfSupported)
 {
     try {
-        request = parseArguments(args, pdfSupported);
+        return parseArguments(args, pdfSupported);
     } catch (const UsageError& e) {
         throw Refused{{e.field, e.what(), ""}};
     } catch (const Unsupported& e) {
         throw Refused{{SheetRefusal::Field::None, e.what(), ""}, false};
     }
+}
+
+// The sheets that args ask for; throws Refused.
+SheetSet sheetsFor(const std::vector<std::string>& args, const CaseSheetInput& input,
+                   bool pdfSupported, Request& request)
+{
+    request = requestOf(args, pdfSupported);
     return sheetSet(request, classMembers(request, input));
 }
 
@@ -684,8 +742,13 @@ int runCaseSheet(const std::vector<std::string>& args, const CaseSheetOutput& ou
     }
     Request request;
     SheetSet set;
+    std::vector<ClassMember> members;
     try {
-        set = sheetsFor(args, input, pdfSupported, request);
+        request = requestOf(args, pdfSupported);
+        members = classMembers(request, input);
+        // Marking prints no sheet, so none is drawn.
+        if (!request.markFile)
+            set = sheetSet(request, members);
     } catch (const Refused& refused) {
         const SheetRefusal& r = refused.refusal;
         err << "casesheet: " << (r.about.empty() ? "" : r.about + ": ") << r.message
@@ -695,6 +758,9 @@ int runCaseSheet(const std::vector<std::string>& args, const CaseSheetOutput& ou
             output.standardOutput(refusalJson(r) + "\n", reason);
         return 2;
     }
+    if (request.markFile)
+        return markAnswers(*request.exercise, *request.markFile,
+                           request.classFile ? &members : nullptr, output, input, err);
     const std::string& program = set.program;
 
     if (request.json)

@@ -1,6 +1,7 @@
 #include "classlist.h"
 
 #include "draws.h"
+#include "names.h"
 #include "quoting.h"
 
 #include <stdexcept>
@@ -41,7 +42,7 @@ std::uint32_t classCaseNumber(std::string_view exercise, std::string_view classK
     add("\n");
     add(classKey);
     add("\n");
-    add(name);
+    add(teacherName(name));
     return static_cast<std::uint32_t>(hash % (std::uint64_t{largestCaseNumber} + 1));
 }
 
@@ -53,7 +54,8 @@ std::vector<ClassMember> readClassList(std::string_view exercise, std::string_vi
         text.remove_prefix(3);
 
     std::vector<ClassMember> members;
-    std::unordered_map<std::string_view, std::size_t> lineOfName;
+    // Each name's place in members, by the name whatever its letter case.
+    std::unordered_map<std::string, std::size_t> placeOfName;
     std::unordered_set<std::uint32_t> taken;
     std::size_t number = 0;
     while (!text.empty()) {
@@ -64,35 +66,40 @@ std::vector<ClassMember> readClassList(std::string_view exercise, std::string_vi
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
 
-        const std::string_view name = trimmed(line);
-        if (name.empty() || name.front() == '#')
+        const std::string_view given = trimmed(line);
+        if (given.empty() || given.front() == '#')
             continue;
-        const TextFault fault = textFault(name);
+        const TextFault fault = textFault(given);
         if (fault == TextFault::notUtf8)
             throw std::invalid_argument(lineNamed(number) + " is not UTF-8 text: " +
-                                        quotedArgument(name) + "; save the list as UTF-8");
+                                        quotedArgument(given) + "; save the list as UTF-8");
         if (fault == TextFault::controlOrInvisible)
             throw std::invalid_argument(
                 lineNamed(number) +
-                " holds a control or format character: " + quotedArgument(name));
+                " holds a control or format character: " + quotedArgument(given));
+        const std::string name = teacherName(given);
         if (characterCount(name) > longestStudentName)
             throw std::invalid_argument(
                 lineNamed(number) + " holds a name of " + std::to_string(characterCount(name)) +
                 " characters; a name has at most " + std::to_string(longestStudentName));
-        if (const auto earlier = lineOfName.find(name); earlier != lineOfName.end())
+        const auto [earlier, isNew] = placeOfName.emplace(caselessName(name), members.size());
+        if (!isNew) {
+            const ClassMember& first = members[earlier->second];
+            const std::string inOtherCase =
+                first.name == name ? "" : ", in other letter case: " + quotedArgument(name);
             throw std::invalid_argument(lineNamed(number) + " repeats the name on " +
-                                        lineNamed(earlier->second) + ", " + quotedArgument(name) +
-                                        "; give each student one line");
+                                        lineNamed(first.line) + ", " + quotedArgument(first.name) +
+                                        inOtherCase + "; give each student one line");
+        }
         if (members.size() == mostStudentsInClass)
             throw std::invalid_argument(
                 lineNamed(number) + " names student " + std::to_string(mostStudentsInClass + 1) +
                 "; a class list holds at most " + std::to_string(mostStudentsInClass));
-        lineOfName.emplace(name, number);
 
         std::uint32_t caseNumber = classCaseNumber(exercise, classKey, name);
         while (!taken.insert(caseNumber).second)
             caseNumber = caseNumber == largestCaseNumber ? 0 : caseNumber + 1;
-        members.push_back({std::string(name), caseNumber, number});
+        members.push_back({name, caseNumber, number});
     }
     if (members.empty())
         throw std::invalid_argument("the class list names no student; write one name a line");

@@ -13,13 +13,14 @@ inline constexpr std::size_t longestStudentName = 100; // characters
 inline constexpr std::size_t longestClassKey = 100;    // characters
 
 struct ClassMember {
-    std::string name;
+    std::string name; // as teacherName gives it
     std::uint32_t caseNumber = 0;
     std::size_t line = 0; // in the list as given, from 1
 };
 
 // The case a name draws first: FNV-1a (64 bits) of the exercise's name, a line feed, the class
-// key, a line feed and the student's name, all as UTF-8, taken modulo 1000000.
+// key, a line feed and the student's name as teacherName gives it, all as UTF-8, taken modulo
+// 1000000. name is valid UTF-8.
 std::uint32_t classCaseNumber(std::string_view exercise, std::string_view classKey,
                               std::string_view name);
 
@@ -30,7 +31,8 @@ std::uint32_t classCaseNumber(std::string_view exercise, std::string_view classK
 // ends of a line, and blank lines and lines that begin with # are left out. Throws
 // std::invalid_argument naming the line when a line is not UTF-8, holds a control or format
 // character, or has a name longer than longestStudentName characters, when a name repeats an
-// earlier one, or when the list names more than mostStudentsInClass students or none.
+// earlier one or differs from it only in letter case (caselessName), or when the list names more
+// than mostStudentsInClass students or none.
 std::vector<ClassMember> readClassList(std::string_view exercise, std::string_view classKey,
                                        std::string_view text);
 

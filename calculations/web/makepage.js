@@ -54,6 +54,7 @@ const values = {
         : fs.readFileSync(args.wasm)).toString('base64'),
     MODULE: () => `${script('loader')}\n${script('module')}`,
     SCRIPT: () => script('script'),
+    MARK_SCRIPT: () => script('mark-script'),
     // npm's qrcode-generator, with its licence at its head, for the teacher's page.
     PLATFORM: () => script('platform'),
     QRCODE: () => script('qrcode'),

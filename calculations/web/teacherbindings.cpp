@@ -1,11 +1,14 @@
 // What the teacher's page sees of the sheets: the list of exercises, and for the page's choices
 // the core's model of the sheets they make, or which choice is refused and why, as JSON. The
 // page's class list is handed in as casesheet's standard input or its file; nothing is written.
+// A class's typed answers are marked as casesheet --mark marks them.
+#include "answersheet.h"
 #include "casesheet.h"
 #include "exercises.h"
 
 #include <emscripten/emscripten.h>
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,15 +20,19 @@ namespace
 std::string reply;
 std::string classList;
 
-// A string as a JSON string: the exercises' names and titles are plain ASCII, but a quote or a
-// backslash must not end the text early.
-std::string jsonString(std::string_view text)
+// Any text as a JSON string: a class's answers hold line breaks and quotes in their cells.
+std::string jsonText(std::string_view text)
 {
+    static const char hex[] = "0123456789abcdef";
     std::string out = "\"";
-    for (char c : text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\')
-            out += '\\';
-        out += c;
+            out += {'\\', c};
+        else if (byte < 0x20)
+            out += std::string("\\u00") + hex[byte >> 4] + hex[byte & 15];
+        else
+            out += c;
     }
     return out + "\"";
 }
@@ -45,7 +52,7 @@ EMSCRIPTEN_KEEPALIVE const char* teacherExercises()
             title.pop_back();
         if (reply.size() > 1)
             reply += ",";
-        reply += "{\"name\":" + jsonString(exercise.name) + ",\"title\":" + jsonString(title) + "}";
+        reply += "{\"name\":" + jsonText(exercise.name) + ",\"title\":" + jsonText(title) + "}";
     }
     reply += "]";
     return reply.c_str();
@@ -92,6 +99,42 @@ EMSCRIPTEN_KEEPALIVE const char* teacherSheets(const char* exercise, const char*
 EMSCRIPTEN_KEEPALIVE void teacherHoldList(const char* bytes, int length)
 {
     classList.assign(bytes, static_cast<std::size_t>(length));
+}
+
+// The class's answers, CSV, marked for exercise as casesheet --mark marks them, by case or (where
+// withClass) by name from the list that teacherHoldList holds, drawn with classKey:
+// {"csv": the marked CSV, "rows": its cells, "problems": ["line 4: ...", ...]}. A class list
+// that is refused is the one problem, and nothing is marked.
+EMSCRIPTEN_KEEPALIVE const char* teacherMarkAnswers(const char* exercise, const char* csv,
+                                                    int csvLength, int withClass,
+                                                    const char* classKey)
+{
+    MarkedSheet marked;
+    const Exercise* found = findExercise(exercise);
+    std::vector<ClassMember> members;
+    try {
+        if (withClass)
+            members = readClassList(exercise, classKey, classList);
+        if (found)
+            marked = markAnswerSheet(std::string_view(csv, static_cast<std::size_t>(csvLength)),
+                                     found->makeScript, withClass ? &members : nullptr);
+        else
+            marked.problems.push_back({0, "there is no exercise " + std::string(exercise)});
+    } catch (const std::invalid_argument& e) {
+        marked.problems.push_back({0, std::string("the class list: ") + e.what()});
+    }
+    reply = "{\"csv\":" + jsonText(marked.csv) + ",\"rows\":[";
+    for (std::size_t r = 0; r < marked.rows.size(); ++r) {
+        reply += r == 0 ? "[" : ",[";
+        for (std::size_t c = 0; c < marked.rows[r].size(); ++c)
+            reply += (c == 0 ? "" : ",") + jsonText(marked.rows[r][c]);
+        reply += "]";
+    }
+    reply += "],\"problems\":[";
+    for (std::size_t i = 0; i < marked.problems.size(); ++i)
+        reply += (i == 0 ? "" : ",") + jsonText(marked.problems[i].message);
+    reply += "]}";
+    return reply.c_str();
 }
 
 // The memory the last reply holds, given back once the page has read it: a class set of a

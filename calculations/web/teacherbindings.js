@@ -40,3 +40,26 @@ Module['holdList'] = (bytes) => {
         _free(pointer);
     }
 };
+
+// A class's answers (csv, a Uint8Array) marked for exercise: {csv, rows, problems}. With
+// classKey a string, each row's case comes from its name on the list that holdList holds.
+Module['markAnswers'] = (exercise, csv, classKey = null) => {
+    const strings = [exercise, classKey ?? ''].map((text) => {
+        const size = lengthBytesUTF8(text) + 1;
+        const pointer = _malloc(size);
+        stringToUTF8(text, pointer, size);
+        return pointer;
+    });
+    const bytes = _malloc(Math.max(csv.length, 1));
+    try {
+        if (!bytes || strings.includes(0))
+            throw new Error('out of memory');
+        HEAPU8.set(csv, bytes);
+        const reply = UTF8ToString(_teacherMarkAnswers(strings[0], bytes, csv.length,
+            classKey === null ? 0 : 1, strings[1]));
+        _teacherForget();
+        return JSON.parse(reply);
+    } finally {
+        [...strings, bytes].forEach((pointer) => _free(pointer));
+    }
+};

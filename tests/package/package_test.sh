@@ -197,7 +197,7 @@ project_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCach
 depends=$(dpkg-deb -f "$deb" Depends)
 # dpkg-shlibdeps names the packages of the libraries the programs link; the faces that casesheet
 # prints names in are named by hand.
-for library in libc6 libstdc++6 libqt6widgets6 libqrcodegencpp1 fonts-dejavu-core \
+for library in libc6 libstdc++6 libqt6widgets6 libqrcodegencpp1 libutf8proc2 fonts-dejavu-core \
     fonts-droid-fallback; do
     tr ',' '\n' <<<"$depends" | awk '{ print $1 }' | grep -qxF "$library" ||
         fail "Depends lacks $library: $depends"

@@ -55,7 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"\xCE\x91\xCE\xB8\xCE\xB7\xCE\xBD\xCE\xAC", 1},
                  {"\xE7\x8E\x8B\xE8\x8A\xB3", 2},
                  {"\xD9\x84\xD9\x8A\xD9\x84\xD9\x89", 3}}},
-        ListRow{"CaseMattersBetweenNames", "Bo\nBO\n", {{"Bo", 1}, {"BO", 2}}}),
+        ListRow{
+            "InnerBlanksMadeOne", "Ana  Lima\nBo \xC2\xA0 Li\n", {{"Ana Lima", 1}, {"Bo Li", 2}}},
+        ListRow{"DecomposedNameComposed", "Jose\xCC\x81\n", {{"Jos\xC3\xA9", 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::string manyNames(std::size_t count)
@@ -91,6 +93,21 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RefusedRow{"RepeatedName", "Ana\nBo\n\n  Ana \n",
                    "line 4 repeats the name on line 1, 'Ana'; give each student one line"},
+        RefusedRow{"NameRepeatedWithOtherBlanks", "Ana Lima\nAna   Lima\n",
+                   "line 2 repeats the name on line 1, 'Ana Lima'; give each student one line"},
+        RefusedRow{"NameRepeatedDecomposed", "Jos\xC3\xA9\nJose\xCC\x81\n",
+                   "line 2 repeats the name on line 1, 'Jos\xC3\xA9'; give each student one line"},
+        RefusedRow{"NameRepeatedInOtherLetterCase", "Bo\nAna\nBO\n",
+                   "line 3 repeats the name on line 1, 'Bo', in other letter case: 'BO'; give "
+                   "each student one line"},
+        RefusedRow{"AccentedNameInOtherLetterCase", "jos\xC3\xA9\nJOSE\xCC\x81\n",
+                   "line 2 repeats the name on line 1, 'jos\xC3\xA9', in other letter case: "
+                   "'JOS\xC3\x89'; give each student one line"},
+        RefusedRow{
+            "GreekFinalSigmaInOtherLetterCase",
+            "\xCE\x9F\xCE\xB4\xCE\xBF\xCF\x82\n\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3\n",
+            "line 2 repeats the name on line 1, '\xCE\x9F\xCE\xB4\xCE\xBF\xCF\x82', in other "
+            "letter case: '\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3'; give each student one line"},
         RefusedRow{"BytesThatAreNotUtf8", "Ana\nJos\xE9\n",
                    "line 2 is not UTF-8 text: 'Jos\\xE9'; save the list as UTF-8"},
         RefusedRow{"ControlCharacter", "Ana\x07\n",
@@ -126,6 +143,14 @@ TEST(ClassList, CaseNumbersFollowTheDocumentedHash)
     EXPECT_EQ(classCaseNumber("slimming", "", "Bo"), 768382u);
     EXPECT_EQ(classCaseNumber("cachexia", "2027", "\xCE\x91\xCE\xB8\xCE\xB7\xCE\xBD\xCE\xAC"),
               890365u);
+}
+
+// The same name typed on two computers: composed, decomposed (NFD) and with a doubled blank.
+TEST(ClassList, ANameGivesOneCaseHoweverItWasTyped)
+{
+    EXPECT_EQ(readClassList("slimming", "", "Jos\xC3\xA9")[0].caseNumber, 632039u);
+    EXPECT_EQ(readClassList("slimming", "", "Jose\xCC\x81")[0].caseNumber, 632039u);
+    EXPECT_EQ(readClassList("slimming", "", "Ana  Lima")[0].caseNumber, 241538u);
 }
 
 // Two names of one first case, found by a search with the hash worked out apart from this code.

@@ -517,6 +517,47 @@ test('Chromium only, Firefox\'s print is not checked: every printed code reads a
     }
 });
 
+// José's slimming case with no class key is 632039, whose BMI is right from 30.57 to 31.8; the
+// row names him decomposed and in capitals, as another computer may have typed him.
+test('a class\'s answers, pasted, are marked as casesheet marks them and offered as CSV', {skip: !exercises.includes('slimming') && 'no slimming'}, async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'teacher-mark-'));
+    try {
+        const list = 'Ana Lima\nJos\u00e9\n';
+        const answers = 'name,1\nJOSE\u0301,31\nZed,1\n';
+        fs.writeFileSync(path.join(folder, 'class.txt'), list);
+        fs.writeFileSync(path.join(folder, 'answers.csv'), answers);
+        const run = native(['slimming', '--mark', path.join(folder, 'answers.csv'), '--class',
+            path.join(folder, 'class.txt')]);
+        assert.equal(run.status, 1, run.stderr);
+        const page = await open('?exercise=slimming');
+        await page.click('#from-class');
+        await page.$eval('#classlist', (area, text) => {
+            area.value = text;
+        }, list);
+        await page.$eval('#answers', (area, text) => {
+            area.value = text;
+        }, answers);
+        await page.click('#mark');
+        await page.waitForSelector('#download-marks:not([hidden])');
+        const rows = await page.$$eval('#marks tr', (all) =>
+            all.map((row) => [...row.cells].map((cell) => cell.textContent)));
+        assert.deepEqual(rows, [['name', '1', '1 verdict', 'right'],
+            ['JOSE\u0301', '31', 'Right', '1'], ['Zed', '1', '', '']]);
+        const [href, name] = await page.$eval('#download-marks', (a) => [a.href, a.download]);
+        const prefix = 'data:text/csv;charset=utf-8,';
+        assert.ok(href.startsWith(prefix), href);
+        assert.equal(decodeURIComponent(href.slice(prefix.length)), run.stdout);
+        assert.equal(name, 'slimming-marked.csv');
+        assert.deepEqual(await page.$$eval('#mark-problems li', (all) => all.map((li) => li.textContent)),
+            ['line 3: \'Zed\' is no name on the class list']);
+        assert.equal(await page.$eval('#mark-status', (p) => p.textContent),
+            '2 rows of slimming marked; 1 could not be: see below.');
+        await page.close();
+    } finally {
+        fs.rmSync(folder, {recursive: true, force: true});
+    }
+});
+
 test('axe finds nothing to mend, colour contrast included', async () => {
     const axe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
     const exercise = exercises[0];

@@ -1,0 +1,36 @@
+#include "markanswers.h"
+
+#include "answersheet.h"
+#include "quoting.h"
+
+#include <ostream>
+
+int markAnswers(const Exercise& exercise, const std::string& file,
+                const std::vector<ClassMember>* classList, const CaseSheetOutput& output,
+                const CaseSheetInput& input, std::ostream& err)
+{
+    const std::string named =
+        file == "-" ? "the answers on standard input" : "the answers " + quotedArgument(file);
+    std::string text;
+    std::string reason;
+    if (!(file == "-" ? input.standardInput(text, reason) : input.file(file, text, reason))) {
+        err << "casesheet: could not read " << named << ": " << reason << "\n";
+        return 2;
+    }
+    // The reader stops just past this size, which a class's answers are far under.
+    if (text.size() > largestClassList) {
+        err << "casesheet: " << named << ": they are larger than " << (largestClassList >> 20)
+            << " MiB; give a class's answers, a student a row\n";
+        return 2;
+    }
+    const MarkedSheet marked = markAnswerSheet(text, exercise.makeScript, classList);
+    for (const SheetProblem& problem : marked.problems)
+        err << "casesheet: " << named << ": " << problem.message << "\n";
+    if (marked.csv.empty())
+        return 2;
+    if (!output.standardOutput(marked.csv, reason)) {
+        err << "casesheet: could not write the marked answers: " << reason << "\n";
+        return 1;
+    }
+    return marked.problems.empty() ? 0 : 1;
+}
