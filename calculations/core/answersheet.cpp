@@ -1,5 +1,6 @@
 #include "answersheet.h"
 
+#include "casenumber.h"
 #include "draws.h"
 #include "names.h"
 #include "quoting.h"
@@ -162,16 +163,6 @@ bool looksLikeAQuestion(std::string_view key)
 std::string lineNamed(std::size_t line)
 {
     return "line " + std::to_string(line);
-}
-
-std::optional<std::uint32_t> caseNumberIn(std::string_view cell)
-{
-    std::uint32_t n = 0;
-    const auto [end, error] = std::from_chars(cell.data(), cell.data() + cell.size(), n);
-    if (cell.empty() || error != std::errc() || end != cell.data() + cell.size() ||
-        n > maxCaseNumber || cell.front() == '-' || cell.front() == '+')
-        return std::nullopt;
-    return n;
 }
 
 // What each column of the first row is.
@@ -346,12 +337,12 @@ MarkedSheet markAnswerSheet(std::string_view csv, const ScriptMaker& makeScript,
         std::uint32_t caseNumber = 0;
         if (columns.caseColumn) {
             const std::string_view cell = trimmed(row.fields[*columns.caseColumn]);
-            const std::optional<std::uint32_t> n = caseNumberIn(cell);
+            const std::optional<std::uint32_t> n = caseNumberFrom(cell);
             if (!n) {
                 bad(cell.empty() ? " gives no case"
                                  : ": " + quotedArgument(cell) +
                                        " is not a case: give a whole number from 0 to " +
-                                       std::to_string(maxCaseNumber));
+                                       std::to_string(largestCaseNumber));
                 continue;
             }
             caseNumber = *n;
