@@ -3,9 +3,9 @@
 # and captions it must refuse, with one line and status 2 and nothing changed; a failure part-way
 # that must leave nothing behind; then a new exercise, which must change nothing outside its
 # folder but its line in ENERGY_EXERCISES, and must build and pass its own tests and its contract
-# rows, with every kind of test that runs it labelled with its name, and its page must walk. Its
-# window, end-to-end and screen-reader tests are not run here: they need the whole window build
-# and take minutes (ctest -L NAME runs them).
+# rows, with every kind of test that runs it labelled with its name. Its window, end-to-end,
+# screen-reader and page tests are not run here: they need the whole build, the page's a web tree
+# of its own, and take minutes (ctest -L NAME runs them).
 #
 # Usage: newexercise_test.sh SOURCE_DIR SCRATCH_DIR [COMPILER_LAUNCHER]
 # The scratch copy's build compiles the Qt-free libraries and the exercises' tests again: about a
@@ -159,22 +159,6 @@ compile=$(ninja -C "$build" -t commands "$main_object" | tail -n 1)
 grep -q "^\[  PASSED  \] 1[0-9] tests" "$scratch.out" ||
     fail "the contract ran too few rows for $name: $(tail -n 3 "$scratch.out")"
 passed "it builds, its generated main compiles, and its own tests and its contract rows pass"
-
-# Its page, made in the scratch tree's web preset and walked in both browsers, as ctest -L NAME
-# runs it; the npm packages are the tree's own, which the copy leaves out.
-for modules in calculations/web/node_modules calculations/web/tests/node_modules; do
-    [[ ! -d $source_dir/$modules ]] || ln -sfn "$source_dir/$modules" "$modules"
-done
-cmake --build --preset default --target casesheet >"$scratch.out" 2>&1 ||
-    fail "building casesheet failed: $(grep -m 20 -E 'error|FAILED' "$scratch.out")"
-ctest --test-dir "$build" -R "^${name}_page\$" --output-on-failure >"$scratch.out" 2>&1 ||
-    fail "${name}_page failed: $(tail -n 40 "$scratch.out")"
-if grep -q "Not Run\|Skipped" "$scratch.out"; then
-    echo "  skipped: ${name}_page, which needs emscripten (tools/setup --web installs it)"
-else
-    grep -q "100% tests passed" "$scratch.out" || fail "${name}_page did not run: $(tail -n 5 "$scratch.out")"
-    passed "its page walks in both browsers"
-fi
 
 # Every kind of test that runs an exercise takes this one in under its label.
 ctest --test-dir "$build" -N -L "^$name\$" >"$scratch.out" 2>/dev/null
