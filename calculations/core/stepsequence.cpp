@@ -150,9 +150,9 @@ std::optional<CheckOutcome> StepSequence::check(int k, const std::vector<std::st
             outcome.verdicts.push_back({Verdict::Kind::Unanswered, "Still to be answered"});
         } else {
             outcome.verdicts.push_back(*checks_->check(k, box, answer));
-            keepCheck(progress_.boxes[static_cast<std::size_t>(k - 1)]
-                                     [static_cast<std::size_t>(box - 1)],
-                      answer, outcome.verdicts.back().kind);
+            keepCheck(
+                progress_.boxes[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(box - 1)],
+                answer, outcome.verdicts.back().kind);
         }
         // Where a question asks for more than one result, a listener cannot see which box a
         // verdict sits under, so it is named.

@@ -181,7 +181,8 @@ public:
     // The page draws a fresh case's number itself, so that it can name it in the address.
     PageBinding(const std::string& exercise, std::uint32_t caseNumber, int columnWidth,
                 int lineHeight)
-        : caseNumber_(caseNumber), page_(exerciseNamed(exercise), caseNumber,
+        : caseNumber_(caseNumber),
+          page_(exerciseNamed(exercise), caseNumber,
                 PrintMetrics{columnWidth, lineHeight, [](const std::string& text) {
                                  return static_cast<int>(std::lround(
                                      measurePageText(text.c_str(), static_cast<int>(text.size()))));

@@ -299,7 +299,11 @@ std::vector<PlacedRow> placedRows(const QString& pdf, int page)
         const auto m = it.next();
         const long key = std::lround(m.captured(2).toDouble() * 10);
         QString w = m.captured(5);
-        w.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+        w.replace("&lt;", "<")
+            .replace("&gt;", ">")
+            .replace("&quot;", "\"")
+            .replace("&apos;", "'")
+            .replace("&amp;", "&");
         PlacedRow& row = rows[key];
         row.text += (row.text.empty() ? "" : " ") + w.toStdString();
         row.top = m.captured(2).toDouble() * pixelsPerPoint;
