@@ -1,5 +1,6 @@
 #include "sheet.h"
 
+#include "json.h"
 #include "marking.h"
 
 #include <charconv>
@@ -21,81 +22,6 @@ SheetSection section(SheetSection::Kind kind, int step, const PrintLines& lines)
              kind == SheetSection::Kind::Answer ? SheetInk::Answer : SheetInk::Question);
     return out;
 }
-
-// A JSON text written in order: a comma goes in wherever a value follows another in the same
-// object or array.
-class Json
-{
-public:
-    const std::string& text() const { return out_; }
-
-    Json& open(char bracket)
-    {
-        separate();
-        out_ += bracket;
-        return *this;
-    }
-    Json& close(char bracket)
-    {
-        out_ += bracket;
-        needsComma_ = true;
-        return *this;
-    }
-    Json& key(std::string_view name)
-    {
-        string(name);
-        out_ += ':';
-        needsComma_ = false;
-        return *this;
-    }
-    Json& string(std::string_view value)
-    {
-        separate();
-        out_ += '"';
-        for (char c : value) {
-            if (c == '"' || c == '\\') {
-                out_ += '\\';
-                out_ += c;
-            } else if (static_cast<unsigned char>(c) < 0x20) {
-                static constexpr char hex[] = "0123456789abcdef";
-                out_ += "\\u00";
-                out_ += hex[(c >> 4) & 0xf];
-                out_ += hex[c & 0xf];
-            } else {
-                out_ += c;
-            }
-        }
-        out_ += '"';
-        needsComma_ = true;
-        return *this;
-    }
-    Json& number(long long value)
-    {
-        separate();
-        char digits[24];
-        out_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-        needsComma_ = true;
-        return *this;
-    }
-    Json& null()
-    {
-        separate();
-        out_ += "null";
-        needsComma_ = true;
-        return *this;
-    }
-
-private:
-    void separate()
-    {
-        if (needsComma_)
-            out_ += ',';
-        needsComma_ = false;
-    }
-
-    std::string out_;
-    bool needsComma_ = false;
-};
 
 const char* sectionName(SheetSection::Kind kind)
 {

@@ -5,6 +5,7 @@
 // compile and set up before its first line.
 #include "casenumber.h"
 #include "exercisepage.h"
+#include "json.h"
 #include "quoting.h"
 
 #include <emscripten/em_js.h>
@@ -25,91 +26,6 @@ EM_JS(double, measurePageText, (const char* text, int length),
 
 namespace
 {
-
-// A JSON text written in order: a comma goes in wherever a value follows another in the same
-// object or array.
-class Json
-{
-public:
-    const std::string& text() const { return out_; }
-
-    Json& open(char bracket)
-    {
-        separate();
-        out_ += bracket;
-        return *this;
-    }
-    Json& close(char bracket)
-    {
-        out_ += bracket;
-        needsComma_ = true;
-        return *this;
-    }
-    Json& key(std::string_view name)
-    {
-        string(name);
-        out_ += ':';
-        needsComma_ = false;
-        return *this;
-    }
-    Json& string(std::string_view value)
-    {
-        separate();
-        out_ += '"';
-        for (char c : value) {
-            if (c == '"' || c == '\\') {
-                out_ += '\\';
-                out_ += c;
-            } else if (static_cast<unsigned char>(c) < 0x20) {
-                static constexpr char hex[] = "0123456789abcdef";
-                out_ += "\\u00";
-                out_ += hex[(c >> 4) & 0xf];
-                out_ += hex[c & 0xf];
-            } else {
-                out_ += c;
-            }
-        }
-        out_ += '"';
-        needsComma_ = true;
-        return *this;
-    }
-    Json& number(int value)
-    {
-        separate();
-        char digits[16];
-        out_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-        needsComma_ = true;
-        return *this;
-    }
-    // A JSON text made elsewhere, as one value.
-    Json& raw(std::string_view json)
-    {
-        separate();
-        out_ += json;
-        needsComma_ = true;
-        return *this;
-    }
-    Json& boolean(bool value) { return literal(value ? "true" : "false"); }
-    Json& null() { return literal("null"); }
-
-private:
-    Json& literal(std::string_view word)
-    {
-        separate();
-        out_ += word;
-        needsComma_ = true;
-        return *this;
-    }
-    void separate()
-    {
-        if (needsComma_)
-            out_ += ',';
-        needsComma_ = false;
-    }
-
-    std::string out_;
-    bool needsComma_ = false;
-};
 
 void control(Json& out, const std::string& name, const std::string& caption, const TwipRect& rect)
 {

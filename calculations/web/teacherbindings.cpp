@@ -5,6 +5,7 @@
 #include "answersheet.h"
 #include "casesheet.h"
 #include "exercises.h"
+#include "json.h"
 
 #include <emscripten/emscripten.h>
 
@@ -20,23 +21,6 @@ namespace
 std::string reply;
 std::string classList;
 
-// Any text as a JSON string: a class's answers hold line breaks and quotes in their cells.
-std::string jsonText(std::string_view text)
-{
-    static const char hex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\')
-            out += {'\\', c};
-        else if (byte < 0x20)
-            out += std::string("\\u00") + hex[byte >> 4] + hex[byte & 15];
-        else
-            out += c;
-    }
-    return out + "\"";
-}
-
 } // namespace
 
 extern "C" {
@@ -45,16 +29,15 @@ extern "C" {
 // window's caption before the case: [{"name":..., "title":...}, ...].
 EMSCRIPTEN_KEEPALIVE const char* teacherExercises()
 {
-    reply = "[";
+    Json out;
+    out.open('[');
     for (const Exercise& exercise : exercises()) {
         std::string title = exercise.layout.captionPrefix;
         while (!title.empty() && (title.back() == ' ' || title.back() == ':'))
             title.pop_back();
-        if (reply.size() > 1)
-            reply += ",";
-        reply += "{\"name\":" + jsonText(exercise.name) + ",\"title\":" + jsonText(title) + "}";
+        out.open('{').key("name").string(exercise.name).key("title").string(title).close('}');
     }
-    reply += "]";
+    reply = out.close(']').text();
     return reply.c_str();
 }
 
@@ -123,17 +106,18 @@ EMSCRIPTEN_KEEPALIVE const char* teacherMarkAnswers(const char* exercise, const 
     } catch (const std::invalid_argument& e) {
         marked.problems.push_back({0, std::string("the class list: ") + e.what()});
     }
-    reply = "{\"csv\":" + jsonText(marked.csv) + ",\"rows\":[";
-    for (std::size_t r = 0; r < marked.rows.size(); ++r) {
-        reply += r == 0 ? "[" : ",[";
-        for (std::size_t c = 0; c < marked.rows[r].size(); ++c)
-            reply += (c == 0 ? "" : ",") + jsonText(marked.rows[r][c]);
-        reply += "]";
+    Json out;
+    out.open('{').key("csv").string(marked.csv).key("rows").open('[');
+    for (const std::vector<std::string>& row : marked.rows) {
+        out.open('[');
+        for (const std::string& cell : row)
+            out.string(cell);
+        out.close(']');
     }
-    reply += "],\"problems\":[";
-    for (std::size_t i = 0; i < marked.problems.size(); ++i)
-        reply += (i == 0 ? "" : ",") + jsonText(marked.problems[i].message);
-    reply += "]}";
+    out.close(']').key("problems").open('[');
+    for (const auto& problem : marked.problems)
+        out.string(problem.message);
+    reply = out.close(']').close('}').text();
     return reply.c_str();
 }
 
