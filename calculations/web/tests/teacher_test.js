@@ -286,6 +286,8 @@ test('a refused choice is reported beside its field in casesheet\'s words', asyn
 // The native casesheet reads a class list from a file of the machine's own, which the WebAssembly
 // one under node cannot see.
 const nativeCasesheet = path.resolve(args['native-casesheet']);
+// The native casesheet's own run, for what it prints as it is, such as a marked CSV.
+const native = (argv) => spawnSync(nativeCasesheet, argv, {encoding: 'utf8'});
 const link = 'https://example.org/energy';
 // Blank and comment lines, blanks at both ends, and names in Greek, Chinese and Arabic.
 // Two pairs of names whose first cases meet under the class key "autumn", one pair for each
