@@ -104,7 +104,10 @@ type_text abc
 key Tab
 type_text 1
 key Return
-expect_verdict verdict2b1 "Cannot read this as a number: write one such as *" "question 2, \"abc\""
+# The pattern's number is 30.1 unless that is a right answer here; the rest is read whole.
+expect_verdict verdict2b1 \
+    "Cannot read this as a number: write one such as * or *, without thousands separators" \
+    "question 2, \"abc\""
 expect_verdict verdict2b2 "Not right: try again, or see the worked answer" "question 2, \"1\""
 key shift+Tab shift+Tab
 next_question 2
