@@ -5,7 +5,8 @@
 // holds over a sitting; a second sitting that comes back to the same case and step; a new case
 // drawn in place, without a reload, that replaces the saved one; nothing set after LMSFinish;
 // the first checks and the score kept over sittings; exit and time held from the first commit;
-// each check as an interaction; saved data the page must not take; and the page in frames without
+// each check as an interaction; saved data the page must not take; no progress sent that
+// suspend_data cannot hold; and the page in frames without
 // a platform, or below one of another origin, silent and whole. Every value set is held to SCORM
 // 1.2's own types and limits here, since the stand-in platform is lenient.
 //
@@ -598,6 +599,34 @@ test('the longest progress, every box checked over and over, fits suspend_data a
         assert.deepEqual({...after, marked: false}, {...before, marked: false}, `${where}: back`);
         await page.close();
     }
+});
+
+// The module's progress always fits, as the row above shows, so only a progress handed to the
+// sitting itself can reach the limit: a platform that holds whatever it is sent (as some do,
+// cutting it short later) is sent no more than SCORM 1.2 lets it keep.
+test('a progress longer than suspend_data holds is never sent to the platform', async () => {
+    const {page, frame} = await openPlatform(exercises[0], {api: false});
+    const sent = await frame.evaluate((exercise) => {
+        const values = [];
+        window.API = {
+            LMSInitialize: () => 'true',
+            LMSGetValue: () => '',
+            LMSSetValue: (element, value) => {
+                if (element === 'cmi.suspend_data')
+                    values.push(value.length);
+                return 'true';
+            },
+            LMSCommit: () => 'true',
+            LMSFinish: () => 'true',
+        };
+        // The page's own, from scorm.js.
+        const sitting = openSitting(exercise);
+        for (const length of [4096, 4097, 5000])
+            sitting.keep({progress: 'x'.repeat(length), place: '', completed: false, score: 0});
+        return values;
+    }, exercises[0]);
+    assert.deepEqual(sent, [4096]);
+    await page.close();
 });
 
 test('a sitting opened for review shows the saved case and records nothing', async () => {
