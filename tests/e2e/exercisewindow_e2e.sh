@@ -116,13 +116,24 @@ for ((k = 1; k <= EW_STEPS; k++)); do
 done
 echo "  every answer and question in $presses presses"
 cp "$shot" "$XD_TMP/last.png"
-for ((i = 0; i < 3; i++)); do
-    press
-    # A press that did anything would show within this time, as every step above did; no later
-    # event of the window's could show that it has taken the press in.
-    xd_settle 0.5
+# The window shows something other than the screenshot $1 (and is still there).
+shows_other_than()
+{
     xd_is_gone "$XD_LAUNCHED" && xd_fail "key press $presses after the last answer ended the program"
     xd_shot "$window" "$shot"
+    (($(ew_differing_pixels "$1" "$shot") > 0))
+}
+for ((i = 0; i < 3; i++)); do
+    press
+    # The window takes keys in order: once a Tab after the press has moved the focus frame on to
+    # "end" and Shift+Tab has brought it back, the press has been taken in too, however busy the
+    # machine. Only then can its leaving everything as it was be judged.
+    xdotool key Tab
+    xd_until 10 "Tab after key press $presses changed nothing" shows_other_than "$XD_TMP/last.png"
+    cp "$shot" "$XD_TMP/tabbed.png"
+    xdotool key shift+Tab
+    xd_until 10 "Shift+Tab after key press $presses changed nothing" \
+        shows_other_than "$XD_TMP/tabbed.png"
     differs=$(ew_differing_pixels "$XD_TMP/last.png" "$shot")
     ((differs == 0)) || xd_fail "key press $presses after the last answer changed $differs pixels"
 done

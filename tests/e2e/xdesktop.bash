@@ -41,13 +41,6 @@ xd_load_factor()
         '{ f = $1 / cores; printf "%.2f\n", (f < 1 ? 1 : (f > most ? most : f)) }' /proc/loadavg
 }
 
-# Sleeps for a time that an idle machine needs ($1 seconds), scaled by xd_load_factor: for a
-# change that must not come, where no later event shows that the program has caught up.
-xd_settle()
-{
-    sleep "$(awk -v s="$1" -v f="$(xd_load_factor 5)" 'BEGIN { printf "%.2f", s * f }')"
-}
-
 # Polls a command until it succeeds; the programs give no signal when a click has been handled,
 # so every check of the screen waits for its expected state with a deadline instead of sleeping.
 xd_until()
