@@ -2,6 +2,7 @@
 #include "exercises.h"
 #include "exercisewindow.h"
 #include "fontsubstitutes.h"
+#include "skiporfail.h"
 #include "textpane.h"
 
 #include <QApplication>
@@ -373,7 +374,7 @@ void ProgramArgumentsTest::failuresAreOneTrueLine()
     QFETCH(Environment, environment);
     QFETCH(QByteArray, error);
     if (!output.isEmpty() && access(output.constData(), W_OK) != 0)
-        QSKIP(output + " is not on this machine");
+        SKIP_OR_FAIL_IN_CI(output + " is not on this machine");
     const ChildRun run = runProgram(arguments, output, environment);
     QCOMPARE(run.status, 1);
     QCOMPARE(run.err, error);

@@ -1,6 +1,7 @@
 #include "exercises.h"
 #include "exercisewindow.h"
 #include "fakescript.h"
+#include "skiporfail.h"
 
 #include <QFile>
 #include <QImage>
@@ -35,7 +36,7 @@ private slots:
 void ImagePluginsTest::windowLoadsNoImagePlugin()
 {
     if (!QFile::exists(QStringLiteral("/proc/self/maps")))
-        QSKIP("needs /proc/self/maps");
+        SKIP_OR_FAIL_IN_CI("needs /proc/self/maps");
 
     ExerciseWindow window(std::make_unique<FakeScript>(3), exercises().front().layout);
     window.showMaximized();
