@@ -706,6 +706,13 @@ double outwards(double x, int decimals, bool lowEnd)
     return steps / scale;
 }
 
+// x has no digit after the given decimals: 30.0 at none, 0.70 at one.
+bool atDigits(double x, int decimals)
+{
+    const double steps = x * std::pow(10.0, decimals);
+    return std::fabs(steps - std::round(steps)) <= 1e-9 * std::max(1.0, std::fabs(steps));
+}
+
 } // namespace
 
 std::string shownText(float value)
@@ -757,17 +764,30 @@ Verdict markAnswer(std::string_view answer, const ExpectedResult& expected,
 
 std::string acceptedRange(const ExpectedResult& expected)
 {
+    const int shown = shownDecimals(expected);
     std::string out;
     for (const Bounds& b : acceptedBounds(expected)) {
         // A range only a few steps wide at these digits is given with more.
         double low = 0;
         double high = 0;
-        for (int decimals = shownDecimals(expected) + 1; decimals <= 12; ++decimals) {
+        int decimals = shown + 1;
+        for (; decimals <= 12; ++decimals) {
             low = outwards(b.low, decimals, true);
             high = outwards(b.high, decimals, false);
             if ((high - low) * std::pow(10.0, decimals) >= 4)
                 break;
         }
+        // An end rounded out to a number of the shown digits, as 29.988 to 30.0, reads as the
+        // answer 30, which a teacher would take from the key and marking refuses; more digits
+        // keep it off that number.
+        const auto offTheShownDigits = [&](double end, double x, bool lowEnd) {
+            for (int more = decimals + 1; more <= 12 && !b.hold(end) && atDigits(end, shown);
+                 ++more)
+                end = outwards(x, more, lowEnd);
+            return end;
+        };
+        low = offTheShownDigits(low, b.low, true);
+        high = offTheShownDigits(high, b.high, false);
         out += (out.empty() ? "" : " or ") + shownText(low) + " to " + shownText(high);
     }
     if (!expected.units.empty())

@@ -27,6 +27,9 @@ const ExpectedResult bmi{.exact = 30.12, .shown = "30.1", .units = {Unit::KgPerM
 // A ratio, which has no unit; its shown value lies above the exact one.
 const ExpectedResult ratio{.exact = 1.0851, .shown = "1.1"};
 const ExpectedResult smallLoss{.exact = 0.4598, .shown = "0.4", .units = {Unit::Kg, Unit::G}};
+// Glucose a day shown whole, whose 2 % band ends at 29.988, just short of 30.
+const ExpectedResult glucose{
+    .exact = 29.4, .shown = "29", .units = {Unit::G, Unit::Kg}, .per = Per::Day};
 // A shown value above the exact value's band, as a drawn PAL may lie above the quotient.
 const ExpectedResult aboveBand{.exact = 2.3, .shown = "2.4"};
 // Four weeks' deficit, in thousands of kJ.
@@ -86,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Rounded to the shown digit, as the worked answer shows its numbers: 9 % out, but right.
         MarkRow{"roundedToTheShownDigit", smallLoss, "0.5", K::Right, ""},
         MarkRow{"beyondHalfADigitOfTheExact", smallLoss, "0.51", K::NotRight, notRight},
+        MarkRow{"theNextWholeNumberBeyondTheBand", glucose, "30", K::NotRight, notRight},
         MarkRow{"toleranceLowEdge", yield, "29.841", K::Right, ""},
         MarkRow{"belowTheLowEdge", yield, "29.84", K::NotRight, notRight},
         MarkRow{"toleranceHighEdge", yield, "31.059", K::Right, ""},
@@ -181,7 +185,8 @@ class Accepted : public testing::TestWithParam<RangeRow>
 };
 
 // A teacher reads the same rule: around each value the wider of 2 % and half a unit of the shown
-// digit, the ends given to one decimal more and rounded outwards.
+// digit, the ends given to one decimal more and rounded outwards, and with more where that end
+// would read as a number at the shown digits that marking refuses.
 TEST_P(Accepted, RangeIsWhatMarkingTakes)
 {
     EXPECT_EQ(acceptedRange(GetParam().expected), GetParam().range);
@@ -193,7 +198,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RangeRow{"shownValueAboveTolerance", ratio, "1.03 to 1.15"},
                     RangeRow{"rateADay", deficit, "498.8 to 519.9 kJ/day"},
                     RangeRow{"exactShown", yield, "29.841 to 31.059 MJ"},
-                    RangeRow{"shownAboveTheExactBand", aboveBand, "2.25 to 2.45"}),
+                    RangeRow{"shownAboveTheExactBand", aboveBand, "2.25 to 2.45"},
+                    // 30.0 would read as the 30 that marking refuses.
+                    RangeRow{"endThatWouldReadAsARefusedAnswer", glucose, "28.4 to 29.99 g/day"}),
     testkit::rowName);
 
 TEST(Accepted, LinesNameEachResultOfAQuestionThatAsksForTwo)
@@ -246,13 +253,13 @@ ExpectedResult glucoseFromDeficit()
 // 9.2 x 480 / 1000 = 4.416 and 416 kJ a day from the oxygen as printed; 4.4496 and 449.6 from
 // the oxygen behind it; 4.45 and 450 from the worked answer's rate. Bands of 2 %: 416 gives
 // 407.68 to 424.32, 449.6 gives 440.608 to 458.592, 450 gives 441 to 459, 449 gives 440.02 to
-// 457.98.
+// 457.98. At one decimal, 440.02 would be 440, which a teacher would take and marking does not.
 TEST(Accepted, RangesOfTheDataAsPrintedAndBehindAndTheFollowThrough)
 {
-    EXPECT_EQ(acceptedRange(deficitFromRate()), "407.6 to 424.4 or 440 to 459 kJ/day");
+    EXPECT_EQ(acceptedRange(deficitFromRate()), "407.6 to 424.4 or 440.02 to 459 kJ/day");
     EXPECT_EQ(acceptedLines({deficitFromRate()}),
               (PrintLines{
-                  {columnStop(5), text("Accepted: 407.6 to 424.4 or 440 to 459 kJ/day")},
+                  {columnStop(5), text("Accepted: 407.6 to 424.4 or 440.02 to 459 kJ/day")},
                   {columnStop(5), text("Accepted also: follow-through from the student's answer to "
                                        "question 1")}}));
 }
