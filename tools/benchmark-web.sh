@@ -13,8 +13,9 @@
 #           ENERGY_EXERCISES), and its opening is the first frame after the sheet holds a line:
 #           the module unpacked as well, and the answer key made as JSON and set out;
 #   floor_ms  the same time for the page's floor: the same document as this engine drew it,
-#           frozen once the opening was drawn, its scripts taken out, its face, picture and
-#           styles kept: what showing the opening costs with no script at all;
+#           frozen once the opening was drawn, its scripts taken out, its face, picture, styles
+#           and the fields as the script filled them in kept: what showing the opening costs
+#           with no script at all;
 #   page/floor  opening_ms / floor_ms: what the page's script and module cost on top;
 #   paired  the median of each run's own ratio of page to floor, the two opened one right after
 #           the other so that both meet the same load, and in brackets the middle half of those

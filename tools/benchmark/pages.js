@@ -109,6 +109,21 @@ const makeFloor = async (browser, url, shows, file) => {
         const copy = document.documentElement.cloneNode(true);
         for (const script of copy.querySelectorAll('script'))
             script.remove();
+        // A copy keeps attributes, not what a script set in a form's fields (the teacher's page
+        // fills in the cases and chooses the exercise): that is written into the copy's
+        // attributes, so that the floor shows the fields as the page drew them.
+        const fields = 'input, textarea, option';
+        const copies = copy.querySelectorAll(fields);
+        document.querySelectorAll(fields).forEach((field, i) => {
+            if (field.tagName === 'OPTION')
+                copies[i].toggleAttribute('selected', field.selected);
+            else if (field.tagName === 'TEXTAREA')
+                copies[i].textContent = field.value;
+            else if (field.type === 'checkbox' || field.type === 'radio')
+                copies[i].toggleAttribute('checked', field.checked);
+            else if (field.type !== 'file')
+                copies[i].setAttribute('value', field.value);
+        });
         return `<!DOCTYPE html>\n${copy.outerHTML}\n`;
     });
     await page.close();
