@@ -26,7 +26,8 @@ const caseNumber = 48213;
 // holding its first lines; the teacher's page, opened with an address that shows sheets at once,
 // holding the first exercise's answer key of that case.
 const pages = [
-    ...exercises.map((name) => ({name, query: `?case=${caseNumber}`, shows: '#questionpane .line'})),
+    ...exercises.map((name) =>
+        ({name, query: `?case=${caseNumber}`, shows: '#questionpane .line'})),
     {name: 'teacher', query: `?exercise=${exercises[0]}&cases=${caseNumber}&sheet=key`,
         shows: '#sheets .line'},
 ];
