@@ -1,7 +1,7 @@
-// The web edition's figures: each page's size, plain and gzipped, the time from navigation to the
-// opening lines shown beside the same time for the page's floor, and the time a press takes, in
-// headless Chromium (optionally with its CPU slowed) and Firefox ESR. Run by
-// tools/benchmark-web.sh, which says what each figure means.
+// The web edition's figures: each page's size, plain and gzipped, the time from navigation to
+// what it first shows beside the same time for the page's floor, and the time a press takes, in
+// headless Chromium (optionally with its CPU slowed) and Firefox ESR: every exercise's page, then
+// the teacher's page. Run by tools/benchmark-web.sh, which says what each figure means.
 //
 // Usage: node pages.js --pages DIR --runs N --engines chrome,firefox [--cpu-slowdown RATE]
 //            --exercises NAME,NAME...
@@ -22,6 +22,15 @@ const slowdown = Number(args['cpu-slowdown'] ?? 1);
 const exercises = args.exercises.split(',');
 // Every run opens the same case, so that page and floor show the same lines.
 const caseNumber = 48213;
+// Each page, the address that opens it, and what its opening is: an exercise's question pane
+// holding its first lines; the teacher's page, opened with an address that shows sheets at once,
+// holding the first exercise's answer key of that case.
+const pages = [
+    ...exercises.map((name) =>
+        ({name, query: `?case=${caseNumber}`, shows: '#questionpane .line'})),
+    {name: 'teacher', query: `?exercise=${exercises[0]}&cases=${caseNumber}&sheet=key`,
+        shows: '#sheets .line'},
+];
 
 // The value below which the fraction q of values lie, between the two nearest where it falls
 // between them.
@@ -34,13 +43,14 @@ const quantile = (values, q) => {
 const median = (values) => quantile(values, 0.5);
 
 // Installed before the document's own scripts: notes the frame that first shows the opening,
-// which is the first frame after the question pane holds a line and the face has loaded (the
-// face blocks text until then). The page itself knows nothing of being measured, and the floor,
-// which holds its lines from the start, is timed by the same rule.
-const watchOpening = () => {
+// which is the first frame after the document holds an element that shows matches (a line of
+// the question pane, or of the sheets) and the face has loaded (the face blocks text until
+// then). The page itself knows nothing of being measured, and the floor, which holds its lines
+// from the start, is timed by the same rule.
+const watchOpening = (shows) => {
     let done = false;
     const check = () => {
-        if (done || !document.querySelector('#questionpane .line') ||
+        if (done || !document.querySelector(shows) ||
             ![...document.fonts].some((face) => face.status === 'loaded'))
             return;
         done = true;
@@ -62,19 +72,20 @@ const launch = (engine) => engine === 'firefox'
     });
 
 // A fresh tab at 1024 × 768, its CPU slowed where asked, that has opened url and shown its
-// opening; the time that took, from the start of navigation.
-const open = async (browser, url, rate) => {
+// opening (what shows matches); the time that took, from the start of navigation.
+const open = async (browser, url, shows, rate) => {
     const page = await browser.newPage();
     await page.setViewport({width: 1024, height: 768});
     if (rate !== 1)
         await page.emulateCPUThrottling(rate);
-    await page.evaluateOnNewDocument(watchOpening);
+    await page.evaluateOnNewDocument(watchOpening, shows);
     await page.goto(url);
     await page.waitForFunction(() => window.openingShownAt !== undefined);
     return {page, opening: await page.evaluate(() => window.openingShownAt)};
 };
 
-// Every press of a case, each timed from the click to its lines set out (style and layout).
+// Every press of a case, each timed from the click to its lines set out (style and layout); none
+// on the teacher's page, which has no step.
 const pressTimes = (page) => page.evaluate(() => {
     const out = [];
     for (;;) {
@@ -93,12 +104,27 @@ const pressTimes = (page) => page.evaluate(() => {
 
 // The floor: the page as this engine draws it, frozen once its opening is drawn, with its
 // scripts taken out and its face, picture and styles kept: the opening with no script to run.
-const makeFloor = async (browser, url, file) => {
-    const {page} = await open(browser, url, 1);
+const makeFloor = async (browser, url, shows, file) => {
+    const {page} = await open(browser, url, shows, 1);
     const html = await page.evaluate(() => {
         const copy = document.documentElement.cloneNode(true);
         for (const script of copy.querySelectorAll('script'))
             script.remove();
+        // A copy keeps attributes, not what a script set in a form's fields (the teacher's page
+        // fills in the cases and chooses the exercise): that is written into the copy's
+        // attributes, so that the floor shows the fields as the page drew them.
+        const fields = 'input, textarea, option';
+        const copies = copy.querySelectorAll(fields);
+        document.querySelectorAll(fields).forEach((field, i) => {
+            if (field.tagName === 'OPTION')
+                copies[i].toggleAttribute('selected', field.selected);
+            else if (field.tagName === 'TEXTAREA')
+                copies[i].textContent = field.value;
+            else if (field.type === 'checkbox' || field.type === 'radio')
+                copies[i].toggleAttribute('checked', field.checked);
+            else if (field.type !== 'file')
+                copies[i].setAttribute('value', field.value);
+        });
         return `<!DOCTYPE html>\n${copy.outerHTML}\n`;
     });
     await page.close();
@@ -109,11 +135,11 @@ const measure = async (engine, rate, scratch) => {
     const browser = await launch(engine);
     const version = (await browser.version()).replace('/', ' ');
     const rows = [];
-    for (const exercise of exercises) {
-        const file = path.join(args.pages, `${exercise}.html`);
-        const url = `${pathToFileURL(path.resolve(file)).href}?case=${caseNumber}`;
-        const floorFile = path.join(scratch, `${exercise}-floor-${engine}.html`);
-        await makeFloor(browser, url, floorFile);
+    for (const {name, query, shows} of pages) {
+        const file = path.join(args.pages, `${name}.html`);
+        const url = `${pathToFileURL(path.resolve(file)).href}${query}`;
+        const floorFile = path.join(scratch, `${name}-floor-${engine}.html`);
+        await makeFloor(browser, url, shows, floorFile);
         const floorUrl = pathToFileURL(floorFile).href;
         const openings = [];
         const floors = [];
@@ -124,13 +150,13 @@ const measure = async (engine, rate, scratch) => {
         // the other.
         for (let run = 0; run <= runs; run++) {
             const openPage = async () => {
-                const {page, opening} = await open(browser, url, rate);
+                const {page, opening} = await open(browser, url, shows, rate);
                 const times = await pressTimes(page);
                 await page.close();
                 return {opening, times};
             };
             const openFloor = async () => {
-                const {page, opening} = await open(browser, floorUrl, rate);
+                const {page, opening} = await open(browser, floorUrl, shows, rate);
                 await page.close();
                 return opening;
             };
@@ -152,9 +178,9 @@ const measure = async (engine, rate, scratch) => {
         }
         const bytes = fs.statSync(file).size;
         const gzipped = zlib.gzipSync(fs.readFileSync(file), {level: 9}).length;
-        rows.push({exercise, bytes, gzipped, opening: median(openings), floor: median(floors),
+        rows.push({name, bytes, gzipped, opening: median(openings), floor: median(floors),
             ratio: median(ratios), ratioLow: quantile(ratios, 0.25), ratioHigh: quantile(ratios, 0.75),
-            press: median(presses), pressMax: Math.max(...presses)});
+            presses});
     }
     await browser.close();
     return {version, rows};
@@ -171,13 +197,15 @@ const measure = async (engine, rate, scratch) => {
             console.log('page            bytes  gzipped  opening_ms  floor_ms  page/floor' +
                 '  paired (middle half)  press_ms  press_max_ms');
             for (const row of rows) {
-                console.log(`${row.exercise.padEnd(12)} ${String(row.bytes).padStart(8)}` +
+                const press = row.presses.length === 0 ? ['–', '–']
+                    : [median(row.presses).toFixed(2), Math.max(...row.presses).toFixed(2)];
+                console.log(`${row.name.padEnd(12)} ${String(row.bytes).padStart(8)}` +
                     ` ${String(row.gzipped).padStart(8)} ${row.opening.toFixed(1).padStart(11)}` +
                     ` ${row.floor.toFixed(1).padStart(9)}` +
                     ` ${(row.opening / row.floor).toFixed(2).padStart(10)}×` +
                     ` ${row.ratio.toFixed(2).padStart(7)}× (${row.ratioLow.toFixed(2)}–` +
                     `${row.ratioHigh.toFixed(2)})` +
-                    ` ${row.press.toFixed(2).padStart(9)} ${row.pressMax.toFixed(2).padStart(13)}`);
+                    ` ${press[0].padStart(9)} ${press[1].padStart(13)}`);
             }
         }
     } finally {
