@@ -101,6 +101,10 @@ sr_start()
 
     prefs=$(mktemp -d "$XD_TMP/screenreader-e2e.XXXXXX")
     cp "$SR_HERE/user-settings.conf" "$SR_HERE/e2espeech.py" "$prefs/"
+    # Two runs of the tests side by side (two builds, two presets) take turns with Orca rather
+    # than fail; the lock is held until this test ends, when its descriptor closes.
+    exec {SR_LOCK}>>"/tmp/energybalance-orca-$(id -u).lock"
+    flock -w 900 "$SR_LOCK" || xd_fail "another screen-reader test held Orca for 15 minutes"
     sr_clear_stale_orcas
     # In English whatever the machine's language, so that its role names are known words.
     LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE=en \
