@@ -275,11 +275,25 @@
         return summary.concat(added);
     };
 
+    // The least scroll that shows from top to bottom above floor, with room to spare on each
+    // side; where they cannot all show, top comes first. Where they fit only without the room
+    // (a screen zoomed to 400 % is 164 pixels tall), the room shrinks, rather than the last of
+    // them going off the screen for its sake.
+    const room = 8;
+    const scrollToShow = (top, bottom, floor) => {
+        const span = bottom - top;
+        const spare = span <= floor && span + 2 * room > floor ? (floor - span) / 2 : room;
+        let by = Math.max(0, bottom + spare - floor);
+        if (top - spare - by < 0)
+            by = top - spare;
+        if (by !== 0)
+            window.scrollBy({top: by, behavior: 'instant'});
+    };
+
     // After a press the new lines and the button that comes next must show, whatever the size of
     // the screen: the page scrolls the least that shows them all, and where they cannot all
     // show, it shows the first new line at the top, where reading starts. A button bar kept at
     // the foot of the screen shows the button itself, and covers what lies behind it.
-    const room = 8;
     const bringIntoView = (added) => {
         if (added.length === 0)
             return;
@@ -290,14 +304,9 @@
             shown.push(next, ...answerBoxes.filter((boxes) => !boxes.group.hidden)
                 .map((boxes) => boxes.group));
         const boxes = shown.map((element) => element.getBoundingClientRect());
-        const top = Math.min(...boxes.map((box) => box.top)) - room;
-        const bottom = Math.max(...boxes.map((box) => box.bottom)) + room;
-        const floor = window.innerHeight - (kept ? buttons.getBoundingClientRect().height : 0);
-        let by = Math.max(0, bottom - floor);
-        if (top - by < 0)
-            by = top;
-        if (by !== 0)
-            window.scrollBy({top: by, behavior: 'instant'});
+        scrollToShow(Math.min(...boxes.map((box) => box.top)),
+            Math.max(...boxes.map((box) => box.bottom)),
+            window.innerHeight - (kept ? buttons.getBoundingClientRect().height : 0));
     };
 
     // The presses and checks made on this case in this tab, kept so that a reload, Back and
@@ -387,11 +396,7 @@
         if (getComputedStyle(buttons).position === 'sticky')
             return;
         const box = boxes.group.getBoundingClientRect();
-        let by = Math.max(0, box.bottom + room - window.innerHeight);
-        if (box.top - room - by < 0)
-            by = box.top - room;
-        if (by !== 0)
-            window.scrollBy({top: by, behavior: 'instant'});
+        scrollToShow(box.top, box.bottom, window.innerHeight);
     };
 
     // Step k's boxes, one a result that its question asks for, each with its verdict under it,

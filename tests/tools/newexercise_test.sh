@@ -3,14 +3,16 @@
 # and captions it must refuse, with one line and status 2 and nothing changed; a failure part-way
 # that must leave nothing behind; then a new exercise, which must change nothing outside its
 # folder but its line in ENERGY_EXERCISES, and must build and pass its own tests and its contract
-# rows, with every kind of test that runs it labelled with its name. Its window, end-to-end,
-# screen-reader and page tests are not run here: they need the whole build, the page's a web tree
-# of its own, and take minutes (ctest -L NAME runs them).
+# rows, with every kind of test that runs it labelled with its name, and its page must walk. Its
+# window, end-to-end and screen-reader tests are not run here: they need the whole window build
+# and take minutes (ctest -L NAME runs them).
 #
 # Usage: newexercise_test.sh SOURCE_DIR SCRATCH_DIR [COMPILER_LAUNCHER]
 # The scratch copy's build compiles the Qt-free libraries and the exercises' tests again: about a
-# minute and a half on two idle cores, seconds with the compiler cache that the plain build uses
-# (COMPILER_LAUNCHER, which the scratch build is given too).
+# minute on two cores, seconds with the compiler cache that the plain build uses (COMPILER_LAUNCHER,
+# which the scratch build is given too). Its page's web tree compiles them once more, with
+# emscripten, which no compiler cache wraps: that and the walks take about a minute and a half
+# more, Firefox's walk some 45 s of it.
 set -euo pipefail
 
 source_dir=$(cd "$1" && pwd)
@@ -160,6 +162,35 @@ grep -q "^\[  PASSED  \] 1[0-9] tests" "$scratch.out" ||
     fail "the contract ran too few rows for $name: $(tail -n 3 "$scratch.out")"
 passed "it builds, its generated main compiles, and its own tests and its contract rows pass"
 
+# Its page, made in the scratch copy's own web tree and walked as ctest -L NAME walks it: its
+# WebAssembly casesheet against the native one, and its page in both browsers. The npm packages
+# are the tree's own, which the copy leaves out. Where emscripten is missing it is said, and the
+# whole is skipped once the rest has passed; with CI=true, where every package is installed, a
+# skip is a missing install step and fails.
+for modules in calculations/web/node_modules calculations/web/tests/node_modules; do
+    [[ ! -d $source_dir/$modules ]] || ln -sfn "$source_dir/$modules" "$modules"
+done
+cmake --build --preset default --target casesheet >"$scratch.out" 2>&1 ||
+    fail "building casesheet failed: $(grep -m 20 -E 'error|FAILED' "$scratch.out")"
+# What failed, where it says: a row of the walk, a casesheet that differs, a build's error.
+failures()
+{
+    grep -E -m 20 '^not ok|FAIL|error:' "$scratch.out" || tail -n 40 "$scratch.out"
+}
+ctest --test-dir "$build" -R "^${name}_page\$" --output-on-failure >"$scratch.out" 2>&1 ||
+    fail "${name}_page failed: $(failures)"
+page_skipped=""
+if grep -q "^The following tests did not run:" "$scratch.out"; then
+    # ctest shows a skipped test's own words only in its log.
+    reason=$(sed -n 's/^SKIP: //p' "$build/Testing/Temporary/LastTest.log" | head -n 1)
+    page_skipped="${name}_page was skipped: ${reason:-it gave no reason}"
+    [[ ${CI:-} != true ]] || fail "with CI=true every test must run, and $page_skipped"
+else
+    grep -q "100% tests passed, 0 tests failed out of 1\$" "$scratch.out" ||
+        fail "${name}_page did not run: $(tail -n 5 "$scratch.out")"
+    passed "its casesheet matches the native one, and its page walks in both browsers"
+fi
+
 # Every kind of test that runs an exercise takes this one in under its label.
 ctest --test-dir "$build" -N -L "^$name\$" >"$scratch.out" 2>/dev/null
 for test in "Table/${name^}CaseDraw\..*" "Registered/ExerciseContract\..*/$name" \
@@ -183,3 +214,7 @@ grep -qF "ENERGY_EXERCISES names $name, but calculations/$name/" "$scratch.out" 
 passed "a listed exercise without its folder's entry stops the configure"
 
 rm -rf "$scratch" "$scratch".*
+if [[ -n $page_skipped ]]; then
+    echo "$page_skipped"
+    exit 77
+fi

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # One exercise's page, from the plain build's tests, so that ctest -L NAME runs it with the rest
-# of the exercise's tests: builds the pages in the web preset's tree (build/web, configured first
-# where it is not yet), then runs the web edition's own tests for this exercise alone: its
-# WebAssembly casesheet against the native one, and its page in Chromium and in Firefox ESR.
+# of the exercise's tests: builds its page and the WebAssembly casesheet in the web preset's tree
+# (build/web, configured first where it is not yet), and nothing else there, then runs the web
+# edition's own tests for this exercise alone: its WebAssembly casesheet against the native one,
+# and its page in Chromium and in Firefox ESR.
 # Where emscripten is not installed it says so and is skipped (status 77).
 #
 # Usage: page_test.sh SOURCE_DIR NATIVE_CASESHEET EXERCISE
@@ -35,8 +36,8 @@ if [[ ! -f build/web/CMakeCache.txt ]]; then
     echo "== configuring the web preset (build/web)"
     "${web_cmake[@]}" --preset web >/dev/null
 fi
-echo "== building the pages and the WebAssembly casesheet"
-"${web_cmake[@]}" --build --preset web --target pages casesheet
+echo "== building $exercise.html and the WebAssembly casesheet"
+"${web_cmake[@]}" --build --preset web --target "calculations/web/$exercise.html" casesheet
 
 pages=$source_dir/build/web/calculations/web
 wasm=$source_dir/build/web/calculations/casesheet/casesheet.js

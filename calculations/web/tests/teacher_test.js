@@ -350,7 +350,8 @@ test('a class list gives each student casesheet\'s own sheet, the list kept in t
                 for (const name of ['Ada Lovelace', 'Νίκος Καζαντζάκης', '李白', 'نجيب محفوظ', 'José Martí'])
                     assert.ok(names.some((h) => h.endsWith(` \u2014 ${name}`)), `${where}: ${name}`);
                 // A name whose case is taken has the next one up, on its heading as in the index.
-                for (const [name, number] of takenCases[exercise]) {
+                // A new exercise has no pair found for it yet: its sheets are checked all the same.
+                for (const [name, number] of takenCases[exercise] ?? []) {
                     assert.ok(names.some((h) => h.endsWith(`: case ${number} \u2014 ${name}`)),
                         `${where}: ${name} ${names}`);
                 }
