@@ -2,7 +2,6 @@
 
 #include "answersheet.h"
 #include "caselink.h"
-#include "caserange.h"
 #include "exercises.h"
 #include "floatchars.h"
 #include "markanswers.h"
