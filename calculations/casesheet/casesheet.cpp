@@ -652,10 +652,6 @@ std::vector<ClassMember> classMembers(const Request& request, const CaseSheetInp
     if (!(file == "-" ? input.standardInput(text, reason) : input.file(file, text, reason)))
         throw Refused{{Field::ClassList, reason, "could not read " + classListNamed(file)}, false};
     try {
-        if (text.size() > largestClassList)
-            throw std::invalid_argument("it is larger than " +
-                                        std::to_string(largestClassList >> 20) +
-                                        " MiB; a class list is one name a line");
         return readClassList(request.exercise->name, request.classKey.value_or(""), text);
     } catch (const std::invalid_argument& e) {
         throw Refused{{Field::ClassList, e.what(), classListNamed(file)}};
