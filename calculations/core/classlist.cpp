@@ -109,6 +109,11 @@ std::vector<ClassMember> readClassList(std::string_view exercise, std::string_vi
     return members;
 }
 
+std::string classListNamed(std::string_view file)
+{
+    return "the class list " + quotedArgument(file);
+}
+
 std::string classKeyProblem(std::string_view classKey)
 {
     switch (textFault(classKey)) {

@@ -40,5 +40,8 @@ std::uint32_t classCaseNumber(std::string_view exercise, std::string_view classK
 std::vector<ClassMember> readClassList(std::string_view exercise, std::string_view classKey,
                                        std::string_view text);
 
+// How a refusal names the class list read from the file called file: "the class list 'c.txt'".
+std::string classListNamed(std::string_view file);
+
 // Empty when the key can be used; otherwise what is wrong with it.
 std::string classKeyProblem(std::string_view classKey);
