@@ -629,17 +629,6 @@ std::string sheetSetText(const SheetSet& set)
     return out;
 }
 
-std::string sheetsJson(const std::vector<std::string>& args, const CaseSheetInput& input)
-{
-    try {
-        Request request = requestOf(args, false);
-        readStudents(request, input);
-        return sheetJson(makeSheetSet(request.sheets));
-    } catch (const Refused& refused) {
-        return refusalJson(refused.refusal);
-    }
-}
-
 int runCaseSheet(const std::vector<std::string>& args, const CaseSheetOutput& output,
                  std::ostream& err, const CaseSheetPdfMaker& makePdf, const CaseSheetInput& input)
 {

@@ -51,10 +51,6 @@ struct CaseSheetInput {
 // The program's own: its standard input, and files by their names' bytes (casesheet_files).
 CaseSheetInput systemInput();
 
-// The sheets that args (as the command's, without --pdf) ask for, as sheetJson gives them, or
-// why they are refused, as refusalJson gives it. Nothing is written anywhere.
-std::string sheetsJson(const std::vector<std::string>& args, const CaseSheetInput& input);
-
 // The whole command; args exclude the program's own name. Returns the exit status. Without
 // makePdf, --pdf is refused.
 int runCaseSheet(const std::vector<std::string>& args, const CaseSheetOutput& output,
