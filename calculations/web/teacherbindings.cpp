@@ -25,7 +25,8 @@ std::string reply;
 std::string classList;
 
 // The sheets that the page's choices make, the choices read in casesheet's order; throws the
-// SheetRefusal of the first one refused.
+// SheetRefusal of the first one refused. A value that casesheet's command line would take for one
+// of its options, such as the class key "--case", is only a value here.
 SheetSet chosenSheets(std::string_view exercise, std::string_view cases, std::string_view listName,
                       std::string_view classKey, std::string_view sheet, std::string_view link)
 {
