@@ -2,12 +2,12 @@
 
 #include "answersheet.h"
 #include "caselink.h"
-#include "caserange.h"
 #include "exercises.h"
 #include "floatchars.h"
 #include "markanswers.h"
 #include "outputfile.h"
 #include "quoting.h"
+#include "sheetrequest.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -37,17 +37,9 @@ struct UsageError : std::runtime_error {
     SheetRefusal::Field field;
 };
 
-std::string joined(const std::vector<std::string>& words)
-{
-    std::string out;
-    for (std::size_t i = 0; i < words.size(); ++i)
-        out += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
-    return out;
-}
-
 std::string joinedNames()
 {
-    return joined(exerciseNames());
+    return joinedWithOr(exerciseNames());
 }
 
 // "six" as the messages have always put it; digits beyond twelve.
@@ -124,8 +116,8 @@ std::string usage(bool pdfSupported)
     const int first = drawCountOf(exercises().front());
     const bool sameCount = std::all_of(exercises().begin(), exercises().end(),
                                        [&](const Exercise& e) { return drawCountOf(e) == first; });
-    const std::string draws =
-        sameCount ? "the " + countWord(first) + " draws" : "the draws (" + joined(counts) + ")";
+    const std::string draws = sameCount ? "the " + countWord(first) + " draws"
+                                        : "the draws (" + joinedWithOr(counts) + ")";
     return wrapped("usage: casesheet PROGRAM ", 17,
                    "[--case N | --case A-B | --draws " +
                        (sameCount ? drawNames(first) : std::string("D1,...")) +
@@ -334,19 +326,18 @@ std::string valueNeeded(const std::string& option, int drawCount)
     return "--pdf needs the name of the FILE to write the sheets to, or - for standard output";
 }
 
+// The sheets asked for, and what the command does with them.
 struct Request {
     const Exercise* exercise = nullptr;
-    std::optional<CaseRange> cases;
-    std::optional<std::vector<float>> draws;
-    std::string drawsText; // as given, to name the case by
-    bool questions = false;
-    bool accepted = false;
+    SheetRequest sheets; // a class set's students once readStudents has read its list
     bool json = false;
     std::optional<std::string> pdf;
     std::optional<std::string> classFile;
     std::optional<std::string> classKey;
-    std::optional<std::string> link;
     std::optional<std::string> markFile;
+
+    bool questions() const { return sheets.kind == SheetKind::Handout; }
+    bool accepted() const { return sheets.kind == SheetKind::AcceptedKey; }
 };
 
 // The option at args[i], and its value, into request; i is left at the last argument read.
@@ -360,31 +351,32 @@ void parseOption(const std::vector<std::string>& args, std::size_t& i, bool pdfS
                          ", --questions or --pdf FILE");
     if (option == "--pdf" && !pdfSupported)
         throw Unsupported("this casesheet was built without PDF support; --pdf cannot be used");
-    if ((option == "--case" && request.cases) || (option == "--draws" && request.draws) ||
-        (option == "--pdf" && request.pdf) || (option == "--questions" && request.questions) ||
-        (option == "--accepted" && request.accepted) || (option == "--json" && request.json) ||
+    SheetRequest& sheets = request.sheets;
+    if ((option == "--case" && sheets.cases) || (option == "--draws" && sheets.draws) ||
+        (option == "--pdf" && request.pdf) || (option == "--questions" && request.questions()) ||
+        (option == "--accepted" && request.accepted()) || (option == "--json" && request.json) ||
         (option == "--class" && request.classFile) ||
-        (option == "--class-key" && request.classKey) || (option == "--link" && request.link) ||
+        (option == "--class-key" && request.classKey) || (option == "--link" && sheets.link) ||
         (option == "--mark" && request.markFile))
         throw UsageError(option + " given twice; give it once");
-    if ((option == "--case" && request.draws) || (option == "--draws" && request.cases))
+    if ((option == "--case" && sheets.draws) || (option == "--draws" && sheets.cases))
         throw UsageError("--case and --draws cannot be used together; give one");
-    if ((option == "--class" && (request.cases || request.draws)) ||
+    if ((option == "--class" && (sheets.cases || sheets.draws)) ||
         ((option == "--case" || option == "--draws") && request.classFile))
         throw UsageError(
             "--class and " +
-            (option == "--class" ? std::string(request.cases ? "--case" : "--draws") : option) +
+            (option == "--class" ? std::string(sheets.cases ? "--case" : "--draws") : option) +
             " cannot be used together; give one");
-    if ((option == "--questions" && request.accepted) ||
-        (option == "--accepted" && request.questions))
+    if ((option == "--questions" && request.accepted()) ||
+        (option == "--accepted" && request.questions()))
         throw UsageError("--accepted goes under the worked answers, which --questions leaves "
                          "out; give one");
     if (option == "--questions") {
-        request.questions = true;
+        sheets.kind = SheetKind::Handout;
         return;
     }
     if (option == "--accepted") {
-        request.accepted = true;
+        sheets.kind = SheetKind::AcceptedKey;
         return;
     }
     if (option == "--json") {
@@ -400,13 +392,13 @@ void parseOption(const std::vector<std::string>& args, std::size_t& i, bool pdfS
     const std::string& value = args[++i];
     if (option == "--case") {
         try {
-            request.cases = parseCaseRange(value);
+            sheets.cases = parseCaseRange(value);
         } catch (const std::invalid_argument& e) {
             throw UsageError(e.what());
         }
     } else if (option == "--draws") {
-        request.draws = parseDraws(value, drawCount);
-        request.drawsText = value;
+        sheets.draws = parseDraws(value, drawCount);
+        sheets.drawsText = value;
     } else if (option == "--class") {
         request.classFile = value;
     } else if (option == "--class-key") {
@@ -416,7 +408,7 @@ void parseOption(const std::vector<std::string>& args, std::size_t& i, bool pdfS
     } else if (option == "--link") {
         if (const std::string problem = linkProblem(value); !problem.empty())
             throw UsageError(problem + ": " + quotedArgument(value));
-        request.link = value;
+        sheets.link = value;
     } else if (option == "--mark") {
         request.markFile = value;
     } else {
@@ -427,14 +419,14 @@ void parseOption(const std::vector<std::string>& args, std::size_t& i, bool pdfS
 // Marking prints no sheet: of the choices of cases and sheets, it takes a class list alone.
 void refuseBesideMarking(const Request& request)
 {
-    const char* other = request.cases       ? "--case"
-                        : request.draws     ? "--draws"
-                        : request.questions ? "--questions"
-                        : request.accepted  ? "--accepted"
-                        : request.pdf       ? "--pdf"
-                        : request.link      ? "--link"
-                        : request.json      ? "--json"
-                                            : nullptr;
+    const char* other = request.sheets.cases   ? "--case"
+                        : request.sheets.draws ? "--draws"
+                        : request.questions()  ? "--questions"
+                        : request.accepted()   ? "--accepted"
+                        : request.pdf          ? "--pdf"
+                        : request.sheets.link  ? "--link"
+                        : request.json         ? "--json"
+                                               : nullptr;
     if (other)
         throw UsageError(std::string("--mark marks the answers of the cases that its rows name, "
                                      "and prints no sheet; leave out ") +
@@ -460,9 +452,8 @@ Request parseArguments(const std::vector<std::string>& args, bool pdfSupported)
     Request request;
     request.exercise = findExercise(program);
     if (!request.exercise)
-        throw UsageError("unknown program " + quotedArgument(program) + "; expected " +
-                             joinedNames(),
-                         Field::Exercise);
+        throw UsageError(unknownExercise(program), Field::Exercise);
+    request.sheets = sheetRequest(*request.exercise);
     const int drawCount = drawCountOf(*request.exercise);
 
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -480,57 +471,13 @@ Request parseArguments(const std::vector<std::string>& args, bool pdfSupported)
                          Field::ClassKey);
     if (request.markFile)
         refuseBesideMarking(request);
-    if (request.link && request.draws)
+    if (request.sheets.link && request.sheets.draws)
         throw UsageError("--link gives each case's page by its case number, which a case given "
                          "by --draws has not; give --case or --class",
                          Field::Link);
     if (request.json && request.pdf)
         throw UsageError("--json and --pdf cannot be used together; give one");
     return request;
-}
-
-// The scripts of every case asked for, drawn, in order: a class list's in its order. numbers
-// gets each case's number, a fresh one's too, where it has one.
-std::vector<std::unique_ptr<ExerciseScript>> drawnScripts(const Request& request,
-                                                          const std::vector<ClassMember>& members,
-                                                          std::vector<std::uint32_t>& numbers)
-{
-    std::vector<std::unique_ptr<DrawSource>> sources;
-    if (request.classFile)
-        for (const ClassMember& member : members)
-            sources.push_back(std::make_unique<CaseNumberSource>(member.caseNumber));
-    else if (request.draws)
-        sources.push_back(
-            std::make_unique<FixedDraws>(*request.draws, "draws " + request.drawsText));
-    else if (request.cases)
-        for (std::uint32_t n = request.cases->first; n <= request.cases->last; ++n)
-            sources.push_back(std::make_unique<CaseNumberSource>(n));
-    else
-        sources.push_back(std::make_unique<CaseNumberSource>());
-    std::vector<std::unique_ptr<ExerciseScript>> scripts;
-    for (auto& source : sources) {
-        const auto* numbered = dynamic_cast<const CaseNumberSource*>(source.get());
-        scripts.push_back(request.exercise->makeScript(std::move(source)));
-        scripts.back()->drawCase();
-        numbers.push_back(numbered ? numbered->caseNumber() : 0);
-    }
-    return scripts;
-}
-
-// What a PDF viewer shows as the document's name: a class set by its range, any other sheet by
-// its whole caption, draws and all, however much of it the page has room for.
-std::string documentTitle(const Request& request, const std::string& firstCaption,
-                          std::size_t students)
-{
-    std::string title = firstCaption;
-    if (request.classFile)
-        title = request.exercise->layout.captionPrefix + "class list of " +
-                std::to_string(students) + (students == 1 ? " student" : " students");
-    else if (request.cases && request.cases->count() > 1)
-        title = request.exercise->layout.captionPrefix + "cases " +
-                std::to_string(request.cases->first) + "\u2013" +
-                std::to_string(request.cases->last);
-    return request.questions ? title + " (questions)" : title;
 }
 
 std::string headerLine(const Sheet& sheet)
@@ -595,10 +542,9 @@ std::size_t columnsOf(std::string_view name)
 }
 
 // What a refusal of the list calls it.
-std::string classListNamed(const std::string& file)
+std::string classListCalled(const std::string& file)
 {
-    return file == "-" ? "the class list on standard input"
-                       : "the class list " + quotedArgument(file);
+    return file == "-" ? "the class list on standard input" : classListNamed(file);
 }
 
 } // namespace
@@ -642,48 +588,23 @@ struct Refused {
     bool help = true;
 };
 
-std::vector<ClassMember> classMembers(const Request& request, const CaseSheetInput& input)
+// A class set's students into request, from its list; throws Refused.
+void readStudents(Request& request, const CaseSheetInput& input)
 {
     if (!request.classFile)
-        return {};
+        return;
     using Field = SheetRefusal::Field;
     const std::string& file = *request.classFile;
     std::string text;
     std::string reason;
     if (!(file == "-" ? input.standardInput(text, reason) : input.file(file, text, reason)))
-        throw Refused{{Field::ClassList, reason, "could not read " + classListNamed(file)}, false};
+        throw Refused{{Field::ClassList, reason, "could not read " + classListCalled(file)}, false};
     try {
-        if (text.size() > largestClassList)
-            throw std::invalid_argument("it is larger than " +
-                                        std::to_string(largestClassList >> 20) +
-                                        " MiB; a class list is one name a line");
-        return readClassList(request.exercise->name, request.classKey.value_or(""), text);
+        request.sheets.students =
+            readClassList(request.exercise->name, request.classKey.value_or(""), text);
     } catch (const std::invalid_argument& e) {
-        throw Refused{{Field::ClassList, e.what(), classListNamed(file)}};
+        throw Refused{{Field::ClassList, e.what(), classListCalled(file)}};
     }
-}
-
-SheetSet sheetSet(const Request& request, const std::vector<ClassMember>& members)
-{
-    const Exercise& exercise = *request.exercise;
-    const std::string program(exercise.name);
-    SheetSet set;
-    set.kind = request.questions  ? SheetKind::Handout
-               : request.accepted ? SheetKind::AcceptedKey
-                                  : SheetKind::AnswerKey;
-    set.program = program;
-    if (set.kind != SheetKind::Handout)
-        set.index = members;
-    std::vector<std::uint32_t> numbers;
-    const std::vector<std::unique_ptr<ExerciseScript>> scripts =
-        drawnScripts(request, members, numbers);
-    for (std::size_t i = 0; i < scripts.size(); ++i)
-        set.sheets.push_back(
-            makeSheet(set.kind, program, exercise.layout.captionPrefix, *scripts[i],
-                      request.classFile ? members[i].name : "",
-                      request.link ? caseAddress(*request.link, program, numbers[i]) : ""));
-    set.title = documentTitle(request, set.sheets.front().caption, members.size());
-    return set;
 }
 
 // What args ask for; throws Refused.
@@ -698,14 +619,6 @@ Request requestOf(const std::vector<std::string>& args, bool pdfSupported)
     }
 }
 
-// The sheets that args ask for; throws Refused.
-SheetSet sheetsFor(const std::vector<std::string>& args, const CaseSheetInput& input,
-                   bool pdfSupported, Request& request)
-{
-    request = requestOf(args, pdfSupported);
-    return sheetSet(request, classMembers(request, input));
-}
-
 } // namespace
 
 std::string sheetSetText(const SheetSet& set)
@@ -714,16 +627,6 @@ std::string sheetSetText(const SheetSet& set)
     for (const Sheet& sheet : set.sheets)
         out += sheetText(sheet);
     return out;
-}
-
-std::string sheetsJson(const std::vector<std::string>& args, const CaseSheetInput& input)
-{
-    Request request;
-    try {
-        return sheetJson(sheetsFor(args, input, false, request));
-    } catch (const Refused& refused) {
-        return refusalJson(refused.refusal);
-    }
 }
 
 int runCaseSheet(const std::vector<std::string>& args, const CaseSheetOutput& output,
@@ -742,13 +645,12 @@ int runCaseSheet(const std::vector<std::string>& args, const CaseSheetOutput& ou
     }
     Request request;
     SheetSet set;
-    std::vector<ClassMember> members;
     try {
         request = requestOf(args, pdfSupported);
-        members = classMembers(request, input);
+        readStudents(request, input);
         // Marking prints no sheet, so none is drawn.
         if (!request.markFile)
-            set = sheetSet(request, members);
+            set = makeSheetSet(request.sheets);
     } catch (const Refused& refused) {
         const SheetRefusal& r = refused.refusal;
         err << "casesheet: " << (r.about.empty() ? "" : r.about + ": ") << r.message
@@ -760,7 +662,8 @@ int runCaseSheet(const std::vector<std::string>& args, const CaseSheetOutput& ou
     }
     if (request.markFile)
         return markAnswers(*request.exercise, *request.markFile,
-                           request.classFile ? &members : nullptr, output, input, err);
+                           request.sheets.students ? &*request.sheets.students : nullptr, output,
+                           input, err);
     const std::string& program = set.program;
 
     if (request.json)
@@ -782,7 +685,7 @@ int runCaseSheet(const std::vector<std::string>& args, const CaseSheetOutput& ou
 
     const auto sheetsNotWritten = [&] {
         return couldNotWrite("the " + program +
-                             (request.questions ? " question sheet" : " case sheet") +
+                             (request.questions() ? " question sheet" : " case sheet") +
                              (set.sheets.size() > 1 ? "s" : ""));
     };
     if (!set.index.empty() && !output.standardOutput(classIndex(program, set.index), reason))

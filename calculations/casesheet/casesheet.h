@@ -41,10 +41,6 @@ struct CaseSheetOutput {
 // casesheet_files, which a caller that writes nothing leaves out).
 CaseSheetOutput systemOutput();
 
-// A class list of 1000 names of 100 characters is well under this; the limit keeps a wrong file
-// (a disk image, /dev/zero) from being read to its end.
-inline constexpr std::size_t largestClassList = 1 << 20; // bytes
-
 // Where a class list comes from. Each reader gives the text, or false with the reason in error,
 // which never names the file; it need not read more than largestClassList + 1 bytes.
 struct CaseSheetInput {
@@ -54,10 +50,6 @@ struct CaseSheetInput {
 
 // The program's own: its standard input, and files by their names' bytes (casesheet_files).
 CaseSheetInput systemInput();
-
-// The sheets that args (as the command's, without --pdf) ask for, as sheetJson gives them, or
-// why they are refused, as refusalJson gives it. Nothing is written anywhere.
-std::string sheetsJson(const std::vector<std::string>& args, const CaseSheetInput& input);
 
 // The whole command; args exclude the program's own name. Returns the exit status. Without
 // makePdf, --pdf is refused.

@@ -49,6 +49,9 @@ std::uint32_t classCaseNumber(std::string_view exercise, std::string_view classK
 std::vector<ClassMember> readClassList(std::string_view exercise, std::string_view classKey,
                                        std::string_view text)
 {
+    if (text.size() > largestClassList)
+        throw std::invalid_argument("it is larger than " + std::to_string(largestClassList >> 20) +
+                                    " MiB; a class list is one name a line");
     // Windows editors open a UTF-8 file with a byte order mark.
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
@@ -104,6 +107,11 @@ std::vector<ClassMember> readClassList(std::string_view exercise, std::string_vi
     if (members.empty())
         throw std::invalid_argument("the class list names no student; write one name a line");
     return members;
+}
+
+std::string classListNamed(std::string_view file)
+{
+    return "the class list " + quotedArgument(file);
 }
 
 std::string classKeyProblem(std::string_view classKey)

@@ -11,6 +11,9 @@
 inline constexpr std::size_t mostStudentsInClass = 1000;
 inline constexpr std::size_t longestStudentName = 100; // characters
 inline constexpr std::size_t longestClassKey = 100;    // characters
+// A class list of 1000 names of 100 characters is well under this; the limit keeps a wrong file
+// (a disk image, /dev/zero) from being read to its end.
+inline constexpr std::size_t largestClassList = 1 << 20; // bytes
 
 struct ClassMember {
     std::string name; // as teacherName gives it
@@ -32,9 +35,13 @@ std::uint32_t classCaseNumber(std::string_view exercise, std::string_view classK
 // std::invalid_argument naming the line when a line is not UTF-8, holds a control or format
 // character, or has a name longer than longestStudentName characters, when a name repeats an
 // earlier one or differs from it only in letter case (caselessName), or when the list names more
-// than mostStudentsInClass students or none.
+// than mostStudentsInClass students or none; or, before any line, when the text is larger than
+// largestClassList.
 std::vector<ClassMember> readClassList(std::string_view exercise, std::string_view classKey,
                                        std::string_view text);
+
+// How a refusal names the class list read from the file called file: "the class list 'c.txt'".
+std::string classListNamed(std::string_view file);
 
 // Empty when the key can be used; otherwise what is wrong with it.
 std::string classKeyProblem(std::string_view classKey);

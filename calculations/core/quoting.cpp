@@ -163,3 +163,11 @@ std::size_t characterCount(std::string_view text)
         at += nextCharacter(text, at).length;
     return count;
 }
+
+std::string joinedWithOr(const std::vector<std::string>& words)
+{
+    std::string out;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+    return out;
+}

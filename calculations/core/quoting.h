@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // How much of an argument an error message shows, in characters.
 constexpr std::size_t longestShownArgument = 60;
@@ -29,3 +30,6 @@ TextFault textFault(std::string_view text);
 
 // The characters of valid UTF-8 text, each a code point.
 std::size_t characterCount(std::string_view text);
+
+// words as a message offers them to choose from: "a", "a or b", "a, b or c".
+std::string joinedWithOr(const std::vector<std::string>& words);

@@ -1,5 +1,7 @@
 #include "exercises.h"
 
+#include "quoting.h"
+
 #include <algorithm>
 
 std::vector<std::string> exerciseNames()
@@ -33,4 +35,10 @@ const Exercise* findExercise(std::string_view name)
     const auto found =
         std::find_if(all.begin(), all.end(), [&](const Exercise& e) { return e.name == name; });
     return found == all.end() ? nullptr : &*found;
+}
+
+std::string unknownExercise(std::string_view name)
+{
+    return "unknown program " + quotedArgument(name) + "; expected " +
+           joinedWithOr(exerciseNames());
 }

@@ -20,3 +20,6 @@ int stepCountOf(const Exercise& exercise);
 std::vector<int> answerBoxCountsOf(const Exercise& exercise);
 // nullptr when no exercise has that name.
 const Exercise* findExercise(std::string_view name);
+// Why name is refused where an exercise is asked for, in the words casesheet and the teacher's
+// page both give: "unknown program 'walking'; expected slimming or cachexia".
+std::string unknownExercise(std::string_view name);

@@ -243,8 +243,8 @@
     };
 
     // The class list as casesheet reads it: the bytes of the teacher's own file under its name,
-    // so that casesheet judges them and names the file as it would on the command line, until
-    // the list is edited; the text typed or pasted, as UTF-8, on casesheet's standard input.
+    // so that the module judges them and names the file as casesheet would on the command line,
+    // until the list is edited; the text typed or pasted, as UTF-8, under the name "-".
     let openedList = null;
     classListField.addEventListener('input', () => {
         openedList = null;
@@ -255,7 +255,8 @@
             return;
         const bytes = new Uint8Array(await file.arrayBuffer());
         classListField.value = new TextDecoder().decode(bytes);
-        // A name that casesheet would take for an option is the same file in this folder.
+        // A name that casesheet would take for an option, or for the list pasted, is the same
+        // file in this folder.
         openedList = {name: file.name.startsWith('-') ? `./${file.name}` : file.name, bytes};
     });
     const classListNow = () =>
@@ -389,7 +390,7 @@
     printButton.addEventListener('click', () => window.print());
 
     // An address with choices shows their sheets at once. An exercise that the page does not
-    // know is still handed to casesheet, which says so in its words.
+    // know is still handed to the module, which says so in casesheet's words.
     const address = new URLSearchParams(window.location.search);
     const choice = chosen();
     if (address.has('exercise')) {

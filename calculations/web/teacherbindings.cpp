@@ -1,11 +1,14 @@
 // What the teacher's page sees of the sheets: the list of exercises, and for the page's choices
-// the core's model of the sheets they make, or which choice is refused and why, as JSON. The
-// page's class list is handed in as casesheet's standard input or its file; nothing is written.
-// A class's typed answers are marked as casesheet --mark marks them.
+// the core's model of the sheets they make, or which choice is refused and why, as JSON; nothing
+// is written. Each choice is checked by the core's own reader, and refused in the words that
+// casesheet gives for the same choice. A class's typed answers are marked as casesheet --mark
+// marks them.
 #include "answersheet.h"
-#include "casesheet.h"
+#include "caselink.h"
 #include "exercises.h"
 #include "json.h"
+#include "quoting.h"
+#include "sheetrequest.h"
 
 #include <emscripten/emscripten.h>
 
@@ -20,6 +23,47 @@ namespace
 // The reply of the last call, kept until the page has read it.
 std::string reply;
 std::string classList;
+
+// The sheets that the page's choices make, the choices read in casesheet's order; throws the
+// SheetRefusal of the first one refused. A value that casesheet's command line would take for one
+// of its options, such as the class key "--case", is only a value here.
+SheetSet chosenSheets(std::string_view exercise, std::string_view cases, std::string_view listName,
+                      std::string_view classKey, std::string_view sheet, std::string_view link)
+{
+    using Field = SheetRefusal::Field;
+    const Exercise* found = findExercise(exercise);
+    if (!found)
+        throw SheetRefusal{Field::Exercise, unknownExercise(exercise)};
+    SheetRequest request = sheetRequest(*found);
+    if (listName.empty()) {
+        try {
+            request.cases = parseCaseRange(cases);
+        } catch (const std::invalid_argument& e) {
+            throw SheetRefusal{Field::Cases, e.what()};
+        }
+    } else if (const std::string problem = classKeyProblem(classKey); !problem.empty()) {
+        throw SheetRefusal{Field::ClassKey, problem + ": " + quotedArgument(classKey)};
+    }
+    request.kind = sheet == "accepted"  ? SheetKind::AcceptedKey
+                   : sheet == "handout" ? SheetKind::Handout
+                                        : SheetKind::AnswerKey;
+    if (!link.empty()) {
+        if (const std::string problem = linkProblem(link); !problem.empty())
+            throw SheetRefusal{Field::Link, problem + ": " + quotedArgument(link)};
+        request.link = link;
+    }
+    if (!listName.empty()) {
+        try {
+            request.students = readClassList(found->name, classKey, classList);
+        } catch (const std::invalid_argument& e) {
+            // A pasted list is simply the list; the teacher's own file is named, as casesheet
+            // names it.
+            throw SheetRefusal{Field::ClassList, e.what(),
+                               listName == "-" ? "" : classListNamed(listName)};
+        }
+    }
+    return makeSheetSet(request);
+}
 
 } // namespace
 
@@ -49,31 +93,11 @@ EMSCRIPTEN_KEEPALIVE const char* teacherSheets(const char* exercise, const char*
                                                const char* listName, const char* classKey,
                                                const char* sheet, const char* link)
 {
-    std::vector<std::string> args{exercise};
-    if (*listName) {
-        args.insert(args.end(), {"--class", listName});
-        if (*classKey)
-            args.insert(args.end(), {"--class-key", classKey});
-    } else {
-        args.insert(args.end(), {"--case", cases});
+    try {
+        reply = sheetJson(chosenSheets(exercise, cases, listName, classKey, sheet, link));
+    } catch (const SheetRefusal& refusal) {
+        reply = refusalJson(refusal);
     }
-    const std::string_view kind = sheet;
-    if (kind == "accepted")
-        args.push_back("--accepted");
-    else if (kind == "handout")
-        args.push_back("--questions");
-    if (*link)
-        args.insert(args.end(), {"--link", link});
-    const auto readList = [](std::string& text, std::string&) {
-        text = classList;
-        return true;
-    };
-    CaseSheetInput input;
-    input.standardInput = readList;
-    input.file = [readList](const std::string&, std::string& text, std::string& error) {
-        return readList(text, error);
-    };
-    reply = sheetsJson(args, input);
     return reply.c_str();
 }
 

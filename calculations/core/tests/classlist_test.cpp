@@ -123,7 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRow{"ThousandAndOneStudents", "# class\n" + manyNames(1001),
                    "line 1002 names student 1001; a class list holds at most 1000"},
         RefusedRow{"NoStudent", "# nobody yet\n\n",
-                   "the class list names no student; write one name a line"}),
+                   "the class list names no student; write one name a line"},
+        RefusedRow{"LargerThanAMebibyte", "Ana\n#" + std::string(1 << 20, 'x') + "\n",
+                   "it is larger than 1 MiB; a class list is one name a line"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClassList, AHundredCharactersAndAThousandStudentsAreTaken)
