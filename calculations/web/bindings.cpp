@@ -27,13 +27,25 @@ EM_JS(double, measurePageText, (const char* text, int length),
 namespace
 {
 
+void place(Json& out, const TwipRect& rect)
+{
+    out.key("left").number(rect.left / twipsPerPixel).key("top").number(rect.top / twipsPerPixel);
+    out.key("width").number(rect.width / twipsPerPixel);
+    out.key("height").number(rect.height / twipsPerPixel);
+}
+
 void control(Json& out, const std::string& name, const std::string& caption, const TwipRect& rect)
 {
     out.open('{');
     out.key("name").string(name).key("caption").string(caption);
-    out.key("left").number(rect.left / twipsPerPixel).key("top").number(rect.top / twipsPerPixel);
-    out.key("width").number(rect.width / twipsPerPixel);
-    out.key("height").number(rect.height / twipsPerPixel);
+    place(out, rect);
+    out.close('}');
+}
+
+void rect(Json& out, const TwipRect& rect)
+{
+    out.open('{');
+    place(out, rect);
     out.close('}');
 }
 
@@ -127,6 +139,30 @@ public:
         control(out, controlName(endButton), "end", layout.end);
         // Only once end has gone, in its place.
         control(out, controlName(newCaseButton), "New case", layout.end);
+        out.close(']');
+        // Each question's answer controls where the window puts them: for each box its label,
+        // the box and its verdict, and the step's Check button. The boxes are known before the
+        // case starts, as the layout contract counts them.
+        const std::vector<int> answerBoxes = answerBoxCountsOf(pageExercise().makeScript);
+        out.key("answers").open('[');
+        for (int k = 1; k <= static_cast<int>(answerBoxes.size()); ++k) {
+            const int boxes = answerBoxes[static_cast<std::size_t>(k - 1)];
+            if (boxes == 0)
+                continue;
+            out.open('{');
+            out.key("step").number(k);
+            out.key("boxes").open('[');
+            for (int box = 1; box <= boxes; ++box) {
+                out.open('{');
+                rect(out.key("label"), layout.answerLabel(k, box));
+                rect(out.key("box"), layout.answerBox(k, box));
+                rect(out.key("verdict"), layout.verdict(k, box));
+                out.close('}');
+            }
+            out.close(']');
+            rect(out.key("check"), layout.checkButton(k, boxes));
+            out.close('}');
+        }
         out.close(']');
         out.close('}');
         return out.text();
