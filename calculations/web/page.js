@@ -401,9 +401,11 @@
 
     // Step k's boxes, one a result that its question asks for, each with its verdict under it,
     // and Check: after See k in the document, so that the keyboard takes See k, the boxes and
-    // Check in turn. On the window's layout they stand in the step column under See k, or
-    // above it where the column below is too short for them.
+    // Check in turn. On the window's layout each stands where the window puts it. A touch
+    // screen's boxes are taller than the window's rows: there they stand in the step column
+    // under See k, or above it where the column below is too short for them.
     const layoutOf = Object.fromEntries(layout.controls.map((control) => [control.name, control]));
+    const placesOf = Object.fromEntries(layout.answers.map((answers) => [answers.step, answers]));
     const column = {
         left: Math.min(layoutOf.picture.left, layoutOf.seeanswer1.left),
         right: Math.max(layoutOf.picture.left + layoutOf.picture.width,
@@ -414,6 +416,22 @@
     // box as tall as a finger needs, and the longest verdict (four lines at the column's width,
     // and one to spare).
     const boxRoom = (name) => (name ? 30 : 15) + 44 + 75 + gap;
+    // The group takes the room its controls cover, and each control its place within it.
+    const place = (group, elements, places) => {
+        const left = Math.min(...places.map((p) => p.left));
+        const top = Math.min(...places.map((p) => p.top));
+        const right = Math.max(...places.map((p) => p.left + p.width));
+        const bottom = Math.max(...places.map((p) => p.top + p.height));
+        for (const [name, value] of [['left', left], ['top', top], ['width', right - left],
+            ['height', bottom - top]])
+            group.style.setProperty(`--${name}`, `${value}px`);
+        elements.forEach((element, i) => {
+            const at = places[i];
+            for (const [name, value] of [['left', at.left - left], ['top', at.top - top],
+                ['width', at.width], ['height', at.height]])
+                element.style.setProperty(`--${name}`, `${value}px`);
+        });
+    };
     const makeAnswerBoxes = () => {
         for (let k = 1; k <= layout.stepCount; k++) {
             const {names} = page.answerBoxes(k);
@@ -430,7 +448,16 @@
                 const id = `answer${k}-${i + 1}`;
                 const label = document.createElement('label');
                 label.htmlFor = id;
-                label.textContent = name ? `Your answer: ${name}` : 'Your answer';
+                if (name) {
+                    // Where the label has one row of the window's, it shows the name alone, as
+                    // the window does; a screen reader hears both.
+                    const prefix = document.createElement('span');
+                    prefix.className = 'named';
+                    prefix.textContent = 'Your answer: ';
+                    label.append(prefix, name);
+                } else {
+                    label.textContent = 'Your answer';
+                }
                 const input = document.createElement('input');
                 input.id = id;
                 input.type = 'text';
@@ -465,13 +492,17 @@
             checkButton.addEventListener('click', () => check(boxes));
             group.append(checkButton);
 
+            const places = placesOf[k];
+            place(group, [...group.children], places.boxes.flatMap((b) => [b.label, b.box,
+                b.verdict]).concat([places.check]));
+
             const see = layoutOf[`seeanswer${k}`];
             const seeBottom = see.top + Math.max(see.height, 44);
             const needed = names.reduce((sum, name) => sum + boxRoom(name), 0);
             const below = layoutOf.end.top - gap - (seeBottom + gap) >= needed;
             group.classList.toggle('above', !below);
-            for (const [name, value] of [['left', column.left],
-                ['width', column.right - column.left], ['see-top', see.top],
+            for (const [name, value] of [['column-left', column.left],
+                ['column-width', column.right - column.left], ['see-top', see.top],
                 ['see-height', see.height], ['reserve', needed]])
                 group.style.setProperty(`--${name}`, `${value}px`);
             controls[`seeanswer${k}`].after(group);
