@@ -680,6 +680,65 @@ test('the answer boxes keep their place: nothing under them, nothing sideways on
     }
 });
 
+// Where each answer control of step k stands, in pixels from the corner of the window's
+// layout, beside the place the module gives it (from a module of its own, so that the page's
+// script has no say in it).
+const answerPlaces = async (page, k) => page.evaluate(async (k) => {
+    const module = await ExerciseModule();
+    const other = new module.ExercisePage(document.documentElement.dataset.exercise, 0, 8, 15,
+        () => 0);
+    const given = other.layout().answers.find((answers) => answers.step === k);
+    other.delete();
+    const canvas = document.querySelector('.canvas');
+    const origin = canvas.getBoundingClientRect();
+    const at = (element) => {
+        const r = element.getBoundingClientRect();
+        return [r.left - origin.left - canvas.clientLeft, r.top - origin.top - canvas.clientTop,
+            r.width, r.height].map(Math.round).join(' ');
+    };
+    const place = (p) => [p.left, p.top, p.width, p.height].join(' ');
+    const rows = {shown: {}, given: {}};
+    given.boxes.forEach((box, i) => {
+        const id = `answer${k}-${i + 1}`;
+        for (const [name, element, p] of [
+            [`label ${id}`, document.querySelector(`label[for="${id}"]`), box.label],
+            [id, document.getElementById(id), box.box],
+            [`verdict${k}-${i + 1}`, document.getElementById(`verdict${k}-${i + 1}`), box.verdict],
+        ]) {
+            rows.shown[name] = at(element);
+            rows.given[name] = place(p);
+        }
+    });
+    rows.shown[`check${k}`] = at(document.getElementById(`check${k}`));
+    rows.given[`check${k}`] = place(given.check);
+    return rows;
+}, k);
+
+test('on the window\'s layout, with a mouse, each label, answer box, verdict and Check stands where the window puts it', {
+    skip: engine === 'firefox' && 'Firefox runs with a coarse pointer, whose taller boxes take the page\'s own column',
+}, async () => {
+    for (const exercise of exercises) {
+        const {steps} = sheet(exercise, cases[1]);
+        const page = await open(exercise, `?case=${cases[1]}`, {width: 1366, height: 657});
+        assert.equal(await page.evaluate(() => matchMedia('(pointer: coarse)').matches), false);
+        for (let k = 1; k <= steps; k++) {
+            // With every verdict showing, which takes its place only once it has a text.
+            const ids = await page.$$eval(`#answers${k} input`, (all) => all.map((b) => b.id));
+            for (const id of ids)
+                await page.type(`#${id}`, 'abc');
+            if (ids.length > 0) {
+                await page.click(`#check${k}`);
+                const {shown, given} = await answerPlaces(page, k);
+                assert.deepEqual(shown, given, `${exercise} step ${k}`);
+            }
+            await page.click(`#seeanswer${k}`);
+            if (k < steps)
+                await page.click(`#hideanswer${k}`);
+        }
+        await page.close();
+    }
+});
+
 test('on a touch screen every button and answer box is at least 44 pixels tall', async () => {
     for (const exercise of exercises) {
         // Firefox runs with a coarse pointer throughout; Chromium is given a touch screen here.
