@@ -303,7 +303,8 @@ TEST_P(ExerciseContract, EveryQuestionMarksTheWorkedAnswerRightInCases0To999)
 // The window places its controls in whole pixels, and the step column reads See 1, Hide 1, See 2,
 // Hide 2 and so on, with end below the last Hide button; all of it on the white backdrop, and no
 // button over end or a pane. Each question's answer boxes, labels, verdicts and Check button
-// cover nothing that shows with them.
+// cover nothing that shows with them: in the window, and on the page's wide layout with a
+// mouse, which takes the same places from its module.
 TEST_P(ExerciseContract, LayoutHoldsEveryStepsButtonsInOrderOnWholePixels)
 {
     const Exercise& exercise = exerciseNamed(GetParam());
