@@ -1,5 +1,6 @@
 #include "windowlayout.h"
 
+#include <algorithm>
 #include <utility>
 
 TwipRect WindowLayout::seeAnswer(int k) const
@@ -12,30 +13,52 @@ TwipRect WindowLayout::hideAnswer(int k) const
     return {buttonLeft, firstHideTop + stepPitch * (k - 1), buttonWidth, buttonHeight};
 }
 
-TwipRect WindowLayout::answerLabel(int k, int box) const
+namespace
+{
+
+// 44 pixels.
+constexpr int touchTargetHeight = 660;
+
+} // namespace
+
+TwipRect WindowLayout::answerLabel(int k, int box, int boxes) const
 {
     const TwipRect see = seeAnswer(k);
     const int pitch = answerLabelHeight + answerBoxHeight + verdictGap + verdictHeight + answerGap;
-    return {answerLeft, see.top + see.height + answerGap + pitch * (box - 1), answerWidth,
-            answerLabelHeight};
+    // From the first label's top to the last verdict's foot.
+    const int block = pitch * boxes - answerGap;
+    int top = see.top + see.height + answerGap;
+    if (top + block > end.top)
+        top = see.top - answerGap - block;
+    return {answerLeft, top + pitch * (box - 1), answerWidth, answerLabelHeight};
 }
 
-TwipRect WindowLayout::answerBox(int k, int box) const
+TwipRect WindowLayout::answerBox(int k, int box, int boxes) const
 {
-    const TwipRect label = answerLabel(k, box);
+    const TwipRect label = answerLabel(k, box, boxes);
     return {answerLeft, label.top + label.height, answerBoxWidth, answerBoxHeight};
 }
 
-TwipRect WindowLayout::verdict(int k, int box) const
+TwipRect WindowLayout::verdict(int k, int box, int boxes) const
 {
-    const TwipRect above = answerBox(k, box);
+    const TwipRect above = answerBox(k, box, boxes);
     return {answerLeft, above.top + above.height + verdictGap, answerWidth, verdictHeight};
 }
 
 TwipRect WindowLayout::checkButton(int k, int boxes) const
 {
-    const TwipRect last = answerBox(k, boxes);
+    const TwipRect last = answerBox(k, boxes, boxes);
     return {answerLeft + answerWidth - checkWidth, last.top, checkWidth, answerBoxHeight};
+}
+
+WindowLayout WindowLayout::forTouch() const
+{
+    // Each button grows downwards from its top, as a page's does at its least height.
+    WindowLayout touch = *this;
+    touch.buttonHeight = std::max(buttonHeight, touchTargetHeight);
+    touch.end.height = std::max(end.height, touchTargetHeight);
+    touch.answerBoxHeight = std::max(answerBoxHeight, touchTargetHeight);
+    return touch;
 }
 
 namespace
@@ -87,9 +110,9 @@ std::vector<std::string> layoutProblems(const WindowLayout& layout, int steps,
         std::vector<Placed> controls;
         for (int box = 1; box <= boxes; ++box) {
             const std::string which = boxes > 1 ? step + "." + std::to_string(box) : step;
-            controls.push_back({"answerLabel" + which, layout.answerLabel(k, box)});
-            controls.push_back({"answerBox" + which, layout.answerBox(k, box)});
-            controls.push_back({"verdict" + which, layout.verdict(k, box)});
+            controls.push_back({"answerLabel" + which, layout.answerLabel(k, box, boxes)});
+            controls.push_back({"answerBox" + which, layout.answerBox(k, box, boxes)});
+            controls.push_back({"verdict" + which, layout.verdict(k, box, boxes)});
         }
         controls.push_back({"check" + step, layout.checkButton(k, boxes)});
         all.insert(all.end(), controls.begin(), controls.end());

@@ -57,12 +57,17 @@ struct WindowLayout {
 
     TwipRect seeAnswer(int k) const;
     TwipRect hideAnswer(int k) const;
-    // Box box (from 1) of step k, its label above it and its verdict below it; the Check button
-    // of a step whose question has boxes boxes.
-    TwipRect answerLabel(int k, int box) const;
-    TwipRect answerBox(int k, int box) const;
-    TwipRect verdict(int k, int box) const;
+    // Box box (from 1) of step k, whose question has boxes boxes: its label above it and its
+    // verdict below it; and the step's Check button. They stand under See k, or above it where
+    // under it they would reach end (the buttons above See k are hidden while it shows).
+    TwipRect answerLabel(int k, int box, int boxes) const;
+    TwipRect answerBox(int k, int box, int boxes) const;
+    TwipRect verdict(int k, int box, int boxes) const;
     TwipRect checkButton(int k, int boxes) const;
+
+    // The same window for a finger: every button and answer box at least 44 pixels tall, the
+    // least a touch screen's target should be.
+    WindowLayout forTouch() const;
 };
 
 // What is wrong with a layout of the given number of steps, each problem naming the control, the

@@ -49,6 +49,32 @@ void rect(Json& out, const TwipRect& rect)
     out.close('}');
 }
 
+// For each step whose question has boxes: each box's label, the box and its verdict, and the
+// step's Check button.
+void answerPlaces(Json& out, const WindowLayout& layout, const std::vector<int>& answerBoxes)
+{
+    out.open('[');
+    for (int k = 1; k <= static_cast<int>(answerBoxes.size()); ++k) {
+        const int boxes = answerBoxes[static_cast<std::size_t>(k - 1)];
+        if (boxes == 0)
+            continue;
+        out.open('{');
+        out.key("step").number(k);
+        out.key("boxes").open('[');
+        for (int box = 1; box <= boxes; ++box) {
+            out.open('{');
+            rect(out.key("label"), layout.answerLabel(k, box, boxes));
+            rect(out.key("box"), layout.answerBox(k, box, boxes));
+            rect(out.key("verdict"), layout.verdict(k, box, boxes));
+            out.close('}');
+        }
+        out.close(']');
+        rect(out.key("check"), layout.checkButton(k, boxes));
+        out.close('}');
+    }
+    out.close(']');
+}
+
 void names(Json& out, const std::vector<StepControl>& controls)
 {
     out.open('[');
@@ -140,30 +166,12 @@ public:
         // Only once end has gone, in its place.
         control(out, controlName(newCaseButton), "New case", layout.end);
         out.close(']');
-        // Each question's answer controls where the window puts them: for each box its label,
-        // the box and its verdict, and the step's Check button. The boxes are known before the
-        // case starts, as the layout contract counts them.
+        // Each question's answer controls where the window puts them, and where they stand for
+        // a finger. The boxes are known before the case starts, as the layout contract counts
+        // them.
         const std::vector<int> answerBoxes = answerBoxCountsOf(pageExercise().makeScript);
-        out.key("answers").open('[');
-        for (int k = 1; k <= static_cast<int>(answerBoxes.size()); ++k) {
-            const int boxes = answerBoxes[static_cast<std::size_t>(k - 1)];
-            if (boxes == 0)
-                continue;
-            out.open('{');
-            out.key("step").number(k);
-            out.key("boxes").open('[');
-            for (int box = 1; box <= boxes; ++box) {
-                out.open('{');
-                rect(out.key("label"), layout.answerLabel(k, box));
-                rect(out.key("box"), layout.answerBox(k, box));
-                rect(out.key("verdict"), layout.verdict(k, box));
-                out.close('}');
-            }
-            out.close(']');
-            rect(out.key("check"), layout.checkButton(k, boxes));
-            out.close('}');
-        }
-        out.close(']');
+        answerPlaces(out.key("answers"), layout, answerBoxes);
+        answerPlaces(out.key("touchAnswers"), layout.forTouch(), answerBoxes);
         out.close('}');
         return out.text();
     }

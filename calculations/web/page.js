@@ -401,35 +401,27 @@
 
     // Step k's boxes, one a result that its question asks for, each with its verdict under it,
     // and Check: after See k in the document, so that the keyboard takes See k, the boxes and
-    // Check in turn. On the window's layout each stands where the window puts it. A touch
-    // screen's boxes are taller than the window's rows: there they stand in the step column
-    // under See k, or above it where the column below is too short for them.
-    const layoutOf = Object.fromEntries(layout.controls.map((control) => [control.name, control]));
-    const placesOf = Object.fromEntries(layout.answers.map((answers) => [answers.step, answers]));
-    const column = {
-        left: Math.min(layoutOf.picture.left, layoutOf.seeanswer1.left),
-        right: Math.max(layoutOf.picture.left + layoutOf.picture.width,
-            layoutOf.seeanswer1.left + layoutOf.seeanswer1.width),
-    };
-    const gap = 8;
-    // The most a box takes of the column: its label (two lines where it names its result), a
-    // box as tall as a finger needs, and the longest verdict (four lines at the column's width,
-    // and one to spare).
-    const boxRoom = (name) => (name ? 30 : 15) + 44 + 75 + gap;
-    // The group takes the room its controls cover, and each control its place within it.
-    const place = (group, elements, places) => {
+    // Check in turn. On the window's layout each stands where the window puts it, or for a
+    // finger where the same layout puts its taller boxes.
+    const placesOf = (answers) => Object.fromEntries(answers.map((places) => [places.step, places]));
+    const windowPlaces = placesOf(layout.answers);
+    const touchPlaces = placesOf(layout.touchAnswers);
+    // The group takes the room its controls cover, and each control its place within it; the
+    // names of the lengths begin with prefix.
+    const place = (group, elements, {boxes, check}, prefix) => {
+        const places = boxes.flatMap((b) => [b.label, b.box, b.verdict]).concat([check]);
         const left = Math.min(...places.map((p) => p.left));
         const top = Math.min(...places.map((p) => p.top));
         const right = Math.max(...places.map((p) => p.left + p.width));
         const bottom = Math.max(...places.map((p) => p.top + p.height));
         for (const [name, value] of [['left', left], ['top', top], ['width', right - left],
             ['height', bottom - top]])
-            group.style.setProperty(`--${name}`, `${value}px`);
+            group.style.setProperty(`--${prefix}${name}`, `${value}px`);
         elements.forEach((element, i) => {
             const at = places[i];
             for (const [name, value] of [['left', at.left - left], ['top', at.top - top],
                 ['width', at.width], ['height', at.height]])
-                element.style.setProperty(`--${name}`, `${value}px`);
+                element.style.setProperty(`--${prefix}${name}`, `${value}px`);
         });
     };
     const makeAnswerBoxes = () => {
@@ -492,19 +484,8 @@
             checkButton.addEventListener('click', () => check(boxes));
             group.append(checkButton);
 
-            const places = placesOf[k];
-            place(group, [...group.children], places.boxes.flatMap((b) => [b.label, b.box,
-                b.verdict]).concat([places.check]));
-
-            const see = layoutOf[`seeanswer${k}`];
-            const seeBottom = see.top + Math.max(see.height, 44);
-            const needed = names.reduce((sum, name) => sum + boxRoom(name), 0);
-            const below = layoutOf.end.top - gap - (seeBottom + gap) >= needed;
-            group.classList.toggle('above', !below);
-            for (const [name, value] of [['column-left', column.left],
-                ['column-width', column.right - column.left], ['see-top', see.top],
-                ['see-height', see.height], ['reserve', needed]])
-                group.style.setProperty(`--${name}`, `${value}px`);
+            place(group, [...group.children], windowPlaces[k], '');
+            place(group, [...group.children], touchPlaces[k], 'touch-');
             controls[`seeanswer${k}`].after(group);
             answerBoxes.push(boxes);
         }

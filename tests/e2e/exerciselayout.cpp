@@ -64,8 +64,8 @@ int main(int argc, char* argv[])
         std::printf("EW_BOXES_%d=%d\n", k, n);
         for (int box = 1; box <= n; ++box) {
             const std::string which = n > 1 ? step + "b" + std::to_string(box) : step;
-            printRect("box" + which, layout.answerBox(k, box));
-            printRect("verdict" + which, layout.verdict(k, box));
+            printRect("box" + which, layout.answerBox(k, box, n));
+            printRect("verdict" + which, layout.verdict(k, box, n));
         }
         if (n > 0)
             printRect("check" + step, layout.checkButton(k, n));

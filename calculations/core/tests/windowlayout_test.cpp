@@ -73,13 +73,37 @@ TEST(AnswerControls, StackUnderTheirSeeButton)
         return std::vector<int>{r.left / 15, r.top / 15, r.width / 15, r.height / 15};
     };
     // See answer 2: 872, 200, 121 x 33.
-    EXPECT_EQ(px(layout.answerLabel(2, 1)), (std::vector<int>{836, 237, 185, 15}));
-    EXPECT_EQ(px(layout.answerBox(2, 1)), (std::vector<int>{836, 252, 105, 23}));
-    EXPECT_EQ(px(layout.verdict(2, 1)), (std::vector<int>{836, 278, 185, 60}));
-    EXPECT_EQ(px(layout.answerLabel(2, 2)), (std::vector<int>{836, 342, 185, 15}));
-    EXPECT_EQ(px(layout.answerBox(2, 2)), (std::vector<int>{836, 357, 105, 23}));
+    EXPECT_EQ(px(layout.answerLabel(2, 1, 2)), (std::vector<int>{836, 237, 185, 15}));
+    EXPECT_EQ(px(layout.answerBox(2, 1, 2)), (std::vector<int>{836, 252, 105, 23}));
+    EXPECT_EQ(px(layout.verdict(2, 1, 2)), (std::vector<int>{836, 278, 185, 60}));
+    EXPECT_EQ(px(layout.answerLabel(2, 2, 2)), (std::vector<int>{836, 342, 185, 15}));
+    EXPECT_EQ(px(layout.answerBox(2, 2, 2)), (std::vector<int>{836, 357, 105, 23}));
     EXPECT_EQ(px(layout.checkButton(2, 2)), (std::vector<int>{945, 357, 76, 23}));
-    EXPECT_EQ(px(layout.verdict(2, 2)), (std::vector<int>{836, 383, 185, 60}));
+    EXPECT_EQ(px(layout.verdict(2, 2, 2)), (std::vector<int>{836, 383, 185, 60}));
+}
+
+// Where under its See button a step's answer controls would reach end, they stand above it, the
+// same gap away; and for a finger every button and box is 44 pixels tall, the boxes under a See
+// button of that height.
+TEST(AnswerControls, StandAboveTheirSeeButtonWhereEndLiesCloseUnderIt)
+{
+    WindowLayout layout = threeSteps();
+    auto px = [](const TwipRect& r) {
+        return std::vector<int>{r.left / 15, r.top / 15, r.width / 15, r.height / 15};
+    };
+    // See answer 3: 872, 280, 121 x 33; a box of 101 px from 60 twips under it reaches 418.
+    layout.end.top = 6270; // 418 px
+    EXPECT_EQ(px(layout.answerLabel(3, 1, 1)), (std::vector<int>{836, 317, 185, 15}));
+    layout.end.top = 6255;
+    EXPECT_EQ(px(layout.answerLabel(3, 1, 1)), (std::vector<int>{836, 175, 185, 15}));
+    EXPECT_EQ(px(layout.answerBox(3, 1, 1)), (std::vector<int>{836, 190, 105, 23}));
+    EXPECT_EQ(px(layout.verdict(3, 1, 1)), (std::vector<int>{836, 216, 185, 60}));
+    EXPECT_EQ(px(layout.checkButton(3, 1)), (std::vector<int>{945, 190, 76, 23}));
+
+    const WindowLayout touch = threeSteps().forTouch();
+    EXPECT_EQ(px(touch.answerBox(2, 2, 2)), (std::vector<int>{836, 389, 105, 44}));
+    EXPECT_EQ(px(touch.checkButton(2, 2)), (std::vector<int>{945, 389, 76, 44}));
+    EXPECT_EQ(px(touch.verdict(2, 2, 2)), (std::vector<int>{836, 436, 185, 60}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,9 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"answerBox 1 (top 2580) overlaps check 1 (top 2580)",
                                   "answerBox 2.2 (top 5355) overlaps check 2 (top 5355)"},
                                  boxes},
-                    BadLayoutRow{"verdictOverEnd",
+                    // Under See 2 the boxes would reach end, and above it they meet the
+                    // picture and leave the backdrop.
+                    BadLayoutRow{"noRoomUnderOrAboveTheSeeButton",
                                  [](WindowLayout& l) { l.end.top = 6600; },
-                                 {"verdict 2.2 (top 5745) overlaps end (top 6600)"},
+                                 {"answerLabel 2.1 reaches outside the backdrop",
+                                  "answerBox 2.1 (top 75) overlaps picture (top 120)",
+                                  "verdict 2.1 (top 465) overlaps picture (top 120)",
+                                  "answerLabel 2.2 (top 1425) overlaps picture (top 120)"},
                                  boxes}),
     [](const testing::TestParamInfo<BadLayoutRow>& info) { return std::string(info.param.name); });
 

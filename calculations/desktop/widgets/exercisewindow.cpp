@@ -125,18 +125,18 @@ QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
                                                : QStringLiteral("Your answer"));
             label->setTextFormat(Qt::PlainText);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            place(label, QStringLiteral("answerlabel") + suffix, layout.answerLabel(k, box));
+            place(label, QStringLiteral("answerlabel") + suffix, layout.answerLabel(k, box, boxes));
             auto* lineEdit = new QLineEdit;
             lineEdit->setAccessibleName(boxes > 1 ? QStringLiteral("Your answer: ") + name
                                                   : QStringLiteral("Your answer"));
             label->setBuddy(lineEdit);
-            place(lineEdit, QStringLiteral("answerbox") + suffix, layout.answerBox(k, box));
+            place(lineEdit, QStringLiteral("answerbox") + suffix, layout.answerBox(k, box, boxes));
             connect(lineEdit, &QLineEdit::returnPressed, this, [this, k] { check(k); });
             auto* verdict = new QLabel;
             verdict->setTextFormat(Qt::PlainText);
             verdict->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             verdict->setWordWrap(true);
-            place(verdict, QStringLiteral("verdict") + suffix, layout.verdict(k, box));
+            place(verdict, QStringLiteral("verdict") + suffix, layout.verdict(k, box, boxes));
             controls.labels.push_back(label);
             controls.boxes.push_back(lineEdit);
             controls.verdicts.push_back(verdict);

@@ -303,17 +303,20 @@ TEST_P(ExerciseContract, EveryQuestionMarksTheWorkedAnswerRightInCases0To999)
 // The window places its controls in whole pixels, and the step column reads See 1, Hide 1, See 2,
 // Hide 2 and so on, with end below the last Hide button; all of it on the white backdrop, and no
 // button over end or a pane. Each question's answer boxes, labels, verdicts and Check button
-// cover nothing that shows with them: in the window, and on the page's wide layout with a
-// mouse, which takes the same places from its module.
+// cover nothing that shows with them: in the window and on the page's wide layout, which takes
+// the same places from its module; and for a finger, with every button and box 44 pixels tall.
 TEST_P(ExerciseContract, LayoutHoldsEveryStepsButtonsInOrderOnWholePixels)
 {
     const Exercise& exercise = exerciseNamed(GetParam());
-    std::string problems;
-    for (const std::string& problem :
-         layoutProblems(exercise.layout, stepCountOf(exercise), answerBoxCountsOf(exercise)))
-        problems += "\n  " + problem;
-    EXPECT_TRUE(problems.empty()) << "the window layout in " << GetParam()
-                                  << "exercise.cpp:" << problems;
+    for (const auto& [which, layout] :
+         {std::pair{"", exercise.layout}, std::pair{" for a finger", exercise.layout.forTouch()}}) {
+        std::string problems;
+        for (const std::string& problem :
+             layoutProblems(layout, stepCountOf(exercise), answerBoxCountsOf(exercise)))
+            problems += "\n  " + problem;
+        EXPECT_TRUE(problems.empty())
+            << "the window layout" << which << " in " << GetParam() << "exercise.cpp:" << problems;
+    }
 }
 
 struct GoldenRow {

@@ -687,7 +687,9 @@ const answerPlaces = async (page, k) => page.evaluate(async (k) => {
     const module = await ExerciseModule();
     const other = new module.ExercisePage(document.documentElement.dataset.exercise, 0, 8, 15,
         () => 0);
-    const given = other.layout().answers.find((answers) => answers.step === k);
+    const touch = matchMedia('(pointer: coarse)').matches;
+    const given = other.layout()[touch ? 'touchAnswers' : 'answers']
+        .find((answers) => answers.step === k);
     other.delete();
     const canvas = document.querySelector('.canvas');
     const origin = canvas.getBoundingClientRect();
@@ -714,28 +716,34 @@ const answerPlaces = async (page, k) => page.evaluate(async (k) => {
     return rows;
 }, k);
 
-test('on the window\'s layout, with a mouse, each label, answer box, verdict and Check stands where the window puts it', {
-    skip: engine === 'firefox' && 'Firefox runs with a coarse pointer, whose taller boxes take the page\'s own column',
-}, async () => {
+// Firefox runs with a coarse pointer throughout; Chromium is tried with a mouse and with a touch
+// screen.
+test('on the window\'s layout each label, answer box, verdict and Check stands where the layout puts it, for a mouse and for a finger', async () => {
+    const pointers = engine === 'firefox' ? [true] : [false, true];
     for (const exercise of exercises) {
-        const {steps} = sheet(exercise, cases[1]);
-        const page = await open(exercise, `?case=${cases[1]}`, {width: 1366, height: 657});
-        assert.equal(await page.evaluate(() => matchMedia('(pointer: coarse)').matches), false);
-        for (let k = 1; k <= steps; k++) {
-            // With every verdict showing, which takes its place only once it has a text.
-            const ids = await page.$$eval(`#answers${k} input`, (all) => all.map((b) => b.id));
-            for (const id of ids)
-                await page.type(`#${id}`, 'abc');
-            if (ids.length > 0) {
-                await page.click(`#check${k}`);
-                const {shown, given} = await answerPlaces(page, k);
-                assert.deepEqual(shown, given, `${exercise} step ${k}`);
+        for (const coarse of pointers) {
+            const {steps} = sheet(exercise, cases[1]);
+            const page = await open(exercise, `?case=${cases[1]}`,
+                {width: 1366, height: 657, hasTouch: coarse && engine !== 'firefox'});
+            const where = `${exercise} ${coarse ? 'for a finger' : 'for a mouse'}`;
+            assert.equal(await page.evaluate(() => matchMedia('(pointer: coarse)').matches),
+                coarse, where);
+            for (let k = 1; k <= steps; k++) {
+                // With every verdict showing, which takes its place only once it has a text.
+                const ids = await page.$$eval(`#answers${k} input`, (all) => all.map((b) => b.id));
+                for (const id of ids)
+                    await page.type(`#${id}`, 'abc');
+                if (ids.length > 0) {
+                    await page.click(`#check${k}`);
+                    const {shown, given} = await answerPlaces(page, k);
+                    assert.deepEqual(shown, given, `${where} step ${k}`);
+                }
+                await page.click(`#seeanswer${k}`);
+                if (k < steps)
+                    await page.click(`#hideanswer${k}`);
             }
-            await page.click(`#seeanswer${k}`);
-            if (k < steps)
-                await page.click(`#hideanswer${k}`);
+            await page.close();
         }
-        await page.close();
     }
 });
 

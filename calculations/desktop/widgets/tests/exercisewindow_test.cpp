@@ -229,9 +229,10 @@ QList<std::pair<QString, TwipRect>> answerControls(const WindowLayout& layout, i
     for (int box = 1; box <= boxes; ++box) {
         const QString suffix =
             boxes > 1 ? QStringLiteral("%1_%2").arg(k).arg(box) : QString::number(k);
-        controls.append({QStringLiteral("answerlabel") + suffix, layout.answerLabel(k, box)});
-        controls.append({QStringLiteral("answerbox") + suffix, layout.answerBox(k, box)});
-        controls.append({QStringLiteral("verdict") + suffix, layout.verdict(k, box)});
+        controls.append(
+            {QStringLiteral("answerlabel") + suffix, layout.answerLabel(k, box, boxes)});
+        controls.append({QStringLiteral("answerbox") + suffix, layout.answerBox(k, box, boxes)});
+        controls.append({QStringLiteral("verdict") + suffix, layout.verdict(k, box, boxes)});
     }
     if (boxes > 0)
         controls.append({QStringLiteral("check%1").arg(k), layout.checkButton(k, boxes)});
