@@ -33,11 +33,12 @@ struct WindowLayout {
     int firstHideTop = 0;
     int stepPitch = 0;
     TwipRect end;
-    // Under step k's See button, and shown only with it, while its question takes answers: for
-    // each box of the question a label, the box and the line for its verdict, one under another;
-    // the Check button at the right of the last box. They lie over the places of the step buttons
-    // that come later, which are hidden while they show. Every exercise shares these places
-    // unless its own step column leaves them no room.
+    // Beside step k's See button (under it, or above it where end lies close under it), and
+    // shown only with it, while its question takes answers: for each box of the question a
+    // label, the box and the line for its verdict, one under another; the Check button at the
+    // right of the last box. They lie over the places of other steps' buttons, which are hidden
+    // while they show. Every exercise shares these places unless its own step column leaves them
+    // no room.
     int answerLeft = 12540;
     // Labels and verdicts take the whole width, a box its own; Check the rest, less a gap.
     int answerWidth = 2595;
