@@ -413,7 +413,7 @@
     let wrongSheet = null;
     if (address.has('sheet')) {
         const sheet = address.get('sheet');
-        if (sheet in sheetKinds) {
+        if (Object.hasOwn(sheetKinds, sheet)) {
             form.elements.sheet.value = choice.sheet = sheet;
         } else {
             wrongSheet = sheet;

@@ -5,6 +5,7 @@
 // marks them.
 #include "answersheet.h"
 #include "caselink.h"
+#include "classoverview.h"
 #include "exercises.h"
 #include "json.h"
 #include "quoting.h"
@@ -108,10 +109,30 @@ EMSCRIPTEN_KEEPALIVE void teacherHoldList(const char* bytes, int length)
     classList.assign(bytes, static_cast<std::size_t>(length));
 }
 
-// The class's answers, CSV, marked for exercise as casesheet --mark marks them, by case or (where
-// withClass) by name from the list that teacherHoldList holds, drawn with classKey:
-// {"csv": the marked CSV, "rows": its cells, "problems": ["line 4: ...", ...]}. A class list
-// that is refused is the one problem, and nothing is marked.
+// How many bytes of a class's answers the page takes, as casesheet --mark takes them, and its
+// refusal of more, naming the file opened (file) or the answers pasted (file empty):
+// {"bytes": N, "message": "..."}.
+EMSCRIPTEN_KEEPALIVE const char* teacherAnswersLimit(const char* file)
+{
+    const std::string named =
+        *file == '\0' ? "the answers pasted" : "the answers " + quotedArgument(file);
+    Json out;
+    out.open('{').key("bytes").number(static_cast<long long>(largestClassList));
+    out.key("message").string(named + ": they are larger than " +
+                              std::to_string(largestClassList >> 20) +
+                              " MiB; give a class's answers, a student a row");
+    reply = out.close('}').text();
+    return reply.c_str();
+}
+
+// The class's answers, a spreadsheet's file, marked for exercise as casesheet --mark marks them,
+// by case or (where withClass) by name from the list that teacherHoldList holds, drawn with
+// classKey: {"csv": the marked file, "rows": its cells, "problems": [{"about": "file", "column"
+// or "row", "line": N, "message": "line 4: ..."}, ...], "marked": rows marked, "unmarked": rows
+// that could not be, "overview": {"students", "questions": [{"question", "answered", "right",
+// "share"}, ...], "hardest", "mean", "median"}}, share a whole percent or -1 where nobody
+// answered, mean and median as the core writes them. A class list that is refused is the one
+// problem, about the file, and nothing is marked.
 EMSCRIPTEN_KEEPALIVE const char* teacherMarkAnswers(const char* exercise, const char* csv,
                                                     int csvLength, int withClass,
                                                     const char* classKey)
@@ -139,9 +160,29 @@ EMSCRIPTEN_KEEPALIVE const char* teacherMarkAnswers(const char* exercise, const 
         out.close(']');
     }
     out.close(']').key("problems").open('[');
-    for (const auto& problem : marked.problems)
-        out.string(problem.message);
-    reply = out.close(']').close('}').text();
+    std::size_t unmarked = 0;
+    for (const auto& problem : marked.problems) {
+        const char* about = marked.csv.empty() ? "file" : problem.line == 1 ? "column" : "row";
+        unmarked += about[0] == 'r';
+        out.open('{').key("about").string(about);
+        out.key("line").number(static_cast<long long>(problem.line));
+        out.key("message").string(problem.message).close('}');
+    }
+    out.close(']');
+    const std::size_t students = marked.rows.empty() ? 0 : marked.rows.size() - 1;
+    out.key("marked").number(static_cast<long long>(students - unmarked));
+    out.key("unmarked").number(static_cast<long long>(unmarked));
+    const ClassOverview overview = classOverview({}, 0);
+    out.key("overview").open('{').key("students").number(overview.students);
+    out.key("questions").open('[');
+    for (const QuestionOverview& question : overview.questions) {
+        out.open('{').key("question").number(question.question);
+        out.key("answered").number(question.answered).key("right").number(question.right);
+        out.key("share").number(question.sharePercent).close('}');
+    }
+    out.close(']').key("hardest").number(overview.hardest);
+    out.key("mean").string(overview.meanText).key("median").string(overview.medianText);
+    reply = out.close('}').close('}').text();
     return reply.c_str();
 }
 
