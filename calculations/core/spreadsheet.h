@@ -62,7 +62,7 @@ char spreadsheetSeparator(std::string_view text);
 
 // The records of UTF-8 text, by RFC 4180 read as spreadsheets read it. LF, CRLF and CR each end
 // a line. A cell is in quotes only when its first character is one; a quote inside any other
-// cell is a character ("5\"4 tall"), and text after a cell's closing quote is kept after what the
+// cell is a character (5"4 tall), and text after a cell's closing quote is kept after what the
 // quotes held. A quote that opens a cell and is never closed would hold the rest of the file: its
 // record gets a fault, and the cell and the rest of its line are read again as they stand, quote
 // included, so that the lines after it are records of their own.
