@@ -48,6 +48,14 @@ bool leftOut(std::string_view given)
     return given.empty() || given.front() == '#';
 }
 
+bool commasEachBeforeABlank(std::string_view line)
+{
+    for (std::size_t at = line.find(','); at != std::string_view::npos; at = line.find(',', at + 1))
+        if (at + 1 >= line.size() || line[at + 1] != ' ')
+            return false;
+    return true;
+}
+
 // The names as given, line by line, blank and comment lines left out.
 std::vector<GivenName> givenNames(std::string_view text, std::string& note)
 {
@@ -65,6 +73,10 @@ std::vector<GivenName> givenNames(std::string_view text, std::string& note)
     for (const auto& [number, line] : lines)
         if (!leftOut(trimmed(line))) {
             separator = spreadsheetSeparator(trimmed(line));
+            // "Lima, Ana" is a name written surname first: a spreadsheet writes its commas with
+            // nothing after them.
+            if (separator == ',' && commasEachBeforeABlank(trimmed(line)))
+                separator = '\0';
             break;
         }
     if (separator == '\0') {

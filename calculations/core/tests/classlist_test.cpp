@@ -75,6 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"Ana Lima", 2}, {"Lima, Bo", 4}},
                 "its lines hold columns separated by commas; the first column is taken as each "
                 "student's name"},
+        // A name written surname first has a blank after its comma; a spreadsheet's has none.
+        ListRow{
+            "SurnameFirstIsOneName", "Lima, Ana\nLima, Bo\n", {{"Lima, Ana", 1}, {"Lima, Bo", 2}}},
         ListRow{"SavedWithSemicolons",
                 "Ana;3B\nBo;3B\n",
                 {{"Ana", 1}, {"Bo", 2}},
