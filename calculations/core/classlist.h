@@ -33,7 +33,8 @@ std::uint32_t classCaseNumber(std::string_view exercise, std::string_view classK
 // The list is a student a line, in any encoding and with any line ends that spreadsheetText and
 // spreadsheetRecords read; blanks and tabs are trimmed from both ends of a line, and blank lines
 // and lines that begin with # are left out. Where the first line left holds a separator (a list
-// saved from a spreadsheet, "Ana,ana@x.org"), every line is read as a spreadsheet's row and its
+// saved from a spreadsheet, "Ana,ana@x.org"; not commas that each have a blank after them, as
+// in "Lima, Ana", which a spreadsheet never writes), every line is read as a spreadsheet's row and its
 // first cell is the name; a row whose first cell is empty is left out. Where that first line, or
 // its first cell, is a heading ("name", "names", "student" or "students" in any letter case), it
 // is left out. Throws std::invalid_argument naming the line when a line holds a character its
