@@ -426,7 +426,7 @@ test('a refused list, class key or address is reported beside its field in cases
         }
         // A file of bytes that are not UTF-8, opened from the file field, is judged as casesheet
         // judges the file itself.
-        fs.writeFileSync(file, Buffer.from('Ada\nB\xe9a\n', 'latin1'));
+        fs.writeFileSync(file, Buffer.from('\xef\xbb\xbfAda\nB\xe9a\n', 'latin1'));
         const refused = refusal([exercise, '--class', 'class.txt', '--questions']);
         assert.deepEqual([refused.field, refused.about], ['classlist', 'the class list \'class.txt\'']);
         const expected = `${refused.about}: ${refused.message}`;
