@@ -362,6 +362,9 @@
         const kind = sheetKinds[choice.sheet];
         status.textContent = `${students} ${students === 1 ? kind.one : kind.many} of ` +
             `${choice.exercise}, ready to print with Print or the browser's own print.`;
+        // How a list saved from a spreadsheet was read, as casesheet says it.
+        if (model.listNote)
+            status.textContent += ` The class list: ${model.listNote}.`;
         sheets.dataset.shown = `${++shown}`;
     };
 

@@ -13,6 +13,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,7 +30,8 @@ std::string classList;
 // SheetRefusal of the first one refused. A value that casesheet's command line would take for one
 // of its options, such as the class key "--case", is only a value here.
 SheetSet chosenSheets(std::string_view exercise, std::string_view cases, std::string_view listName,
-                      std::string_view classKey, std::string_view sheet, std::string_view link)
+                      std::string_view classKey, std::string_view sheet, std::string_view link,
+                      std::string& listNote)
 {
     using Field = SheetRefusal::Field;
     const Exercise* found = findExercise(exercise);
@@ -55,7 +57,7 @@ SheetSet chosenSheets(std::string_view exercise, std::string_view cases, std::st
     }
     if (!listName.empty()) {
         try {
-            request.students = readClassList(found->name, classKey, classList);
+            request.students = readClassList(found->name, classKey, classList, listNote);
         } catch (const std::invalid_argument& e) {
             // A pasted list is simply the list; the teacher's own file is named, as casesheet
             // names it.
@@ -88,14 +90,21 @@ EMSCRIPTEN_KEEPALIVE const char* teacherExercises()
 
 // The sheets of exercise: with a list (listName "-" for the text pasted, or the name of the
 // teacher's own file) those of the class list that teacherHoldList holds, under classKey;
-// otherwise those of cases ("N" or "A-B"). sheet is "key", "accepted" or "handout"; link the
+// otherwise those of cases ("N" or "A-B"), with "listNote" where the list was read other than as
+// a name a line ("its lines hold columns ..."). sheet is "key", "accepted" or "handout"; link the
 // folder of the pages, or empty. An unknown sheet makes a key, which the page never asks for.
 EMSCRIPTEN_KEEPALIVE const char* teacherSheets(const char* exercise, const char* cases,
                                                const char* listName, const char* classKey,
                                                const char* sheet, const char* link)
 {
     try {
-        reply = sheetJson(chosenSheets(exercise, cases, listName, classKey, sheet, link));
+        std::string listNote;
+        reply = sheetJson(chosenSheets(exercise, cases, listName, classKey, sheet, link, listNote));
+        // The model's own object, with how the class list was read beside its sheets.
+        if (!listNote.empty()) {
+            reply.pop_back();
+            reply += ",\"listNote\":" + Json().string(listNote).text() + "}";
+        }
     } catch (const SheetRefusal& refusal) {
         reply = refusalJson(refusal);
     }
@@ -131,18 +140,20 @@ EMSCRIPTEN_KEEPALIVE const char* teacherAnswersLimit(const char* file)
 // or "row", "line": N, "message": "line 4: ..."}, ...], "marked": rows marked, "unmarked": rows
 // that could not be, "overview": {"students", "questions": [{"question", "answered", "right",
 // "share"}, ...], "hardest", "mean", "median"}}, share a whole percent or -1 where nobody
-// answered, mean and median as the core writes them. A class list that is refused is the one
+// answered, mean and median as the core writes them; "listNote": how the class list was read,
+// where not as a name a line, or empty. A class list that is refused is the one
 // problem, about the file, and nothing is marked.
 EMSCRIPTEN_KEEPALIVE const char* teacherMarkAnswers(const char* exercise, const char* csv,
                                                     int csvLength, int withClass,
                                                     const char* classKey)
 {
     MarkedSheet marked;
+    std::string listNote;
     const Exercise* found = findExercise(exercise);
     std::vector<ClassMember> members;
     try {
         if (withClass)
-            members = readClassList(exercise, classKey, classList);
+            members = readClassList(exercise, classKey, classList, listNote);
         if (found)
             marked = markAnswerSheet(std::string_view(csv, static_cast<std::size_t>(csvLength)),
                                      found->makeScript, withClass ? &members : nullptr);
@@ -150,6 +161,12 @@ EMSCRIPTEN_KEEPALIVE const char* teacherMarkAnswers(const char* exercise, const 
             marked.problems.push_back({0, "there is no exercise " + std::string(exercise)});
     } catch (const std::invalid_argument& e) {
         marked.problems.push_back({0, std::string("the class list: ") + e.what()});
+    } catch (const std::bad_alloc&) {
+        // What was made so far is given back before the reply is written.
+        marked = MarkedSheet();
+        marked.problems.push_back(
+            {0, "the page ran out of memory for these answers; give a class's answers, a student "
+                "a row"});
     }
     Json out;
     out.open('{').key("csv").string(marked.csv).key("rows").open('[');
@@ -182,7 +199,8 @@ EMSCRIPTEN_KEEPALIVE const char* teacherMarkAnswers(const char* exercise, const 
     }
     out.close(']').key("hardest").number(overview.hardest);
     out.key("mean").string(overview.meanText).key("median").string(overview.medianText);
-    reply = out.close('}').close('}').text();
+    out.close('}').key("listNote").string(listNote);
+    reply = out.close('}').text();
     return reply.c_str();
 }
 

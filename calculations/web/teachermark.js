@@ -285,7 +285,8 @@
             showOverview(marked.overview);
         showTable(marked.rows);
         offerDownload(marked.csv, exercise);
-        markStatus.textContent = statusOf(marked, exercise);
+        markStatus.textContent = statusOf(marked, exercise) +
+            (marked.listNote ? ` The class list: ${marked.listNote}.` : '');
     };
 
     // One marking at a time; the button keeps its focus meanwhile, which a disabled one loses.
