@@ -520,6 +520,96 @@ test('Chromium only, Firefox\'s print is not checked: every printed code reads a
     }
 });
 
+// The pages that the tab prints to PDF on paper of format, each as its lines of text, blanks
+// collapsed and empty lines left out.
+const collapse = (text) => text.replace(/\s+/g, ' ').trim();
+const printedPages = async (page, file, format) => {
+    await page.pdf({path: file, format});
+    return execFileSync('pdftotext', ['-layout', file, '-'], {encoding: 'utf8'}).split('\f')
+        .map((text) => text.split('\n').map(collapse).filter(Boolean));
+};
+
+// A teacher who saw the key, then chose the handout and printed, would hand out the answers.
+test('sheets that the choices no longer describe are taken away at once, and neither Print nor the browser\'s print prints them', async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'teacher-changed-'));
+    const exercise = exercises[0];
+    const file = path.join(folder, 'print.pdf');
+    const nothingShown = ['No sheets are shown for the choices made: show the sheets, then print.'];
+    const changedStatus = 'The choices changed: show the sheets again to print them.';
+    try {
+        const key = model([exercise, '--case', '48213']);
+        const keyLine = lineText(key.sheets[0].sections.find((s) => s.kind === 'answer')
+            .lines.find((line) => line.ink === 'answer'));
+        // Each way of changing a choice, by keyboard or by pointer, as a person does.
+        for (const [how, change] of [
+            ['the handout, by arrow keys', async (page) => {
+                await page.focus('#sheet-key');
+                await page.keyboard.press('ArrowDown');
+                await page.keyboard.press('ArrowDown');
+            }],
+            ['the handout, clicked', (page) => page.click('#sheet-handout')],
+            ['a case typed', async (page) => {
+                await page.focus('#cases');
+                await page.keyboard.press('End');
+                await page.keyboard.type('1');
+            }],
+            ['a course address typed', async (page) => {
+                await page.focus('#link');
+                await page.keyboard.type('https://example.org');
+            }],
+        ]) {
+            const page = await open(`?exercise=${exercise}&cases=48213&sheet=key`);
+            const printed = (await printedPages(page, file, 'A4')).flat();
+            assert.ok(printed.includes('Answer 1') && printed.includes(collapse(keyLine)), how);
+            await change(page);
+            assert.deepEqual(await page.evaluate(() => [
+                document.querySelectorAll('#sheets > *').length,
+                document.getElementById('print').disabled,
+                document.getElementById('status').textContent,
+                document.getElementById('status').getAttribute('role')]),
+            [0, true, changedStatus, 'status'], how);
+            // The browser's own print gives a line that says why, and nothing of the key.
+            assert.deepEqual((await printedPages(page, file, 'A4')).flat(), nothingShown, how);
+            await page.close();
+        }
+
+        // The handout shown after the change prints as the handout.
+        const page = await open(`?exercise=${exercise}&cases=48213&sheet=key`);
+        await page.click('#sheet-handout');
+        await page.click('#show');
+        await page.waitForSelector('#sheets[data-shown="2"]');
+        const handout = (await printedPages(page, file, 'Letter')).flat();
+        assert.ok(handout.includes(collapse(lineText(model([exercise, '--case', '48213',
+            '--questions']).sheets[0].sections[0].lines.at(-1)))), 'the handout printed');
+        assert.ok(!handout.includes('Answer 1') && !handout.includes(collapse(keyLine)));
+        // A form filled in again by the browser, which tells the page nothing, is seen at print:
+        // at Print, and at the browser's own print.
+        await page.evaluate(() => {
+            window.print = () => {
+                window.printed = (window.printed ?? 0) + 1;
+            };
+        });
+        await page.click('#print');
+        assert.equal(await page.evaluate(() => window.printed), 1);
+        await page.$eval('#sheet-key', (radio) => {
+            radio.checked = true;
+        });
+        await page.click('#print');
+        assert.deepEqual(await page.evaluate(() => [window.printed,
+            document.querySelectorAll('#sheets > *').length,
+            document.getElementById('status').textContent]), [1, 0, changedStatus]);
+        await page.click('#show');
+        await page.waitForSelector('#sheets[data-shown="3"]');
+        await page.$eval('#sheet-handout', (radio) => {
+            radio.checked = true;
+        });
+        assert.deepEqual((await printedPages(page, file, 'A4')).flat(), nothingShown);
+        await page.close();
+    } finally {
+        fs.rmSync(folder, {recursive: true, force: true});
+    }
+});
+
 // José's slimming case with no class key is 632039, whose BMI is right from 30.57 to 31.8; the
 // row names him decomposed and in capitals, as another computer may have typed him.
 test('a class\'s answers, pasted, are marked as casesheet marks them and offered as CSV', {skip: !exercises.includes('slimming') && 'no slimming'}, async () => {
