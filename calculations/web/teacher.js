@@ -215,11 +215,20 @@
                 if (!handout)
                     part.dataset.section = section.step === 0 ? section.kind
                         : `${section.kind} ${section.step}`;
-                part.append(...lines);
-                // On a handout, room for the working after the question's last words.
-                if (handout) {
-                    const last = section.lines.findLastIndex((line) => line.runs.length > 0);
-                    part.insertBefore(workingSpace(), lines[last + 1] ?? null);
+                // A question stands whole on one page, from its first words to its last and, on
+                // a handout, the room for the working after them: one block that paper does not
+                // part. The blank lines around it may end a page or be left at its foot.
+                const first = section.lines.findIndex((line) => line.runs.length > 0);
+                const last = section.lines.findLastIndex((line) => line.runs.length > 0);
+                if (first < 0) {
+                    part.append(...lines);
+                } else {
+                    const question = document.createElement('div');
+                    question.className = 'question';
+                    question.append(...lines.slice(first, last + 1));
+                    if (handout)
+                        question.append(workingSpace());
+                    part.append(...lines.slice(0, first), question, ...lines.slice(last + 1));
                 }
                 article.append(part);
                 continue;

@@ -529,6 +529,73 @@ const printedPages = async (page, file, format) => {
         .map((text) => text.split('\n').map(collapse).filter(Boolean));
 };
 
+// For each block (its lines in order), the pages its lines are printed on, the blocks found one
+// after another through the pages. A line that narrower paper wraps goes on in the printed
+// lines right after it.
+const pagesOfBlocks = (pages, blocks) => {
+    const printed = pages.flatMap((lines, page) => lines.map((text) => ({text, page: page + 1})));
+    let at = 0;
+    return blocks.map((block) => [...new Set(block.flatMap((line) => {
+        let rest = collapse(line);
+        while (at < printed.length && !(rest.startsWith(printed[at].text) &&
+            printed[at].text.length >= Math.min(rest.length, 20)))
+            at++;
+        assert.ok(at < printed.length, `"${line}" printed, after the lines before it`);
+        const on = [];
+        while (rest !== '') {
+            assert.ok(at < printed.length && rest.startsWith(printed[at].text),
+                `"${line}" printed whole, at "${printed[at]?.text}"`);
+            on.push(printed[at].page);
+            rest = rest.slice(printed[at].text.length).trim();
+            at++;
+        }
+        return on;
+    }))]);
+};
+
+// What paper must not part, from casesheet's model: each question from its first words to its
+// last, and on a handout the room for its working, which the test marks in the tab with the
+// words 'working N ends' on its last ruled line (a line of fixed height, which the words do not
+// change); each answer of a key under its heading.
+const wholeBlocks = (set) => {
+    let working = 0;
+    return set.sheets.flatMap((sheet) => sheet.sections.map((section) => {
+        const lines = section.lines.map(lineText).filter((line) => line.trim() !== '');
+        if (section.kind === 'answer')
+            return [`Answer ${section.step}`, ...lines];
+        return set.kind === 'handout' ? [...lines, `working ${++working} ends`] : lines;
+    })).filter((block) => block.length > 0);
+};
+
+test('a printed question stands whole on one page, with its room for the working, and a key\'s answer under its heading, on A4 and Letter', async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'teacher-pages-'));
+    try {
+        for (const exercise of exercises) {
+            for (const sheet of ['handout', 'accepted']) {
+                const cases = '300-302';
+                const set = model([exercise, '--case', cases, ...sheetArgs[sheet]]);
+                const blocks = wholeBlocks(set);
+                const page = await open(`?exercise=${exercise}&cases=${cases}&sheet=${sheet}`);
+                await page.$$eval('#sheets .working', (all) => all.forEach((working, i) => {
+                    working.lastElementChild.textContent = `working ${i + 1} ends`;
+                }));
+                for (const format of ['A4', 'Letter']) {
+                    const where = `${exercise} ${sheet} ${cases} ${format}`;
+                    const pages = await printedPages(page,
+                        path.join(folder, `${exercise}-${sheet}.pdf`), format);
+                    const parted = pagesOfBlocks(pages, blocks)
+                        .map((on, i) => ({on, first: blocks[i][0]}))
+                        .filter(({on}) => on.length > 1);
+                    assert.deepEqual(parted, [], `${where}: ${pages.length} pages`);
+                }
+                await page.close();
+            }
+        }
+    } finally {
+        fs.rmSync(folder, {recursive: true, force: true});
+    }
+});
+
 // A teacher who saw the key, then chose the handout and printed, would hand out the answers.
 test('sheets that the choices no longer describe are taken away at once, and neither Print nor the browser\'s print prints them', async () => {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'teacher-changed-'));
