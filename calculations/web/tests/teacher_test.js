@@ -2,8 +2,9 @@
 // of them, line by line, for a key, a key with accepted answers and a handout, of case numbers and of a
 // class list, with the QR code of each student's address; choices kept in the address
 // and an address that shows its sheets at once; refusals beside their fields in casesheet's words;
-// the print (one case per page, no controls); axe; and that nothing leaves the page or is written
-// to its console.
+// the print (one case per page, each question with its working and each answer whole on a page,
+// no controls, never sheets that the choices no longer describe); axe; and that nothing leaves
+// the page or is written to its console.
 //
 // Usage: node teacher_test.js --engine chrome|firefox --pages DIR --casesheet CASESHEET.js
 //            --native-casesheet CASESHEET --exercises NAME,NAME... [--screenshots DIR]
