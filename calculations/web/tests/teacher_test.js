@@ -673,6 +673,27 @@ test('sheets that the choices no longer describe are taken away at once, and nei
         });
         assert.deepEqual((await printedPages(page, file, 'A4')).flat(), nothingShown);
         await page.close();
+
+        // A class's sheets from a list opened from a file with Windows line ends, which the box
+        // holds with its own: they stay over a reload, and go at a name typed.
+        const list = path.join(folder, 'class.txt');
+        fs.writeFileSync(list, 'Ada\r\nBea\r\n');
+        const classPage = await open(`?exercise=${exercise}`);
+        await classPage.click('#from-class');
+        await (await classPage.$('#classfile')).uploadFile(list);
+        await classPage.waitForFunction(() => document.getElementById('classlist').value !== '');
+        await classPage.click('#sheet-handout');
+        await classPage.click('#show');
+        await classPage.waitForSelector('#sheets[data-shown="1"]');
+        await classPage.reload();
+        await classPage.waitForSelector('html[data-ready]');
+        assert.equal(await classPage.$$eval('#sheets > .case', (all) => all.length), 2);
+        await classPage.focus('#classlist');
+        await classPage.keyboard.type('Cy');
+        assert.deepEqual(await classPage.evaluate(() => [
+            document.querySelectorAll('#sheets > *').length,
+            document.getElementById('status').textContent]), [0, changedStatus]);
+        await classPage.close();
     } finally {
         fs.rmSync(folder, {recursive: true, force: true});
     }
