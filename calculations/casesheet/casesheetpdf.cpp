@@ -70,6 +70,9 @@ struct Entry {
     Kind kind = Kind::Question;
     std::vector<TextRun> runs; // x from the left margin, y 0
     int height = 0;
+    // On the first entry of what paper must not part (a question and the room for its working,
+    // an answer between its rules), how many entries it holds, itself among them.
+    std::size_t together = 1;
     bool blank() const { return kind == Kind::Question && runs.empty(); }
 };
 
@@ -142,30 +145,45 @@ public:
     // What a sheet shows, top to bottom: on a key every answer between rules under its heading,
     // the answers marked right after it where the key gives them (in the questions' ink: they
     // are the teacher's, not the student's); on a handout room for the working under every
-    // question.
+    // question. A question from its first words to its last, with its working, and an answer
+    // between its rules, each hold together.
     std::vector<Entry> entries(const Sheet& sheet) const
     {
         std::vector<Entry> out;
         const bool handout = sheet.kind == SheetKind::Handout;
         for (const SheetSection& section : sheet.sections) {
             if (section.kind != SheetSection::Kind::Answer) {
+                std::size_t first = out.size();
                 add(out, section.lines);
-                for (int i = 0; handout && i < workingLines; ++i)
+                while (first < out.size() && out[first].blank())
+                    ++first;
+                std::size_t end = out.size();
+                while (end > first && out[end - 1].blank())
+                    --end;
+                for (int i = 0; handout && i < workingLines; ++i) {
                     out.push_back({Kind::WorkingLine, {}, workingLineLines * metrics_.lineHeight});
+                    end = out.size();
+                }
+                if (first < end)
+                    out[first].together = end - first;
                 continue;
             }
+            const std::size_t begin = out.size();
             out.push_back({Kind::Rule, {}, ruleGap});
             out.push_back({Kind::AnswerHeading,
                            {{0, 0, "Answer " + std::to_string(section.step)}},
                            headingHeight_});
             add(out, section.lines);
             out.push_back({Kind::Rule, {}, ruleGap});
+            out[begin].together = out.size() - begin;
         }
         return out;
     }
 
     // A sheet's entries from a new page, on to the next page only where the next entry does not
-    // fit; a heading goes with the line under it.
+    // fit: what holds together goes whole to the next page where it does not fit on this one
+    // but fits on a page, and what no page holds runs on line by line; a heading goes with the
+    // line under it. So a page is left part empty only for what would not fit at its foot.
     // The body of the first page begins at firstTop, of the others at nextTop, below the
     // headings.
     void addSheet(std::size_t sheet, const std::vector<Entry>& entries, std::vector<Page>& pages,
@@ -178,6 +196,11 @@ public:
             int needed = entry.height;
             if (entry.kind == Kind::AnswerHeading && i + 1 < entries.size())
                 needed += entries[i + 1].height;
+            int whole = 0;
+            for (std::size_t j = i; j < i + entry.together; ++j)
+                whole += entries[j].height;
+            if (whole <= bodyBottom_ - nextTop)
+                needed = std::max(needed, whole);
             if (top + needed > bodyBottom_ && top > pages.back().bodyTop) {
                 pages.push_back({sheet, true, {}, nextTop});
                 top = nextTop;

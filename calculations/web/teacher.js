@@ -215,11 +215,20 @@
                 if (!handout)
                     part.dataset.section = section.step === 0 ? section.kind
                         : `${section.kind} ${section.step}`;
-                part.append(...lines);
-                // On a handout, room for the working after the question's last words.
-                if (handout) {
-                    const last = section.lines.findLastIndex((line) => line.runs.length > 0);
-                    part.insertBefore(workingSpace(), lines[last + 1] ?? null);
+                // A question stands whole on one page, from its first words to its last and, on
+                // a handout, the room for the working after them: one block that paper does not
+                // part. The blank lines around it may end a page or be left at its foot.
+                const first = section.lines.findIndex((line) => line.runs.length > 0);
+                const last = section.lines.findLastIndex((line) => line.runs.length > 0);
+                if (first < 0) {
+                    part.append(...lines);
+                } else {
+                    const question = document.createElement('div');
+                    question.className = 'question';
+                    question.append(...lines.slice(first, last + 1));
+                    if (handout)
+                        question.append(workingSpace());
+                    part.append(...lines.slice(0, first), question, ...lines.slice(last + 1));
                 }
                 article.append(part);
                 continue;
@@ -258,6 +267,7 @@
         // A name that casesheet would take for an option, or for the list pasted, is the same
         // file in this folder.
         openedList = {name: file.name.startsWith('-') ? `./${file.name}` : file.name, bytes};
+        dropChangedSheets();
     });
     const classListNow = () =>
         openedList ?? {name: '-', bytes: new TextEncoder().encode(classListField.value)};
@@ -296,8 +306,30 @@
         window.history.replaceState(window.history.state, '', address.href);
     };
 
+    // A choice as a text to tell it from another by, whatever its class list is: every byte.
+    const choiceText = (choice) => JSON.stringify(choice.from === 'class'
+        ? [choice.exercise, choice.from, choice.list?.name,
+            choice.list && new TextDecoder('windows-1252').decode(choice.list.bytes),
+            choice.classKey, choice.sheet, choice.link]
+        : [choice.exercise, choice.from, choice.cases, choice.sheet, choice.link]);
+    // The choice whose sheets are shown: null where none are, or while they are being made.
+    let shownChoice = null;
+    // Sheets that the form no longer describes go at once, so that neither Print nor the
+    // browser's own print can print them: a teacher who chose the handout after seeing the key
+    // must never hand out the key.
+    const dropChangedSheets = () => {
+        if (sheets.childElementCount === 0 ||
+            (shownChoice !== null && choiceText(chosen()) === shownChoice))
+            return;
+        sheets.replaceChildren();
+        shownChoice = null;
+        printButton.disabled = true;
+        status.textContent = 'The choices changed: show the sheets again to print them.';
+    };
+
     let shown = 0;
     const show = async (choice) => {
+        shownChoice = null;
         for (const field of fields)
             report(field, '');
         keepInAddress(choice);
@@ -354,6 +386,7 @@
             fragment.append(caseElement(sheet, handout));
         sheets.className = `sheets ${choice.sheet}`;
         sheets.append(fragment);
+        shownChoice = choiceText(choice);
         printButton.disabled = false;
         // Sheets read far down before are replaced: the new ones are read from their top.
         if (sheets.getBoundingClientRect().top < 0)
@@ -366,6 +399,8 @@
         if (model.listNote)
             status.textContent += ` The class list: ${model.listNote}.`;
         sheets.dataset.shown = `${++shown}`;
+        // A choice changed while the sheets were being made.
+        dropChangedSheets();
     };
 
     const casesFrom = () => form.elements.casesfrom.value;
@@ -390,7 +425,15 @@
         event.preventDefault();
         show(chosen());
     });
-    printButton.addEventListener('click', () => window.print());
+    form.addEventListener('input', dropChangedSheets);
+    form.addEventListener('change', dropChangedSheets);
+    // A form that changed without a word to the page, as a browser may fill it in again.
+    window.addEventListener('beforeprint', dropChangedSheets);
+    printButton.addEventListener('click', () => {
+        dropChangedSheets();
+        if (!printButton.disabled)
+            window.print();
+    });
 
     // An address with choices shows their sheets at once. An exercise that the page does not
     // know is still handed to the module, which says so in casesheet's words.
@@ -408,7 +451,8 @@
         classKeyField.value = choice.classKey = address.get('class');
         const list = keptList(choice.classKey);
         classListField.value = list ?? '';
-        choice.list = list === null ? null : {name: '-', bytes: new TextEncoder().encode(list)};
+        // As the box holds it, which is how the sheets shown are told from a list changed since.
+        choice.list = list === null ? null : classListNow();
         showCasesFrom();
     }
     if (address.has('link'))

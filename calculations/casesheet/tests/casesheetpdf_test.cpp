@@ -331,8 +331,8 @@ std::vector<PlacedRow> bodyRows(const QString& pdf, int page)
 TEST_F(PdfFile, APageIsFilledBeforeTheNextIsBegun)
 {
     // Openings of every length around a page's worth push answer 1 towards the foot of the
-    // page: it goes on to the next page only where this one has no room left, so some answers
-    // are split, a heading never ends a page, and every page that goes on ends about as low.
+    // page: an answer that has no room left there goes whole to the next page, an opening
+    // longer than a page runs on to the foot line by line, and a heading never ends a page.
     std::vector<Sheet> sheets;
     for (int opening = 30; opening <= 46; ++opening)
         sheets.push_back(handMadeKey("Slimming calculation: case " + std::to_string(opening),
@@ -340,29 +340,41 @@ TEST_F(PdfFile, APageIsFilledBeforeTheNextIsBegun)
                                      {numberedLines("answer", 6)}, {}));
     const QString pdf = write(sheets);
     const int pages = pageCount(pdf);
-    int split = 0;
-    std::vector<double> feet;
+    // The foot of each page that goes on: where an opening ran on, and where an answer went on
+    // whole, with how high the answer stands on the next page.
+    std::vector<double> ranOn;
+    std::vector<std::pair<double, double>> wentOn;
     for (int page = 1; page <= pages; ++page) {
         const std::vector<PlacedRow> rows = bodyRows(pdf, page);
         ASSERT_FALSE(rows.empty()) << "page " << page;
-        const auto holds = [&](const std::string& text) {
-            return std::any_of(rows.begin(), rows.end(),
-                               [&](const PlacedRow& row) { return row.text == text; });
+        const auto find = [](const std::vector<PlacedRow>& in, const std::string& text) {
+            return std::find_if(in.begin(), in.end(),
+                                [&](const PlacedRow& row) { return row.text == text; });
         };
-        split += holds("Answer 1") && !holds("answer line 6");
+        EXPECT_EQ(find(rows, "Answer 1") == rows.end(), find(rows, "answer line 6") == rows.end())
+            << "an answer parted on page " << page;
         const bool goesOn = page < pages && pageText(pdf, page + 1).front().find("(continued)") !=
                                                 std::string::npos;
-        if (goesOn) {
-            EXPECT_NE(rows.back().text, "Answer 1") << "page " << page << " ends with a heading";
-            feet.push_back(rows.back().bottom);
-        }
+        if (!goesOn)
+            continue;
+        EXPECT_NE(rows.back().text, "Answer 1") << "page " << page << " ends with a heading";
+        const std::vector<PlacedRow> next = bodyRows(pdf, page + 1);
+        if (next.front().text == "Answer 1" && find(next, "answer line 6") != next.end())
+            wentOn.emplace_back(rows.back().bottom,
+                                find(next, "answer line 6")->bottom - next.front().top);
+        else
+            ranOn.push_back(rows.back().bottom);
     }
-    EXPECT_GT(split, 0) << "no answer runs on from the foot of a page";
-    ASSERT_FALSE(feet.empty());
-    const double lowest = *std::max_element(feet.begin(), feet.end());
+    ASSERT_FALSE(ranOn.empty()) << "no opening runs on from the foot of a page";
+    EXPECT_FALSE(wentOn.empty()) << "no answer goes on from the foot of a page";
+    const double lowest = *std::max_element(ranOn.begin(), ranOn.end());
     const int line = QFontMetrics(sheetFont()).lineSpacing();
-    for (const double foot : feet)
-        EXPECT_GT(foot, lowest - 4 * line) << "a page went on with room left at its foot";
+    for (const double foot : ranOn)
+        EXPECT_GT(foot, lowest - line) << "an opening went on with room left at the foot";
+    // Set at the foot, the answer would have reached past it (less the rules about it, which
+    // give no text).
+    for (const auto& [foot, answer] : wentOn)
+        EXPECT_GT(foot + answer, lowest - 2 * line) << "an answer that fitted went on";
 }
 
 bool isRed(QRgb pixel)
@@ -652,6 +664,121 @@ TEST_F(PdfFile, CaseSheetWritesHandoutsWithRoomForTheWorkingAndNoAnswer)
         EXPECT_EQ(before, questionEnds(sheets[i])) << sheets[i].caption;
         for (const int run : runs)
             EXPECT_GE(run, 3) << sheets[i].caption << ": too few lines for the working";
+    }
+}
+
+// Every text row of a PDF's sheets and, with ruled, every grey line across a page as a row of
+// no text, page by page from the top.
+struct PageRow {
+    int page = 0;
+    double top = 0;
+    double bottom = 0;
+    std::string text;
+};
+
+std::vector<PageRow> pageRows(const QString& pdf, bool ruled, const QString& prefix)
+{
+    std::vector<PageRow> out;
+    for (int page = 1; page <= PdfFile::pageCount(pdf); ++page) {
+        std::vector<PageRow> rows;
+        for (const PlacedRow& row : bodyRows(pdf, page))
+            rows.push_back({page, row.top, row.bottom, row.text});
+        if (ruled)
+            for (const int y : greyLines(pageImage(pdf, page, prefix)))
+                rows.push_back({page, double(y), y + 1.0, ""});
+        std::sort(rows.begin(), rows.end(),
+                  [](const PageRow& a, const PageRow& b) { return a.top < b.top; });
+        out.insert(out.end(), rows.begin(), rows.end());
+    }
+    return out;
+}
+
+// What paper must not part, as the sheet's model has it: each question's words and, on a
+// handout, the ruled lines after them; each answer under its heading.
+struct WholeBlock {
+    std::vector<std::string> lines;
+    bool ruled = false;
+};
+
+std::vector<WholeBlock> wholeBlocks(const Sheet& sheet)
+{
+    std::vector<WholeBlock> blocks;
+    for (const SheetSection& section : sheet.sections) {
+        WholeBlock block;
+        if (section.kind == SheetSection::Kind::Answer)
+            block.lines.push_back("Answer " + std::to_string(section.step));
+        else
+            block.ruled = sheet.kind == SheetKind::Handout;
+        for (const SheetLine& line : section.lines)
+            if (const std::string text = collapsed(lineText(line)); !text.empty())
+                block.lines.push_back(text);
+        blocks.push_back(block);
+    }
+    return blocks;
+}
+
+// Cases of both exercises, as handouts and as the longest keys: each question with its room for
+// the working, and each answer, stands on one page; and a page goes on with room left at its
+// foot only where what comes next would not have fitted there.
+TEST_F(PdfFile, AQuestionWithItsWorkingAndAnAnswerStandWholeOnOnePage)
+{
+    const int line = QFontMetrics(sheetFont()).lineSpacing();
+    for (const SheetKind kind : {SheetKind::Handout, SheetKind::AcceptedKey}) {
+        std::vector<Sheet> sheets;
+        for (std::uint32_t number = 300; number < 305; ++number) {
+            sheets.push_back(slimming(number, kind));
+            sheets.push_back(cachexia(number, kind));
+        }
+        const QString pdf = write(sheets);
+        const bool ruled = kind == SheetKind::Handout;
+        SCOPED_TRACE(ruled ? "handouts" : "keys");
+        const std::vector<PageRow> rows = pageRows(pdf, ruled, dir.filePath("page"));
+        // Each page's footer, and each block's place: its page, top and foot.
+        std::map<int, double> footers;
+        for (int page = 1; page <= pageCount(pdf); ++page)
+            footers[page] = placedRows(pdf, page).back().top;
+        std::map<int, std::pair<double, double>> firstOnPage;
+        std::map<int, double> footOfPage;
+        std::size_t at = 0;
+        for (const Sheet& sheet : sheets) {
+            SCOPED_TRACE(sheet.caption);
+            for (const WholeBlock& block : wholeBlocks(sheet)) {
+                if (block.lines.empty())
+                    continue;
+                while (at < rows.size() && rows[at].text != block.lines.front())
+                    ++at;
+                ASSERT_LT(at, rows.size()) << "not printed: " << block.lines.front();
+                const PageRow& first = rows[at];
+                for (std::size_t i = 1; i < block.lines.size(); ++i) {
+                    ASSERT_LT(++at, rows.size());
+                    EXPECT_EQ(rows[at].text, block.lines[i]);
+                    EXPECT_EQ(rows[at].page, first.page)
+                        << block.lines[i] << " parted from " << block.lines.front();
+                }
+                int working = 0;
+                while (block.ruled && at + 1 < rows.size() && rows[at + 1].text.empty()) {
+                    ++working;
+                    EXPECT_EQ(rows[++at].page, first.page)
+                        << "the working of " << block.lines.back() << " parted from it";
+                }
+                if (block.ruled) {
+                    EXPECT_GE(working, 3) << block.lines.back();
+                }
+                firstOnPage.emplace(first.page, std::pair{first.top, rows[at].bottom});
+                footOfPage[first.page] = rows[at].bottom;
+            }
+        }
+        // A page that goes on leaves at its foot less room than the first block of the next
+        // page takes (give or take the blank line before it and the room about the rules).
+        for (const auto& [page, foot] : footOfPage) {
+            const auto next = firstOnPage.find(page + 1);
+            if (next == firstOnPage.end() ||
+                pageText(pdf, page + 1).front().find("(continued)") == std::string::npos)
+                continue;
+            const auto [top, bottom] = next->second;
+            EXPECT_LT(footers[page] - foot, bottom - top + 3 * line)
+                << "page " << page << " went on with room left at its foot";
+        }
     }
 }
 

@@ -2,8 +2,9 @@
 // of them, line by line, for a key, a key with accepted answers and a handout, of case numbers and of a
 // class list, with the QR code of each student's address; choices kept in the address
 // and an address that shows its sheets at once; refusals beside their fields in casesheet's words;
-// the print (one case per page, no controls); axe; and that nothing leaves the page or is written
-// to its console.
+// the print (one case per page, each question with its working and each answer whole on a page,
+// no controls, never sheets that the choices no longer describe); axe; and that nothing leaves
+// the page or is written to its console.
 //
 // Usage: node teacher_test.js --engine chrome|firefox --pages DIR --casesheet CASESHEET.js
 //            --native-casesheet CASESHEET --exercises NAME,NAME... [--screenshots DIR]
@@ -538,6 +539,184 @@ test('Chromium only, Firefox\'s print is not checked: every printed code reads a
         }
         assert.equal(addresses.length, students);
         assert.deepEqual(decoded, addresses);
+    } finally {
+        fs.rmSync(folder, {recursive: true, force: true});
+    }
+});
+
+// The pages that the tab prints to PDF on paper of format, each as its lines of text, blanks
+// collapsed and empty lines left out.
+const collapse = (text) => text.replace(/\s+/g, ' ').trim();
+const printedPages = async (page, file, format) => {
+    await page.pdf({path: file, format});
+    return execFileSync('pdftotext', ['-layout', file, '-'], {encoding: 'utf8'}).split('\f')
+        .map((text) => text.split('\n').map(collapse).filter(Boolean));
+};
+
+// For each block (its lines in order), the pages its lines are printed on, the blocks found one
+// after another through the pages. A line that narrower paper wraps goes on in the printed
+// lines right after it.
+const pagesOfBlocks = (pages, blocks) => {
+    const printed = pages.flatMap((lines, page) => lines.map((text) => ({text, page: page + 1})));
+    let at = 0;
+    return blocks.map((block) => [...new Set(block.flatMap((line) => {
+        let rest = collapse(line);
+        while (at < printed.length && !(rest.startsWith(printed[at].text) &&
+            printed[at].text.length >= Math.min(rest.length, 20)))
+            at++;
+        assert.ok(at < printed.length, `"${line}" printed, after the lines before it`);
+        const on = [];
+        while (rest !== '') {
+            assert.ok(at < printed.length && rest.startsWith(printed[at].text),
+                `"${line}" printed whole, at "${printed[at]?.text}"`);
+            on.push(printed[at].page);
+            rest = rest.slice(printed[at].text.length).trim();
+            at++;
+        }
+        return on;
+    }))]);
+};
+
+// What paper must not part, from casesheet's model: each question from its first words to its
+// last, and on a handout the room for its working, which the test marks in the tab with the
+// words 'working N ends' on its last ruled line (a line of fixed height, which the words do not
+// change); each answer of a key under its heading.
+const wholeBlocks = (set) => {
+    let working = 0;
+    return set.sheets.flatMap((sheet) => sheet.sections.map((section) => {
+        const lines = section.lines.map(lineText).filter((line) => line.trim() !== '');
+        if (section.kind === 'answer')
+            return [`Answer ${section.step}`, ...lines];
+        return set.kind === 'handout' ? [...lines, `working ${++working} ends`] : lines;
+    })).filter((block) => block.length > 0);
+};
+
+test('a printed question stands whole on one page, with its room for the working, and a key\'s answer under its heading, on A4 and Letter', async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'teacher-pages-'));
+    try {
+        for (const exercise of exercises) {
+            for (const sheet of ['handout', 'accepted']) {
+                const cases = '300-302';
+                const set = model([exercise, '--case', cases, ...sheetArgs[sheet]]);
+                const blocks = wholeBlocks(set);
+                const page = await open(`?exercise=${exercise}&cases=${cases}&sheet=${sheet}`);
+                await page.$$eval('#sheets .working', (all) => all.forEach((working, i) => {
+                    working.lastElementChild.textContent = `working ${i + 1} ends`;
+                }));
+                for (const format of ['A4', 'Letter']) {
+                    const where = `${exercise} ${sheet} ${cases} ${format}`;
+                    const pages = await printedPages(page,
+                        path.join(folder, `${exercise}-${sheet}.pdf`), format);
+                    const parted = pagesOfBlocks(pages, blocks)
+                        .map((on, i) => ({on, first: blocks[i][0]}))
+                        .filter(({on}) => on.length > 1);
+                    assert.deepEqual(parted, [], `${where}: ${pages.length} pages`);
+                }
+                await page.close();
+            }
+        }
+    } finally {
+        fs.rmSync(folder, {recursive: true, force: true});
+    }
+});
+
+// A teacher who saw the key, then chose the handout and printed, would hand out the answers.
+test('sheets that the choices no longer describe are taken away at once, and neither Print nor the browser\'s print prints them', async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'teacher-changed-'));
+    const exercise = exercises[0];
+    const file = path.join(folder, 'print.pdf');
+    const nothingShown = ['No sheets are shown for the choices made: show the sheets, then print.'];
+    const changedStatus = 'The choices changed: show the sheets again to print them.';
+    try {
+        const key = model([exercise, '--case', '48213']);
+        const keyLine = lineText(key.sheets[0].sections.find((s) => s.kind === 'answer')
+            .lines.find((line) => line.ink === 'answer'));
+        // Each way of changing a choice, by keyboard or by pointer, as a person does.
+        for (const [how, change] of [
+            ['the handout, by arrow keys', async (page) => {
+                await page.focus('#sheet-key');
+                await page.keyboard.press('ArrowDown');
+                await page.keyboard.press('ArrowDown');
+            }],
+            ['the handout, clicked', (page) => page.click('#sheet-handout')],
+            ['a case typed', async (page) => {
+                await page.focus('#cases');
+                await page.keyboard.press('End');
+                await page.keyboard.type('1');
+            }],
+            ['a course address typed', async (page) => {
+                await page.focus('#link');
+                await page.keyboard.type('https://example.org');
+            }],
+        ]) {
+            const page = await open(`?exercise=${exercise}&cases=48213&sheet=key`);
+            const printed = (await printedPages(page, file, 'A4')).flat();
+            assert.ok(printed.includes('Answer 1') && printed.includes(collapse(keyLine)), how);
+            await change(page);
+            assert.deepEqual(await page.evaluate(() => [
+                document.querySelectorAll('#sheets > *').length,
+                document.getElementById('print').disabled,
+                document.getElementById('status').textContent,
+                document.getElementById('status').getAttribute('role')]),
+            [0, true, changedStatus, 'status'], how);
+            // The browser's own print gives a line that says why, and nothing of the key.
+            assert.deepEqual((await printedPages(page, file, 'A4')).flat(), nothingShown, how);
+            await page.close();
+        }
+
+        // The handout shown after the change prints as the handout.
+        const page = await open(`?exercise=${exercise}&cases=48213&sheet=key`);
+        await page.click('#sheet-handout');
+        await page.click('#show');
+        await page.waitForSelector('#sheets[data-shown="2"]');
+        const handout = (await printedPages(page, file, 'Letter')).flat();
+        assert.ok(handout.includes(collapse(lineText(model([exercise, '--case', '48213',
+            '--questions']).sheets[0].sections[0].lines.at(-1)))), 'the handout printed');
+        assert.ok(!handout.includes('Answer 1') && !handout.includes(collapse(keyLine)));
+        // A form filled in again by the browser, which tells the page nothing, is seen at print:
+        // at Print, and at the browser's own print.
+        await page.evaluate(() => {
+            window.print = () => {
+                window.printed = (window.printed ?? 0) + 1;
+            };
+        });
+        await page.click('#print');
+        assert.equal(await page.evaluate(() => window.printed), 1);
+        await page.$eval('#sheet-key', (radio) => {
+            radio.checked = true;
+        });
+        await page.click('#print');
+        assert.deepEqual(await page.evaluate(() => [window.printed,
+            document.querySelectorAll('#sheets > *').length,
+            document.getElementById('status').textContent]), [1, 0, changedStatus]);
+        await page.click('#show');
+        await page.waitForSelector('#sheets[data-shown="3"]');
+        await page.$eval('#sheet-handout', (radio) => {
+            radio.checked = true;
+        });
+        assert.deepEqual((await printedPages(page, file, 'A4')).flat(), nothingShown);
+        await page.close();
+
+        // A class's sheets from a list opened from a file with Windows line ends, which the box
+        // holds with its own: they stay over a reload, and go at a name typed.
+        const list = path.join(folder, 'class.txt');
+        fs.writeFileSync(list, 'Ada\r\nBea\r\n');
+        const classPage = await open(`?exercise=${exercise}`);
+        await classPage.click('#from-class');
+        await (await classPage.$('#classfile')).uploadFile(list);
+        await classPage.waitForFunction(() => document.getElementById('classlist').value !== '');
+        await classPage.click('#sheet-handout');
+        await classPage.click('#show');
+        await classPage.waitForSelector('#sheets[data-shown="1"]');
+        await classPage.reload();
+        await classPage.waitForSelector('html[data-ready]');
+        assert.equal(await classPage.$$eval('#sheets > .case', (all) => all.length), 2);
+        await classPage.focus('#classlist');
+        await classPage.keyboard.type('Cy');
+        assert.deepEqual(await classPage.evaluate(() => [
+            document.querySelectorAll('#sheets > *').length,
+            document.getElementById('status').textContent]), [0, changedStatus]);
+        await classPage.close();
     } finally {
         fs.rmSync(folder, {recursive: true, force: true});
     }
