@@ -81,10 +81,13 @@
     // The share right of each question as a bar, its figures as text beside it: dark on white,
     // which prints, and an image that a screen reader reads by its title and description.
     const chart = (questions) => {
+        const figureOf = (q) => q.share < 0 ? shareText(q)
+            : `${q.share} %, ${q.right} of ${q.answered}`;
         const row = 26;
-        const label = 110;
-        const full = 300;
-        const width = label + full + 190;
+        const label = 100;
+        const full = 240;
+        // Room for the longest figure, at about 8 pixels a character of the bold face.
+        const width = label + full + 12 + 8 * Math.max(...questions.map((q) => figureOf(q).length));
         const height = row * questions.length + 4;
         const image = svg('svg', {width, height, viewBox: `0 0 ${width} ${height}`, role: 'img',
             'aria-labelledby': 'chart-title', 'aria-describedby': 'chart-desc',
@@ -105,9 +108,8 @@
                 image.append(svg('rect', {x: label, y: top + 4, width: (full * q.share) / 100,
                     height: row - 8, fill: '#1a5fb4', class: 'bar'}));
             }
-            image.append(svg('text', {x: label + full + 8, y: middle, 'dominant-baseline': 'central',
-                fill: '#000', class: 'figure'},
-            q.share < 0 ? shareText(q) : `${q.share} %, ${q.right} of ${q.answered}`));
+            image.append(svg('text', {x: label + full + 8, y: middle,
+                'dominant-baseline': 'central', fill: '#000', class: 'figure'}, figureOf(q)));
         });
         return image;
     };

@@ -960,10 +960,12 @@ test('at 1366 x 657 the choices, Show and Print are in view, the marking a tab a
     assert.deepEqual(await state(), ['tab-sheets', 'false', true, 'block']);
     await page.keyboard.press('ArrowLeft');
     assert.deepEqual(await state(), ['tab-marking', 'true', false, 'none']);
-    // The sheets print whichever tab is in view.
-    await page.emulateMediaType('print');
-    assert.deepEqual((await state()).slice(3), ['block']);
-    await page.emulateMediaType('screen');
+    // The sheets print whichever tab is in view (Chromium alone imitates paper here).
+    if (engine === 'chrome') {
+        await page.emulateMediaType('print');
+        assert.deepEqual((await state()).slice(3), ['block']);
+        await page.emulateMediaType('screen');
+    }
 
     await markOnPage(page, ['case,1,2,3,4,5,6,7,8,a note of the teacher\'s own, a long one',
         ...Array.from({length: 300}, (_, i) => `${i},31,30.45,1.7,0.9,12,3.5,-0.16,2,x`)].join('\n'));
