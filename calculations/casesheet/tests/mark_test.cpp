@@ -132,6 +132,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  3,
                  0},
+        // 75.6 MJ a week over the row's own 33 MJ/kg is 2.29 kg; 7.3 kJ and 0.26 kJ are right
+        // in MJ.
+        SheetRow{"VerdictsInTheTeachersWordsFollowThrough",
+                 "slimming",
+                 "case,2,3\n48213,33,2.3\n",
+                 "case,2,2 verdict,3,3 verdict,right,problem\n"
+                 "48213,33,not right,2.3,right from their answer to question 2,1,\n",
+                 {},
+                 1,
+                 0},
+        SheetRow{"VerdictsInTheTeachersWordsUnits",
+                 "cachexia",
+                 "case,1,2a,2b\n48213,15.8 stone,7.3,0.26 kj\n",
+                 "case,1,1 verdict,2a,2a verdict,2b,2b verdict,right,problem\n"
+                 "48213,15.8 stone,cannot read: an unknown unit,7.3,right but in MJ,0.26 kj,"
+                 "right but in MJ,1,\n",
+                 {},
+                 1,
+                 0},
         SheetRow{"QuotedCellsWithCommasQuotesAndLineBreaks",
                  "slimming",
                  "case,note,1\n\"48213\",\"said \"\"hi\"\",\r\nthen left\",\"30,1\"\n",
