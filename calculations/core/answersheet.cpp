@@ -442,9 +442,13 @@ void mark(MarkedSheet& sheet, std::string_view bytes, const ScriptMaker& makeScr
         return;
     }
     if (!caseColumn && !nameColumn) {
+        // The line as the teacher sees it in a text editor; a tab, which would show as \x09,
+        // as a comma and a blank.
+        const std::string between =
+            file.separator == '\t' ? std::string(", ") : std::string(1, file.separator);
         std::string found;
         for (std::size_t i = 0; i < headings; ++i)
-            found += (i == 0 ? "" : std::string(1, file.separator)) + head.cells[i];
+            found += (i == 0 ? "" : between) + head.cells[i];
         fileProblem("the first line has no column named case or name: found " +
                     escapedArgument(found) + " separated by " + separatorName(file.separator) +
                     (file.encoding == "UTF-8" ? "" : ", read as " + file.encoding));
