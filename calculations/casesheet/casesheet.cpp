@@ -139,17 +139,19 @@ std::string usage(bool pdfSupported)
                   draws + ", each a decimal or C hexadecimal floating constant (such as 0.25 or "
                           "0x1.fffffep-1), taken as the nearest single and lying from 0 up to, "
                           "not including, 1") +
-           option("--class FILE",
-                  "a class set by name, instead of --case or --draws: a sheet for each student of "
-                  "the class list FILE (- for standard input), UTF-8 text with one name a line, in "
-                  "its order; blanks at "
-                  "either end of a line, blank lines and lines that begin with # are left out (at "
-                  "most " +
-                      std::to_string(mostStudentsInClass) + " students, each name at most " +
-                      std::to_string(longestStudentName) +
-                      " characters, no name twice). Each student's case comes from PROGRAM, the "
-                      "class key and the name alone, the same on every machine; the key begins "
-                      "with an index of the names and their cases") +
+           option(
+               "--class FILE",
+               "a class set by name, instead of --case or --draws: a sheet for each student of "
+               "the class list FILE (- for standard input), one name a line, in its order, as "
+               "text or as a spreadsheet saves it (UTF-8, UTF-16 or Windows-1252; of a row of "
+               "cells, the first is the name; a first line such as name is a heading); blanks at "
+               "either end of a line, blank lines and lines that begin with # are left out (at "
+               "most " +
+                   std::to_string(mostStudentsInClass) + " students, each name at most " +
+                   std::to_string(longestStudentName) +
+                   " characters, no name twice). Each student's case comes from PROGRAM, the "
+                   "class key and the name alone, the same on every machine; the key begins "
+                   "with an index of the names and their cases") +
            option("--class-key WORD",
                   "mixed into every student's case, so that the same names in another class or "
                   "year get other cases (empty when not given)") +
@@ -599,8 +601,9 @@ struct Refused {
     bool help = true;
 };
 
-// A class set's students into request, from its list; throws Refused.
-void readStudents(Request& request, const CaseSheetInput& input)
+// A class set's students into request, from its list, with a word on err where the list was
+// read other than as one name a line; throws Refused.
+void readStudents(Request& request, const CaseSheetInput& input, std::ostream& err)
 {
     if (!request.classFile)
         return;
@@ -610,12 +613,15 @@ void readStudents(Request& request, const CaseSheetInput& input)
     std::string reason;
     if (!(file == "-" ? input.standardInput(text, reason) : input.file(file, text, reason)))
         throw Refused{{Field::ClassList, reason, "could not read " + classListCalled(file)}, false};
+    std::string note;
     try {
         request.sheets.students =
-            readClassList(request.exercise->name, request.classKey.value_or(""), text);
+            readClassList(request.exercise->name, request.classKey.value_or(""), text, note);
     } catch (const std::invalid_argument& e) {
         throw Refused{{Field::ClassList, e.what(), classListCalled(file)}};
     }
+    if (!note.empty())
+        err << "casesheet: " << classListCalled(file) << ": " << note << "\n";
 }
 
 // What args ask for; throws Refused.
@@ -658,7 +664,7 @@ int runCaseSheet(const std::vector<std::string>& args, const CaseSheetOutput& ou
     SheetSet set;
     try {
         request = requestOf(args, pdfSupported);
-        readStudents(request, input);
+        readStudents(request, input, err);
         // Marking prints no sheet, so none is drawn.
         if (!request.markFile)
             set = makeSheetSet(request.sheets);

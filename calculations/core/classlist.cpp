@@ -3,6 +3,7 @@
 #include "draws.h"
 #include "names.h"
 #include "quoting.h"
+#include "spreadsheet.h"
 
 #include <stdexcept>
 #include <unordered_map>
@@ -26,6 +27,64 @@ std::string lineNamed(std::size_t number)
     return "line " + std::to_string(number);
 }
 
+// A line of the list as the teacher gave it, trimmed: the whole line, or a row's first cell.
+struct GivenName {
+    std::size_t line = 0;
+    std::string text;
+    std::string fault; // why the row could not be read, where it could not
+};
+
+bool isHeading(std::string_view cell)
+{
+    std::string lower(cell);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower == "name" || lower == "names" || lower == "student" || lower == "students";
+}
+
+bool leftOut(std::string_view given)
+{
+    return given.empty() || given.front() == '#';
+}
+
+// The names as given, line by line, blank and comment lines left out.
+std::vector<GivenName> givenNames(std::string_view text, std::string& note)
+{
+    std::vector<std::pair<std::size_t, std::string_view>> lines;
+    std::string_view rest = text;
+    for (std::size_t number = 1; !rest.empty(); ++number) {
+        const std::size_t end = rest.find_first_of("\r\n");
+        lines.emplace_back(number, rest.substr(0, end));
+        if (end == std::string_view::npos)
+            break;
+        rest.remove_prefix(end + (rest.substr(end, 2) == "\r\n" ? 2 : 1));
+    }
+    std::vector<GivenName> names;
+    char separator = '\0';
+    for (const auto& [number, line] : lines)
+        if (!leftOut(trimmed(line))) {
+            separator = spreadsheetSeparator(trimmed(line));
+            break;
+        }
+    if (separator == '\0') {
+        for (const auto& [number, line] : lines)
+            if (!leftOut(trimmed(line)))
+                names.push_back({number, std::string(trimmed(line)), {}});
+        return names;
+    }
+    // The list was saved from a spreadsheet, with a column for each thing known of a student.
+    note = "its lines hold columns separated by " + separatorName(separator) +
+           "; the first column is taken as each student's name";
+    for (const SpreadsheetRecord& record : spreadsheetRecords(text, separator)) {
+        const std::string_view first = trimmed(record.cells.front());
+        if (leftOut(first))
+            continue;
+        names.push_back({record.line, std::string(first), record.fault});
+    }
+    return names;
+}
+
 } // namespace
 
 std::uint32_t classCaseNumber(std::string_view exercise, std::string_view classKey,
@@ -47,36 +106,35 @@ std::uint32_t classCaseNumber(std::string_view exercise, std::string_view classK
 }
 
 std::vector<ClassMember> readClassList(std::string_view exercise, std::string_view classKey,
-                                       std::string_view text)
+                                       std::string_view bytes)
 {
-    if (text.size() > largestClassList)
+    std::string note;
+    return readClassList(exercise, classKey, bytes, note);
+}
+
+std::vector<ClassMember> readClassList(std::string_view exercise, std::string_view classKey,
+                                       std::string_view bytes, std::string& note)
+{
+    note.clear();
+    if (bytes.size() > largestClassList)
         throw std::invalid_argument("it is larger than " + std::to_string(largestClassList >> 20) +
                                     " MiB; a class list is one name a line");
-    // Windows editors open a UTF-8 file with a byte order mark.
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
+    const SpreadsheetText read = spreadsheetText(bytes);
+    std::vector<GivenName> names = givenNames(read.text, note);
+    if (!names.empty() && isHeading(names.front().text))
+        names.erase(names.begin());
 
     std::vector<ClassMember> members;
     // Each name's place in members, by the name whatever its letter case.
     std::unordered_map<std::string, std::size_t> placeOfName;
     std::unordered_set<std::uint32_t> taken;
-    std::size_t number = 0;
-    while (!text.empty()) {
-        ++number;
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-
-        const std::string_view given = trimmed(line);
-        if (given.empty() || given.front() == '#')
-            continue;
-        const TextFault fault = textFault(given);
-        if (fault == TextFault::notUtf8)
-            throw std::invalid_argument(lineNamed(number) + " is not UTF-8 text: " +
+    for (const auto& [number, given, fault] : names) {
+        if (!fault.empty())
+            throw std::invalid_argument(lineNamed(number) + " cannot be read: " + fault);
+        if (read.unreadable > 0 && given.find("\xEF\xBF\xBD") != std::string::npos)
+            throw std::invalid_argument(lineNamed(number) + " is not " + read.encoding + " text: " +
                                         quotedArgument(given) + "; save the list as UTF-8");
-        if (fault == TextFault::controlOrInvisible)
+        if (textFault(given) != TextFault::none)
             throw std::invalid_argument(
                 lineNamed(number) +
                 " holds a control or format character: " + quotedArgument(given));

@@ -30,15 +30,24 @@ std::uint32_t classCaseNumber(std::string_view exercise, std::string_view classK
 // The students of a class list, in its order, each with a case no earlier student has: the first
 // case of their name, or, when an earlier student holds it, the next case up that is free (after
 // 999999 comes 0).
-// The list is UTF-8 text, a student a line (LF or CRLF); blanks and tabs are trimmed from both
-// ends of a line, and blank lines and lines that begin with # are left out. Throws
-// std::invalid_argument naming the line when a line is not UTF-8, holds a control or format
-// character, or has a name longer than longestStudentName characters, when a name repeats an
-// earlier one or differs from it only in letter case (caselessName), or when the list names more
-// than mostStudentsInClass students or none; or, before any line, when the text is larger than
-// largestClassList.
+// The list is a student a line, in any encoding and with any line ends that spreadsheetText and
+// spreadsheetRecords read; blanks and tabs are trimmed from both ends of a line, and blank lines
+// and lines that begin with # are left out. Where the first line left holds a separator (a list
+// saved from a spreadsheet, "Ana,ana@x.org"), every line is read as a spreadsheet's row and its
+// first cell is the name; a row whose first cell is empty is left out. Where that first line, or
+// its first cell, is a heading ("name", "names", "student" or "students" in any letter case), it
+// is left out. Throws std::invalid_argument naming the line when a line holds a character its
+// encoding could not give, a control or format character, a quote never closed, or a name longer
+// than longestStudentName characters, when a name repeats an earlier one or differs from it only
+// in letter case (caselessName), or when the list names more than mostStudentsInClass students or
+// none; or, before any line, when the bytes are more than largestClassList.
 std::vector<ClassMember> readClassList(std::string_view exercise, std::string_view classKey,
-                                       std::string_view text);
+                                       std::string_view bytes);
+
+// The same, with note set to what a teacher should be told of how the list was read, for a face
+// to show beside the sheets ("its lines hold columns separated by commas; ..."), or empty.
+std::vector<ClassMember> readClassList(std::string_view exercise, std::string_view classKey,
+                                       std::string_view bytes, std::string& note);
 
 // How a refusal names the class list read from the file called file: "the class list 'c.txt'".
 std::string classListNamed(std::string_view file);

@@ -865,6 +865,7 @@ struct ClassListRow {
     std::string list;
     std::vector<std::string> students; // in order, when the list is taken
     std::string refusal;               // what the one line says after naming the list
+    std::string notice = "";           // what standard error says of a list that is taken
 };
 
 class ClassLists : public testing::TestWithParam<ClassListRow>
@@ -886,7 +887,8 @@ TEST_P(ClassLists, GiveEachStudentASheetOrAreRefusedNamingTheLine)
         return;
     }
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err,
+              row.notice.empty() ? "" : "casesheet: the class list '3b.txt': " + row.notice + "\n");
     std::vector<std::string> expected;
     for (const std::string& student : row.students)
         expected.push_back("# slimming case " +
@@ -913,10 +915,18 @@ INSTANTIATE_TEST_SUITE_P(
                      "Ana\nBo\n\n  Ana \n",
                      {},
                      "line 4 repeats the name on line 1, 'Ana'; give each student one line"},
-        ClassListRow{"bytesThatAreNotUtf8",
+        ClassListRow{"windows1252", "Ana\nJos\xE9\n", {"Ana", "Jos\xC3\xA9"}, ""},
+        ClassListRow{"savedFromASpreadsheetWithAHeading",
+                     "Name;Email\r\nAna Lima;ana@x.org\r\nBo;bo@x.org\r\n",
+                     {"Ana Lima", "Bo"},
+                     "",
+                     "its lines hold columns separated by semicolons; the first column is taken "
+                     "as each student's name"},
+        ClassListRow{"bytesThatBreakUtf8AfterItsMark",
+                     "\xEF\xBB\xBF"
                      "Ana\nJos\xE9\n",
                      {},
-                     "line 2 is not UTF-8 text: 'Jos\\xE9'; save the list as UTF-8"},
+                     "line 2 is not UTF-8 text: 'Jos\xEF\xBF\xBD'; save the list as UTF-8"},
         ClassListRow{"aControlCharacter",
                      "Ana\nBo\x1b[2J\n",
                      {},

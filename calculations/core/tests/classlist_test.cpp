@@ -9,6 +9,8 @@
 namespace
 {
 
+using namespace std::string_literals;
+
 struct Expected {
     std::string name;
     std::size_t line;
@@ -18,6 +20,7 @@ struct ListRow {
     const char* name;
     std::string text;
     std::vector<Expected> students;
+    std::string note = "";
 };
 
 class ClassListReading : public testing::TestWithParam<ListRow>
@@ -26,7 +29,9 @@ class ClassListReading : public testing::TestWithParam<ListRow>
 
 TEST_P(ClassListReading, TakesEachStudentOnceInOrder)
 {
-    const std::vector<ClassMember> members = readClassList("slimming", "", GetParam().text);
+    std::string note = "left from before";
+    const std::vector<ClassMember> members = readClassList("slimming", "", GetParam().text, note);
+    EXPECT_EQ(note, GetParam().note);
     ASSERT_EQ(members.size(), GetParam().students.size());
     for (std::size_t i = 0; i < members.size(); ++i) {
         EXPECT_EQ(members[i].name, GetParam().students[i].name);
@@ -57,7 +62,32 @@ INSTANTIATE_TEST_SUITE_P(
                  {"\xD9\x84\xD9\x8A\xD9\x84\xD9\x89", 3}}},
         ListRow{
             "InnerBlanksMadeOne", "Ana  Lima\nBo \xC2\xA0 Li\n", {{"Ana Lima", 1}, {"Bo Li", 2}}},
-        ListRow{"DecomposedNameComposed", "Jose\xCC\x81\n", {{"Jos\xC3\xA9", 1}}}),
+        ListRow{"DecomposedNameComposed", "Jose\xCC\x81\n", {{"Jos\xC3\xA9", 1}}},
+        ListRow{"HeadingLeftOut", "# 3B\n  Students \nAna\n", {{"Ana", 3}}},
+        ListRow{"HeadingInCapitalsLeftOut", "NAME\nAna\nname\n", {{"Ana", 2}, {"name", 3}}},
+        ListRow{"OnlyTheFirstLineIsAHeading", "Ana\nname\n", {{"Ana", 1}, {"name", 2}}},
+        ListRow{"OlderExcelOnWindows",
+                "Ana\nJos\xE9\nRen\xE9\xA0Lima\n",
+                {{"Ana", 1}, {"Jos\xC3\xA9", 2}, {"Ren\xC3\xA9 Lima", 3}}},
+        ListRow{"OldMacLineEnds", "Ana\rBo\r\rLi", {{"Ana", 1}, {"Bo", 2}, {"Li", 4}}},
+        ListRow{"SavedFromASpreadsheet",
+                "Name,Email\r\nAna Lima,ana@x.org\r\n,,\r\n\"Lima, Bo\" ,bo@x.org\r\n",
+                {{"Ana Lima", 2}, {"Lima, Bo", 4}},
+                "its lines hold columns separated by commas; the first column is taken as each "
+                "student's name"},
+        ListRow{"SavedWithSemicolons",
+                "Ana;3B\nBo;3B\n",
+                {{"Ana", 1}, {"Bo", 2}},
+                "its lines hold columns separated by semicolons; the first column is taken as "
+                "each student's name"},
+        // Excel's "Unicode text": UTF-16 LE with its mark, tab-separated.
+        ListRow{"Utf16UnicodeText",
+                "\xFF\xFE"
+                "N\0a\0m\0e\0\t\0C\0l\0a\0s\0s\0\r\0\n\0"
+                "J\0o\0s\0\xE9\0\t\0x\0\r\0\n\0"s,
+                {{"Jos\xC3\xA9", 2}},
+                "its lines hold columns separated by tabs; the first column is taken as each "
+                "student's name"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::string manyNames(std::size_t count)
@@ -108,12 +138,19 @@ INSTANTIATE_TEST_SUITE_P(
             "\xCE\x9F\xCE\xB4\xCE\xBF\xCF\x82\n\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3\n",
             "line 2 repeats the name on line 1, '\xCE\x9F\xCE\xB4\xCE\xBF\xCF\x82', in other "
             "letter case: '\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3'; give each student one line"},
-        RefusedRow{"BytesThatAreNotUtf8", "Ana\nJos\xE9\n",
-                   "line 2 is not UTF-8 text: 'Jos\\xE9'; save the list as UTF-8"},
+        RefusedRow{"BytesThatBreakUtf8AfterItsMark",
+                   "\xEF\xBB\xBF"
+                   "Ana\nJos\xE9\n",
+                   "line 2 is not UTF-8 text: 'Jos\xEF\xBF\xBD'; save the list as UTF-8"},
+        RefusedRow{"LoneSurrogateInUtf16", "\xFE\xFF\0A\xD8\0\0\n"s,
+                   "line 1 is not UTF-16 BE text: 'A\xEF\xBF\xBD'; save the list as UTF-8"},
+        RefusedRow{"QuoteNeverClosed", "Ana,x\n\"Bo,y\nLi,z\n",
+                   "line 2 cannot be read: the quote that opens cell 1 is never closed"},
         RefusedRow{"ControlCharacter", "Ana\x07\n",
                    "line 1 holds a control or format character: 'Ana\\x07'"},
-        RefusedRow{"TabInsideAName", "Ana\tLima\n",
-                   "line 1 holds a control or format character: 'Ana\\x09Lima'"},
+        // A tab on the first line would make the list tab-separated.
+        RefusedRow{"TabInsideAName", "Bo\nAna\tLima\n",
+                   "line 2 holds a control or format character: 'Ana\\x09Lima'"},
         RefusedRow{"BidirectionalOverride",
                    "Ana\xE2\x80\xAE"
                    "amiL\n",
