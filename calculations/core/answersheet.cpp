@@ -4,6 +4,7 @@
 #include "draws.h"
 #include "names.h"
 #include "quoting.h"
+#include "spreadsheet.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,122 +15,6 @@
 
 namespace
 {
-
-struct Record {
-    std::size_t line = 0;
-    std::vector<std::string> cells;
-    std::string fault; // why the record is no CSV, where it is not
-};
-
-// A spreadsheet's file as its records, and how it writes them, so that the marked file is
-// written the same way.
-struct Records {
-    std::string encoding = "UTF-8";
-    bool byteOrderMark = false;
-    char separator = ',';
-    bool decimalComma = false;
-    std::string lineEnd = "\n";
-    std::vector<Record> records;
-};
-
-// RFC 4180 in UTF-8, read leniently where a spreadsheet would be: LF or CRLF ends a record, a
-// record may hold fewer fields than the first, and a quote inside a field that does not begin
-// with one is a character. A record with a fault keeps what could be read of it.
-class CsvReader
-{
-public:
-    explicit CsvReader(std::string_view text) : text_(text) {}
-
-    bool atEnd() const { return at_ >= text_.size(); }
-    bool crlfSeen() const { return crlf_; }
-
-    Record next()
-    {
-        Record record;
-        record.line = line_;
-        std::string field;
-        for (;;) {
-            if (at_ < text_.size() && text_[at_] == '"') {
-                ++at_;
-                for (;;) {
-                    if (at_ >= text_.size()) {
-                        record.fault = "a field in quotes is not closed";
-                        record.cells.push_back(std::move(field));
-                        return record;
-                    }
-                    const char c = text_[at_++];
-                    if (c == '"') {
-                        if (at_ < text_.size() && text_[at_] == '"') {
-                            field += '"';
-                            ++at_;
-                            continue;
-                        }
-                        break;
-                    }
-                    if (c == '\n')
-                        ++line_;
-                    field += c;
-                }
-                if (at_ < text_.size() && text_[at_] != ',' && !atLineEnd() && record.fault.empty())
-                    record.fault = "a field in quotes goes on after its closing quote";
-            }
-            while (at_ < text_.size() && text_[at_] != ',' && !atLineEnd())
-                field += text_[at_++];
-            record.cells.push_back(std::move(field));
-            field.clear();
-            if (at_ >= text_.size())
-                return record;
-            if (text_[at_] == ',') {
-                ++at_;
-                continue;
-            }
-            endLine();
-            return record;
-        }
-    }
-
-private:
-    bool atLineEnd() const
-    {
-        return text_[at_] == '\n' ||
-               (text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n');
-    }
-    void endLine()
-    {
-        if (!ended_)
-            crlf_ = text_[at_] == '\r';
-        ended_ = true;
-        if (text_[at_] == '\r')
-            ++at_;
-        ++at_;
-        ++line_;
-    }
-
-    std::string_view text_;
-    std::size_t at_ = 0;
-    std::size_t line_ = 1;
-    bool crlf_ = false;
-    bool ended_ = false; // a record has ended, which tells the line ends
-};
-
-Records readRecords(std::string_view bytes)
-{
-    Records file;
-    file.byteOrderMark = bytes.substr(0, 3) == "\xEF\xBB\xBF";
-    if (file.byteOrderMark)
-        bytes.remove_prefix(3);
-    CsvReader reader(bytes);
-    while (!reader.atEnd())
-        file.records.push_back(reader.next());
-    if (reader.crlfSeen())
-        file.lineEnd = "\r\n";
-    return file;
-}
-
-std::string separatorName(char separator)
-{
-    return separator == ';' ? "semicolons" : separator == '\t' ? "tabs" : "commas";
-}
 
 // A cell out, in quotes where it holds what would end it.
 void appendField(std::string& out, std::string_view field, char separator)
@@ -331,7 +216,7 @@ struct OutColumn {
 void mark(MarkedSheet& sheet, std::string_view bytes, const ScriptMaker& makeScript,
           const std::vector<ClassMember>* classList, const std::vector<AnswerColumn>& answers)
 {
-    const Records file = readRecords(bytes);
+    const Spreadsheet file = readSpreadsheet(bytes);
     const bool comma = file.decimalComma;
     const auto fileProblem = [&](const std::string& message) {
         sheet.problems.push_back({SheetProblem::About::File, 1, message});
@@ -347,7 +232,7 @@ void mark(MarkedSheet& sheet, std::string_view bytes, const ScriptMaker& makeScr
         fileProblem("the file is empty: " + namesColumns);
         return;
     }
-    const Record& head = file.records.front();
+    const SpreadsheetRecord& head = file.records.front();
     if (!head.fault.empty()) {
         fileProblem("the first line cannot be read: " + head.fault);
         return;
@@ -559,7 +444,7 @@ void mark(MarkedSheet& sheet, std::string_view bytes, const ScriptMaker& makeScr
     const DecimalMark decimalMark = comma ? DecimalMark::Comma : DecimalMark::PointOrComma;
 
     for (std::size_t r = 1; r < file.records.size(); ++r) {
-        const Record& record = file.records[r];
+        const SpreadsheetRecord& record = file.records[r];
         std::vector<std::string> cells = record.cells;
         cells.resize(std::max(width, cells.size()));
         if (record.fault.empty() && record.cells.size() == 1 && record.cells[0].empty()) {

@@ -30,6 +30,15 @@ std::string carried(const std::string& column)
 }
 const std::string notACase = "is not a case: give a whole number from 0 to 999999";
 
+// Excel's "Unicode text": UTF-16 LE behind its mark, of ASCII text here.
+std::string utf16le(std::string_view text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const char c : text)
+        bytes += {c, '\0'};
+    return bytes;
+}
+
 struct SheetRow {
     const char* name;
     std::string program;
@@ -95,6 +104,42 @@ INSTANTIATE_TEST_SUITE_P(
                  "CASE,Question 2a, q 2B ,Q1,,\n48213,7300,260,15.8,,\n",
                  "CASE,Question 2a,Question 2a verdict, q 2B ,q 2B verdict,Q1,Q1 verdict,right,"
                  "problem\n48213,7300,right,260,right,15.8,right,2,\n",
+                 {},
+                 1,
+                 0},
+        // As Excel saves CSV in most of Europe: "7,300" is 7.3 there (in kJ, right in MJ), not
+        // 7300, and "-15,8" a plain number.
+        SheetRow{"SemicolonsAndDecimalCommas",
+                 "cachexia",
+                 "case;1;2a;2b\r\n48213;15,8;7,300;260\r\n48213;-15,8;;\r\n",
+                 "case;1;1 verdict;2a;2a verdict;2b;2b verdict;right;problem\r\n"
+                 "48213;15,8;right;7,300;right but in MJ;260;right;2;\r\n"
+                 "48213;-15,8;not right;;;;;0;\r\n",
+                 {},
+                 2,
+                 0},
+        // Read in another encoding, written in UTF-8 behind its mark, which tells a spreadsheet so.
+        SheetRow{"UnicodeTextOfExcel",
+                 "slimming",
+                 utf16le("case\t1\r\n48213\t30.1\r\n"),
+                 "\xEF\xBB\xBF"
+                 "case\t1\t1 verdict\tright\tproblem\r\n48213\t30.1\tright\t1\t\r\n",
+                 {},
+                 1,
+                 0},
+        SheetRow{"Windows1252",
+                 "slimming",
+                 "name;1\nJos\xE9;31\n",
+                 "\xEF\xBB\xBF"
+                 "name;1;1 verdict;right;problem\nJos\xC3\xA9;31;right;1;\n",
+                 {},
+                 1,
+                 0,
+                 "Jos\xC3\xA9\n"},
+        SheetRow{"OldMacLineEnds",
+                 "slimming",
+                 "case,1\r48213,30.1\r",
+                 "case,1,1 verdict,right,problem\r48213,30.1,right,1,\r",
                  {},
                  1,
                  0},
@@ -194,18 +239,20 @@ INSTANTIATE_TEST_SUITE_P(
                                   "through unmarked, after the problem column"}},
                  2,
                  0},
+        // An unclosed quote holds nothing after its line.
         SheetRow{"UnmarkedRowsKeepTheirCellsAndSayWhy",
                  "slimming",
-                 "case,1\n1234567,30.1\n ,30.1\n48213,30.1,2\n\"48213,30.1\n",
+                 "case,1\n1234567,30.1\n ,30.1\n48213,30.1,2\n\"48213,30.1\n48213,30.1\n",
                  "case,1,1 verdict,right,problem\n1234567,30.1,,,'1234567' " + notACase +
                      "\n ,30.1,,,no case given\n48213,30.1,right,1,,2\n"
-                     "\"48213,30.1\n\",,,,a field in quotes is not closed\n",
+                     "\"\"\"48213\",30.1,,,the quote that opens cell 1 is never closed\n"
+                     "48213,30.1,right,1,\n",
                  {{About::Column, "columns from C on have no heading: their cells are carried "
                                   "through unmarked, after the problem column"},
                   {About::Row, "line 2: '1234567' " + notACase},
                   {About::Row, "line 3: no case given"},
-                  {About::Row, "line 5: a field in quotes is not closed"}},
-                 1,
+                  {About::Row, "line 5: the quote that opens cell 1 is never closed"}},
+                 2,
                  3,
                  "",
                  false},
@@ -248,10 +295,10 @@ INSTANTIATE_TEST_SUITE_P(
                  0},
         SheetRow{"NoCaseColumn",
                  "slimming",
-                 "Q1,Q2,,\n30.1,30.45\n",
+                 "Q1;Q2;Q3;;\n30,1;30,45;2,4\n",
                  "",
-                 {{About::File, "the first line has no column named case or name: found Q1,Q2 "
-                                "separated by commas"}},
+                 {{About::File, "the first line has no column named case or name: found "
+                                "Q1;Q2;Q3 separated by semicolons"}},
                  0,
                  0},
         SheetRow{"AnswerTwice",
