@@ -63,7 +63,7 @@ bool runsAsFormula(std::string_view cell, bool decimalComma)
            !plainNegativeNumber(cell, decimalComma);
 }
 
-// A cell as the marked file writes it: one that would run behind an apostrophe, which a
+// A cell as the marked file writes it: one that would run is put behind an apostrophe, which a
 // spreadsheet shows as text.
 std::string spreadsheetSafe(std::string_view cell, bool decimalComma)
 {
