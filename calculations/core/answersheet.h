@@ -50,10 +50,10 @@ struct MarkedSheet {
 
 // Marks every row of a spreadsheet's file, given as its bytes as readSpreadsheet reads them (a
 // comma in an answer is its decimal mark alone where the file writes the decimal comma). Its
-// first row names the columns,
-// in any order and any letter case: "case" (a case number) or "name" (a student of classList,
-// compared as the list compares names, letter case aside), then the answer columns of
-// answerColumns, each headed as teachers and platforms head them ("2a", "q2a", "Question 2a").
+// first row names the columns, in any order and any letter case: "case" (a case number) or
+// "name" (a student of classList, compared as the list compares names, letter case aside), then
+// the answer columns of answerColumns, each headed as teachers and platforms head them ("2a",
+// "q2a", "Question 2a").
 // A missing column or an empty cell is an answer not given. Empty headings at the end of the
 // first row are no columns.
 //
