@@ -53,9 +53,9 @@ struct MarkedSheet {
 // first row names the columns, in any order and any letter case: "case" (a case number) or
 // "name" (a student of classList, compared as the list compares names, letter case aside), then
 // the answer columns of answerColumns, each headed as teachers and platforms head them ("2a",
-// "q2a", "Question 2a").
-// A missing column or an empty cell is an answer not given. Empty headings at the end of the
-// first row are no columns.
+// "q2a", "Question 2a"). A missing column or an empty cell is an answer not given. Empty
+// headings at the end of the first row are no columns; a row's cells past the last heading come
+// out after the columns that marking adds, so that a long row makes no other row longer.
 //
 // The output has every row and every column of the input, in their order, each cell as given:
 // after each answer column its verdict column ("Question 2a verdict"), in a teacher's words
