@@ -177,18 +177,33 @@ std::string usage(bool pdfSupported)
                   "\"message\", \"about\"}}, beside the message on standard error") +
            option("--mark FILE",
                   "mark a class's typed answers instead of printing sheets: FILE (- for standard "
-                  "input) is CSV, UTF-8, its first row naming the columns in any order: case (the "
-                  "case number), or name with --class FILE, and one column an answer (" +
+                  "input) is a spreadsheet's CSV or text, as it saves it (separated by commas, "
+                  "semicolons or tabs; UTF-8, UTF-16 or Windows-1252; where semicolons or tabs "
+                  "separate, a comma in a number is its decimal mark), its first row naming the "
+                  "columns in any order and any letter case: case (the case number), or name with "
+                  "--class FILE, and one column "
+                  "an answer (" +
                       answerColumnList() +
-                      "); an empty cell is an answer not given. Prints the same CSV with a "
-                      "verdict column after each answer (such as \"2a verdict\") and a last "
-                      "column right, the questions right; a row that cannot be marked is named on "
-                      "standard error, its verdicts are left empty, and the status is 1") +
+                      "), headed as a teacher or a platform heads it (2a, q2a or Question 2a); an "
+                      "empty cell is an answer not given. Prints the same CSV, every row and "
+                      "column in its place and each cell as given, with a verdict column after "
+                      "each answer (such as \"2a verdict\"), then a column right, the questions "
+                      "right, and a last column problem, why a row could not be marked, in UTF-8 "
+                      "with the file's own separator and line ends; a cell that a spreadsheet "
+                      "would run as a formula is written after an apostrophe. "
+                      "On standard error: each row and column not marked, then the class's "
+                      "overview, each question's answers and share right, the hardest question, "
+                      "and the mean and median of questions right") +
            option("--help", "show this text") + "\n" +
            wrapped(
                "", 0,
                "With none of --case, --draws and --class, a fresh case is drawn from the clock, as "
-               "the programs do.");
+               "the programs do.") +
+           "\n" +
+           wrapped("", 0,
+                   "Exit status: 0 when done; 1 when the output could not be written, or when "
+                   "--mark could not mark some rows or columns; 2 when a choice or a file was "
+                   "refused, or when --mark could read nothing of the answers.");
 }
 
 // from_chars says only that a number lies beyond float's range, not at which end; strtof, which

@@ -28,9 +28,10 @@ int markAnswers(const Exercise& exercise, const std::string& file,
         err << "casesheet: " << named << ": " << problem.message << "\n";
     if (marked.csv.empty())
         return 2;
-    if (!output.standardOutput(marked.csv, reason)) {
+    const bool written = output.standardOutput(marked.csv, reason);
+    if (!written)
         err << "casesheet: could not write the marked answers: " << reason << "\n";
-        return 1;
-    }
-    return marked.problems.empty() ? 0 : 1;
+    // Beside the marked file, never in it: a teacher's spreadsheet takes every row of that.
+    err << overviewText(marked.overview);
+    return written && marked.problems.empty() ? 0 : 1;
 }

@@ -8,9 +8,10 @@
 #include <vector>
 
 // casesheet PROGRAM --mark FILE: the class's answers in FILE (- for standard input) marked, as
-// CSV on standard output, each row that could not be marked named on err. classList, where
-// given, finds a row's case by its name. Returns the exit status: 0, 1 where a row could not be
-// marked or the output not written, 2 where the answers could not be read at all.
+// the same spreadsheet file on standard output; on err each row and column that could not be
+// marked, then the class's overview. classList, where given, finds a row's case by its name.
+// Returns the exit status: 0 where all was marked, 1 where a row or a column was not (or the
+// output could not be written), 2 where the answers could not be read at all.
 int markAnswers(const Exercise& exercise, const std::string& file,
                 const std::vector<ClassMember>* classList, const CaseSheetOutput& output,
                 const CaseSheetInput& input, std::ostream& err);

@@ -4,6 +4,7 @@
 #include "draws.h"
 #include "names.h"
 #include "quoting.h"
+#include "spreadsheet.h"
 
 #include <algorithm>
 #include <charconv>
@@ -15,110 +16,10 @@
 namespace
 {
 
-struct Record {
-    std::size_t line = 0;
-    std::vector<std::string> fields;
-    std::string fault; // why the line is no CSV, where it is not
-};
-
-// RFC 4180, read leniently where a spreadsheet would be: LF or CRLF ends a record, and a record
-// may hold fewer fields than the first. A fault makes the rest of its line one bad record.
-class CsvReader
+// A cell out, in quotes where it holds what would end it.
+void appendField(std::string& out, std::string_view field, char separator)
 {
-public:
-    explicit CsvReader(std::string_view text) : text_(text) {}
-
-    bool atEnd() const { return at_ >= text_.size(); }
-    bool crlfSeen() const { return crlf_; }
-
-    Record next()
-    {
-        Record record;
-        record.line = line_;
-        std::string field;
-        for (;;) {
-            if (at_ < text_.size() && text_[at_] == '"') {
-                ++at_;
-                for (;;) {
-                    if (at_ >= text_.size()) {
-                        record.fault = "a field in quotes is not closed";
-                        return record;
-                    }
-                    const char c = text_[at_++];
-                    if (c == '"') {
-                        if (at_ < text_.size() && text_[at_] == '"') {
-                            field += '"';
-                            ++at_;
-                            continue;
-                        }
-                        break;
-                    }
-                    if (c == '\n')
-                        ++line_;
-                    field += c;
-                }
-                if (at_ < text_.size() && text_[at_] != ',' && !atLineEnd()) {
-                    record.fault = "a field in quotes goes on after its closing quote";
-                    skipLine();
-                    return record;
-                }
-            } else {
-                while (at_ < text_.size() && text_[at_] != ',' && !atLineEnd()) {
-                    if (text_[at_] == '"') {
-                        record.fault = "a quote in a field that does not begin with one";
-                        skipLine();
-                        return record;
-                    }
-                    field += text_[at_++];
-                }
-            }
-            record.fields.push_back(std::move(field));
-            field.clear();
-            if (at_ >= text_.size())
-                return record;
-            if (text_[at_] == ',') {
-                ++at_;
-                continue;
-            }
-            endLine();
-            return record;
-        }
-    }
-
-private:
-    bool atLineEnd() const
-    {
-        return text_[at_] == '\n' ||
-               (text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n');
-    }
-    void endLine()
-    {
-        if (!ended_)
-            crlf_ = text_[at_] == '\r';
-        ended_ = true;
-        if (text_[at_] == '\r')
-            ++at_;
-        ++at_;
-        ++line_;
-    }
-    void skipLine()
-    {
-        while (at_ < text_.size() && !atLineEnd())
-            ++at_;
-        if (at_ < text_.size())
-            endLine();
-    }
-
-    std::string_view text_;
-    std::size_t at_ = 0;
-    std::size_t line_ = 1;
-    bool crlf_ = false;
-    bool ended_ = false; // a record has ended, which tells the line ends
-};
-
-void appendField(std::string& out, std::string_view field)
-{
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (field.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string_view::npos) {
         out += field;
         return;
     }
@@ -131,6 +32,52 @@ void appendField(std::string& out, std::string_view field)
     out += '"';
 }
 
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A negative number as a spreadsheet takes one when the file is opened, without a formula: "-2",
+// "-0.16", or "-0,16" where the file writes the decimal comma. A plus before a number is a
+// formula there (Excel makes "+30.45" "=+30.45").
+bool plainNegativeNumber(std::string_view cell, bool decimalComma)
+{
+    if (!cell.starts_with('-'))
+        return false;
+    cell.remove_prefix(1);
+    const char mark = decimalComma ? ',' : '.';
+    const std::size_t whole = std::find_if_not(cell.begin(), cell.end(), isDigit) - cell.begin();
+    if (whole == cell.size())
+        return whole > 0;
+    if (cell[whole] != mark)
+        return false;
+    const std::string_view decimals = cell.substr(whole + 1);
+    return !decimals.empty() && std::all_of(decimals.begin(), decimals.end(), isDigit);
+}
+
+// What a spreadsheet runs when it opens the file (the injection that OWASP calls CSV injection),
+// quoted or not.
+bool runsAsFormula(std::string_view cell, bool decimalComma)
+{
+    return !cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string::npos &&
+           !plainNegativeNumber(cell, decimalComma);
+}
+
+// A cell as the marked file writes it: one that would run is put behind an apostrophe, which a
+// spreadsheet shows as text.
+std::string spreadsheetSafe(std::string_view cell, bool decimalComma)
+{
+    return runsAsFormula(cell, decimalComma) ? "'" + std::string(cell) : std::string(cell);
+}
+
+// A cell as its writer meant it, read from a marked file again: "'=1+1" is "=1+1".
+std::string_view unescaped(std::string_view cell, bool decimalComma)
+{
+    if (cell.starts_with('\'') && runsAsFormula(cell.substr(1), decimalComma))
+        cell.remove_prefix(1);
+    return cell;
+}
+
 std::string_view trimmed(std::string_view text)
 {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
@@ -140,41 +87,447 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-// A column's name as it is matched: "2A " is 2a.
-std::string columnKey(std::string_view name)
+// A heading as it is matched: blanks (spaces, tabs, no-break spaces) at either end left out and
+// each run of them inside made one space, letters in lower case: " Question  2A" is
+// "question 2a".
+std::string headingKey(std::string_view heading)
 {
-    std::string key(trimmed(name));
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    std::string key;
+    bool blank = false;
+    for (std::size_t i = 0; i < heading.size(); ++i) {
+        const char c = heading[i];
+        if (c == ' ' || c == '\t') {
+            blank = true;
+            continue;
+        }
+        if (heading.substr(i, 2) == "\xC2\xA0") {
+            blank = true;
+            ++i;
+            continue;
+        }
+        if (blank && !key.empty())
+            key += ' ';
+        blank = false;
+        key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
     return key;
 }
 
-// Digits and at most one letter, as a question's column is named.
-bool looksLikeAQuestion(std::string_view key)
+// The answer a heading's key names, as answerColumns names it: "2a" for "2a", "q2a", "q 2a",
+// "q.2a", "question 2a" or "question 2 a"; nothing where it names no question.
+std::optional<std::string> answerNamed(std::string_view key)
 {
-    const std::size_t digits = key.find_first_not_of("0123456789");
-    if (digits == 0)
-        return false;
-    return digits == std::string_view::npos ||
-           (digits + 1 == key.size() && key[digits] >= 'a' && key[digits] <= 'z');
+    for (const std::string_view prefix : {"question", "q"})
+        if (key.starts_with(prefix)) {
+            key.remove_prefix(prefix.size());
+            break;
+        }
+    if (key.starts_with('.'))
+        key.remove_prefix(1);
+    if (key.starts_with(' '))
+        key.remove_prefix(1);
+    const std::size_t digits = std::find_if_not(key.begin(), key.end(), isDigit) - key.begin();
+    int question = 0;
+    if (digits == 0 || digits > 4 ||
+        std::from_chars(key.data(), key.data() + digits, question).ec != std::errc() ||
+        question == 0)
+        return std::nullopt;
+    key.remove_prefix(digits);
+    if (key.starts_with(' '))
+        key.remove_prefix(1);
+    std::string name = std::to_string(question);
+    if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z')
+        name += key[0];
+    else if (!key.empty())
+        return std::nullopt;
+    return name;
 }
 
-std::string lineNamed(std::size_t line)
+// A column as a spreadsheet names it: A to Z, then AA.
+std::string columnLetters(std::size_t column)
 {
-    return "line " + std::to_string(line);
+    std::string letters;
+    for (std::size_t n = column + 1; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return letters;
+}
+
+// A verdict as the teacher reads it, beside the student's answer rather than to the student:
+// "right", "right from their answer to question 3", "right but in MJ", "not right", "cannot
+// read: not a number".
+std::string teacherWords(const Verdict& verdict)
+{
+    const std::string& text = verdict.text;
+    switch (verdict.kind) {
+    case Verdict::Kind::Right: {
+        const std::string_view from = "Right, from your ";
+        return text.starts_with(from) ? "right from their " + text.substr(from.size()) : "right";
+    }
+    case Verdict::Kind::RightBut: {
+        const std::string_view in = "Right, but in ";
+        const std::size_t unit = text.starts_with(in) ? in.size() : text.size();
+        return "right but in " + text.substr(unit, text.find_first_of(",:", unit) - unit);
+    }
+    case Verdict::Kind::NotRight:
+        return "not right";
+    case Verdict::Kind::CannotRead: {
+        const std::string_view cannot = "Cannot read ";
+        const std::size_t what = text.starts_with(cannot) ? cannot.size() : 0;
+        const std::string reason = text.substr(what, text.find(':', what) - what);
+        return "cannot read: " + (reason == "this as a number" ? "not a number"
+                                  : reason == "what follows the number"
+                                      ? "something after the number"
+                                  : reason == "the unit" ? "an unknown unit"
+                                                         : reason);
+    }
+    case Verdict::Kind::Unanswered:
+        break;
+    }
+    return "";
 }
 
 // What each column of the first row is.
-struct Columns {
-    enum class Kind { Case, Name, Answer, Remarked, Other };
-    std::vector<Kind> kinds;
-    std::vector<const AnswerColumn*> answers; // for each column, its answer where it is one
+struct Column {
+    enum class Kind {
+        Case,
+        Name,
+        Answer,
+        Verdict, // an earlier marking's, made again
+        Right,   // the same
+        Problem, // the same
+        Carried, // not marked
+        Empty,   // no heading
+    };
+    Kind kind = Kind::Carried;
+    std::string heading;       // as given
+    std::size_t answer = 0;    // Answer and Verdict: which of the exercise's answers
+    bool verdictGiven = false; // Answer: the input has its verdict column
+    bool holdsCells = false;   // some row has a cell in it
+};
+
+// A column of the output: one of the input's, in its place, or one that marking adds.
+struct OutColumn {
+    enum class What { Input, Verdict, Right, Problem };
+    What what = What::Input;
+    std::size_t column = 0; // Input: the input's; Verdict: its answer's column
+};
+
+// Marks the sheet; the overview is left to the caller.
+void mark(MarkedSheet& sheet, std::string_view bytes, const ScriptMaker& makeScript,
+          const std::vector<ClassMember>* classList, const std::vector<AnswerColumn>& answers)
+{
+    const Spreadsheet file = readSpreadsheet(bytes);
+    const bool comma = file.decimalComma;
+    const auto fileProblem = [&](const std::string& message) {
+        sheet.problems.push_back({SheetProblem::About::File, 1, message});
+    };
+
+    std::string answerList;
+    for (const AnswerColumn& a : answers)
+        answerList += (answerList.empty() ? "" : ", ") + a.name;
+    const std::string namesColumns =
+        "the first line names the columns, such as case, " + answerList;
+
+    if (file.records.empty()) {
+        fileProblem("the file is empty: " + namesColumns);
+        return;
+    }
+    const SpreadsheetRecord& head = file.records.front();
+    if (!head.fault.empty()) {
+        fileProblem("the first line cannot be read: " + head.fault);
+        return;
+    }
+    // Spreadsheets write empty headings after the last: the columns end where the last heading
+    // does. A row's cells past it stand after the columns that marking adds, unpadded, so that a
+    // row that runs long makes no other row longer.
+    const auto filledWidth = [](const std::vector<std::string>& cells) {
+        const auto last = std::find_if(cells.rbegin(), cells.rend(),
+                                       [](const std::string& c) { return !c.empty(); });
+        return static_cast<std::size_t>(cells.rend() - last);
+    };
+    const std::size_t headings = filledWidth(head.cells);
+    if (headings == 0) {
+        fileProblem("the first line is empty: " + namesColumns);
+        return;
+    }
+    const std::size_t width = headings;
+
+    std::vector<Column> columns(width);
     std::optional<std::size_t> caseColumn;
     std::optional<std::size_t> nameColumn;
-    // Each box's column, by question and box.
+    std::vector<std::optional<std::size_t>> answerColumn(answers.size());
+    std::optional<std::size_t> rightColumn;
+    std::optional<std::size_t> problemColumn;
+    const auto findAnswer = [&](std::string_view name) {
+        return static_cast<std::size_t>(
+            std::find_if(answers.begin(), answers.end(),
+                         [&](const AnswerColumn& a) { return a.name == name; }) -
+            answers.begin());
+    };
+    // What a column is for, where two may not share it.
+    const auto twice = [&](std::optional<std::size_t>& first, std::size_t i,
+                           const std::string& what) {
+        if (!first) {
+            first = i;
+            return false;
+        }
+        fileProblem("the first line has two columns for " + what + ", " +
+                    quotedArgument(columns[*first].heading) + " and " +
+                    quotedArgument(columns[i].heading) + "; keep one");
+        return true;
+    };
+    bool fatal = false;
+    for (std::size_t i = 0; i < width; ++i) {
+        Column& column = columns[i];
+        column.heading = i < head.cells.size() ? head.cells[i] : std::string();
+        const std::string key = headingKey(column.heading);
+        const std::optional<std::string> answer = answerNamed(key);
+        if (key.empty()) {
+            column.kind = Column::Kind::Empty;
+        } else if (key == "case") {
+            column.kind = Column::Kind::Case;
+            fatal |= twice(caseColumn, i, "the case");
+        } else if (key == "name") {
+            column.kind = Column::Kind::Name;
+            fatal |= twice(nameColumn, i, "the name");
+        } else if (answer && findAnswer(*answer) < answers.size()) {
+            column.kind = Column::Kind::Answer;
+            column.answer = findAnswer(*answer);
+            fatal |= twice(answerColumn[column.answer], i, "answer " + *answer);
+        }
+    }
+    // An earlier marking's columns, once the answers they belong to are known.
+    const std::string_view verdict = " verdict";
+    for (std::size_t i = 0; i < width; ++i) {
+        Column& column = columns[i];
+        if (column.kind != Column::Kind::Carried)
+            continue;
+        const std::string key = headingKey(column.heading);
+        if (key == "right" && !rightColumn) {
+            column.kind = Column::Kind::Right;
+            rightColumn = i;
+        } else if (key == "problem" && !problemColumn) {
+            column.kind = Column::Kind::Problem;
+            problemColumn = i;
+        } else if (key.ends_with(verdict)) {
+            const std::optional<std::string> answer =
+                answerNamed(std::string_view(key).substr(0, key.size() - verdict.size()));
+            const std::size_t a = answer ? findAnswer(*answer) : answers.size();
+            if (a < answers.size() && answerColumn[a] && !columns[*answerColumn[a]].verdictGiven) {
+                column.kind = Column::Kind::Verdict;
+                column.answer = a;
+                columns[*answerColumn[a]].verdictGiven = true;
+            }
+        }
+    }
+    if (fatal)
+        return;
+    if (caseColumn && nameColumn) {
+        fileProblem("the first line has both a case and a name column; keep one");
+        return;
+    }
+    if (!caseColumn && !nameColumn) {
+        // The line as the teacher sees it in a text editor; a tab, which would show as \x09,
+        // as a comma and a blank.
+        const std::string between =
+            file.separator == '\t' ? std::string(", ") : std::string(1, file.separator);
+        std::string found;
+        for (std::size_t i = 0; i < headings; ++i)
+            found += (i == 0 ? "" : between) + head.cells[i];
+        fileProblem("the first line has no column named case or name: found " +
+                    escapedArgument(found) + " separated by " + separatorName(file.separator) +
+                    (file.encoding == "UTF-8" ? "" : ", read as " + file.encoding));
+        return;
+    }
+    if (nameColumn && !classList) {
+        fileProblem("the first line names students by name, which needs their class list");
+        return;
+    }
+
+    std::size_t overflow = std::string::npos; // the first column past the headings with a cell
+    for (std::size_t r = 1; r < file.records.size(); ++r) {
+        const std::vector<std::string>& cells = file.records[r].cells;
+        for (std::size_t i = 0; i < cells.size() && i < width; ++i)
+            columns[i].holdsCells |= !cells[i].empty();
+        if (filledWidth(cells) > width)
+            overflow = std::min(overflow,
+                                static_cast<std::size_t>(
+                                    std::find_if(cells.begin() + width, cells.end(),
+                                                 [](const std::string& c) { return !c.empty(); }) -
+                                    cells.begin()));
+    }
+    for (std::size_t i = 0; i < width; ++i) {
+        const Column& column = columns[i];
+        if (column.kind == Column::Kind::Carried)
+            sheet.problems.push_back({SheetProblem::About::Column, 1,
+                                      "the column " + quotedArgument(trimmed(column.heading)) +
+                                          " is no answer of this exercise (" + answerList +
+                                          "): it is carried through unmarked"});
+        else if (column.kind == Column::Kind::Empty && column.holdsCells)
+            sheet.problems.push_back(
+                {SheetProblem::About::Column, 1,
+                 "column " + columnLetters(i) + " has no heading: it is carried through unmarked"});
+    }
+    if (overflow != std::string::npos)
+        sheet.problems.push_back({SheetProblem::About::Column, 1,
+                                  "columns from " + columnLetters(overflow) +
+                                      " on have no heading: their cells are carried through "
+                                      "unmarked, after the problem column"});
+
+    std::vector<OutColumn> out;
+    for (std::size_t i = 0; i < width; ++i) {
+        out.push_back({OutColumn::What::Input, i});
+        if (columns[i].kind == Column::Kind::Answer && !columns[i].verdictGiven)
+            out.push_back({OutColumn::What::Verdict, i});
+    }
+    if (!rightColumn)
+        out.push_back({OutColumn::What::Right});
+    if (!problemColumn)
+        out.push_back({OutColumn::What::Problem});
+
+    std::string& csv = sheet.csv;
+    if (file.byteOrderMark || file.encoding != "UTF-8")
+        csv += "\xEF\xBB\xBF";
+    const auto write = [&](std::vector<std::string> row) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i > 0)
+                csv += file.separator;
+            appendField(csv, spreadsheetSafe(row[i], comma), file.separator);
+        }
+        csv += file.lineEnd;
+        sheet.rows.push_back(std::move(row));
+    };
+
+    // The headings of an earlier marking's columns stay as they were given.
+    std::vector<std::string> headingsOut;
+    for (const OutColumn& o : out) {
+        const Column& column = columns[o.column];
+        headingsOut.push_back(o.what == OutColumn::What::Input ? column.heading
+                              : o.what == OutColumn::What::Verdict
+                                  ? std::string(trimmed(column.heading)) + std::string(verdict)
+                              : o.what == OutColumn::What::Right ? "right"
+                                                                 : "problem");
+    }
+    write(std::move(headingsOut));
+    // A row out: the input's cells where they are its own, and what marking made of it.
+    const auto writeRow = [&](const std::vector<std::string>& given,
+                              const std::vector<std::string>& verdicts, const std::string& right,
+                              const std::string& problem) {
+        std::vector<std::string> cells = given;
+        cells.resize(std::max(width, filledWidth(given)));
+        std::vector<std::string> row;
+        for (const OutColumn& o : out) {
+            const Column& column = columns[o.column];
+            const Column::Kind kind =
+                o.what == OutColumn::What::Input ? column.kind : Column::Kind::Carried;
+            if (o.what == OutColumn::What::Right || kind == Column::Kind::Right)
+                row.push_back(right);
+            else if (o.what == OutColumn::What::Problem || kind == Column::Kind::Problem)
+                row.push_back(problem);
+            else if (o.what == OutColumn::What::Verdict || kind == Column::Kind::Verdict)
+                row.push_back(verdicts.empty() ? "" : verdicts[column.answer]);
+            else
+                row.push_back(cells[o.column]);
+        }
+        row.insert(row.end(), cells.begin() + static_cast<std::ptrdiff_t>(width), cells.end());
+        write(std::move(row));
+    };
+
+    std::unordered_map<std::string, const ClassMember*> byName;
+    if (classList)
+        for (const ClassMember& member : *classList)
+            byName.emplace(caselessName(member.name), &member);
     std::map<std::pair<int, int>, std::size_t> boxColumn;
-};
+    for (std::size_t i = 0; i < width; ++i)
+        if (columns[i].kind == Column::Kind::Answer)
+            boxColumn[{answers[columns[i].answer].question, answers[columns[i].answer].box}] = i;
+    const DecimalMark decimalMark = comma ? DecimalMark::Comma : DecimalMark::PointOrComma;
+
+    for (std::size_t r = 1; r < file.records.size(); ++r) {
+        const SpreadsheetRecord& record = file.records[r];
+        std::vector<std::string> cells = record.cells;
+        cells.resize(std::max(width, cells.size()));
+        if (record.fault.empty() && record.cells.size() == 1 && record.cells[0].empty()) {
+            // A blank line stays one.
+            csv += file.lineEnd;
+            sheet.rows.emplace_back(out.size());
+            continue;
+        }
+        const auto unmarked = [&](const std::string& reason) {
+            sheet.problems.push_back({SheetProblem::About::Row, record.line,
+                                      "line " + std::to_string(record.line) + ": " + reason});
+            ++sheet.unmarkedRows;
+            writeRow(cells, {}, "", reason);
+        };
+        if (!record.fault.empty()) {
+            unmarked(record.fault);
+            continue;
+        }
+        // A row of nothing but empty cells, or an earlier marking's alone, is no student.
+        bool given = false;
+        for (std::size_t i = 0; i < width; ++i) {
+            const Column::Kind kind = columns[i].kind;
+            if (kind != Column::Kind::Verdict && kind != Column::Kind::Right &&
+                kind != Column::Kind::Problem && !trimmed(cells[i]).empty())
+                given = true;
+        }
+        if (!given) {
+            writeRow(cells, {}, "", "");
+            continue;
+        }
+
+        std::uint32_t caseNumber = 0;
+        if (caseColumn) {
+            const std::string_view cell = trimmed(unescaped(cells[*caseColumn], comma));
+            const std::optional<std::uint32_t> n = caseNumberFrom(cell);
+            if (!n) {
+                unmarked(cell.empty() ? "no case given"
+                                      : quotedArgument(cell) +
+                                            " is not a case: give a whole number from 0 to " +
+                                            std::to_string(largestCaseNumber));
+                continue;
+            }
+            caseNumber = *n;
+        } else {
+            const std::string_view cell = trimmed(unescaped(cells[*nameColumn], comma));
+            if (cell.empty()) {
+                unmarked("no name given");
+                continue;
+            }
+            const auto member =
+                textFault(cell) == TextFault::none ? byName.find(caselessName(cell)) : byName.end();
+            if (member == byName.end()) {
+                unmarked(quotedArgument(cell) + " is no name on the class list");
+                continue;
+            }
+            caseNumber = member->second->caseNumber;
+        }
+
+        const std::unique_ptr<ExerciseScript> script =
+            makeScript(std::make_unique<CaseNumberSource>(caseNumber));
+        script->drawCase();
+        CaseChecks checks = caseChecks(*script);
+        std::vector<std::string> verdicts(answers.size());
+        RowMarks marks(static_cast<std::size_t>(checks.stepCount()));
+        for (int k = 1; k <= checks.stepCount(); ++k) {
+            for (int box = 1; box <= checks.resultCount(k); ++box) {
+                const auto column = boxColumn.find({k, box});
+                if (column == boxColumn.end())
+                    continue;
+                const std::string_view answer = unescaped(cells[column->second], comma);
+                if (trimmed(answer).empty())
+                    continue;
+                marks[static_cast<std::size_t>(k - 1)].answered = true;
+                if (const std::optional<Verdict> v = checks.check(k, box, answer, decimalMark))
+                    verdicts[columns[column->second].answer] = teacherWords(*v);
+            }
+            marks[static_cast<std::size_t>(k - 1)].right = checks.rightFirstTime(k);
+        }
+        ++sheet.markedRows;
+        sheet.marks.push_back(std::move(marks));
+        writeRow(cells, verdicts, std::to_string(checks.rightFirstTimeCount()), "");
+    }
+}
 
 } // namespace
 
@@ -194,192 +547,12 @@ std::vector<AnswerColumn> answerColumns(const std::vector<int>& answerBoxCounts)
     return columns;
 }
 
-MarkedSheet markAnswerSheet(std::string_view csv, const ScriptMaker& makeScript,
+MarkedSheet markAnswerSheet(std::string_view bytes, const ScriptMaker& makeScript,
                             const std::vector<ClassMember>* classList)
 {
     MarkedSheet sheet;
-    const bool byteOrderMark = csv.substr(0, 3) == "\xEF\xBB\xBF";
-    if (byteOrderMark)
-        csv.remove_prefix(3);
-    const auto problem = [&](std::size_t line, const std::string& message) {
-        sheet.problems.push_back({line, lineNamed(line) + message});
-    };
-
-    const std::vector<AnswerColumn> answers = answerColumns(answerBoxCountsOf(makeScript));
-    std::string answerList;
-    for (const AnswerColumn& a : answers)
-        answerList += (answerList.empty() ? "" : ", ") + a.name;
-
-    CsvReader reader(csv);
-    const Record head = reader.next();
-    if (!head.fault.empty() || csv.empty()) {
-        problem(1, csv.empty()
-                       ? " is empty: the first line names the columns, such as case, " + answerList
-                       : " is not CSV: " + head.fault);
-        return sheet;
-    }
-    Columns columns;
-    bool fatal = false;
-    std::map<std::string, std::size_t> seen;
-    for (std::size_t i = 0; i < head.fields.size(); ++i) {
-        const std::string key = columnKey(head.fields[i]);
-        const auto answer = std::find_if(answers.begin(), answers.end(),
-                                         [&](const AnswerColumn& a) { return a.name == key; });
-        const bool remarked = key == "right" || std::any_of(answers.begin(), answers.end(),
-                                                            [&](const AnswerColumn& a) {
-                                                                return key == a.name + " verdict";
-                                                            });
-        auto kind = key == "case"             ? Columns::Kind::Case
-                    : key == "name"           ? Columns::Kind::Name
-                    : answer != answers.end() ? Columns::Kind::Answer
-                    : remarked                ? Columns::Kind::Remarked
-                                              : Columns::Kind::Other;
-        if (kind != Columns::Kind::Other && kind != Columns::Kind::Remarked &&
-            !seen.emplace(key, i).second) {
-            problem(1, " names the column " + quotedArgument(key) + " twice; give it once");
-            fatal = true;
-        }
-        if (kind == Columns::Kind::Other && looksLikeAQuestion(key))
-            problem(1, " names the column " + quotedArgument(key) +
-                           ", which is no answer of this exercise (" + answerList +
-                           "): it is carried through unmarked");
-        columns.kinds.push_back(kind);
-        columns.answers.push_back(answer != answers.end() ? &*answer : nullptr);
-        if (kind == Columns::Kind::Case)
-            columns.caseColumn = i;
-        if (kind == Columns::Kind::Name)
-            columns.nameColumn = i;
-        if (kind == Columns::Kind::Answer)
-            columns.boxColumn[{answer->question, answer->box}] = i;
-    }
-    if (columns.caseColumn && columns.nameColumn) {
-        problem(1, " names both a case and a name column; give one");
-        fatal = true;
-    } else if (!columns.caseColumn && !columns.nameColumn) {
-        problem(1, " names no case or name column: the first line names the columns, such as "
-                   "case, " +
-                       answerList);
-        fatal = true;
-    } else if (columns.nameColumn && !classList) {
-        problem(1, " names students by name, which needs their class list");
-        fatal = true;
-    }
-    if (fatal)
-        return sheet;
-
-    std::unordered_map<std::string, const ClassMember*> byName;
-    if (classList)
-        for (const ClassMember& member : *classList)
-            byName.emplace(caselessName(member.name), &member);
-
-    const std::string lineEnd = reader.crlfSeen() ? "\r\n" : "\n";
-    std::string& out = sheet.csv;
-    if (byteOrderMark)
-        out += "\xEF\xBB\xBF";
-    const std::size_t width = head.fields.size();
-    // One row out: cells where the input has them, verdicts (by column) where it was marked.
-    const auto appendRow = [&](const std::vector<std::string>& cells,
-                               const std::vector<std::string>& verdicts, const std::string& right) {
-        bool first = true;
-        std::vector<std::string>& row = sheet.rows.emplace_back();
-        const auto cell = [&](std::string_view text) {
-            if (!first)
-                out += ',';
-            first = false;
-            appendField(out, text);
-            row.emplace_back(text);
-        };
-        for (std::size_t i = 0; i < width; ++i) {
-            if (columns.kinds[i] == Columns::Kind::Remarked)
-                continue;
-            cell(i < cells.size() ? cells[i] : std::string());
-            if (columns.kinds[i] == Columns::Kind::Answer)
-                cell(verdicts.empty() ? std::string() : verdicts[i]);
-        }
-        cell(right);
-        out += lineEnd;
-    };
-
-    std::vector<std::string> heading = head.fields;
-    std::vector<std::string> verdictHeadings(width);
-    for (std::size_t i = 0; i < width; ++i)
-        if (columns.answers[i])
-            verdictHeadings[i] = columns.answers[i]->name + " verdict";
-    appendRow(heading, verdictHeadings, "right");
-
-    while (!reader.atEnd()) {
-        Record row = reader.next();
-        if (row.fault.empty() && row.fields.size() == 1 && row.fields[0].empty())
-            continue; // a blank line
-        const auto bad = [&](const std::string& message) {
-            problem(row.line, message);
-            appendRow(row.fields, {}, "");
-        };
-        if (!row.fault.empty()) {
-            row.fields.clear();
-            bad(" is not CSV: " + row.fault);
-            continue;
-        }
-        if (row.fields.size() > width) {
-            const std::vector<std::string> cells = row.fields;
-            row.fields.resize(width);
-            bad(" has " + std::to_string(cells.size()) + " fields where the first line names " +
-                std::to_string(width) + " columns");
-            continue;
-        }
-        row.fields.resize(width);
-        if (std::all_of(row.fields.begin(), row.fields.end(),
-                        [](const std::string& f) { return trimmed(f).empty(); })) {
-            appendRow(row.fields, {}, "");
-            continue;
-        }
-
-        std::uint32_t caseNumber = 0;
-        if (columns.caseColumn) {
-            const std::string_view cell = trimmed(row.fields[*columns.caseColumn]);
-            const std::optional<std::uint32_t> n = caseNumberFrom(cell);
-            if (!n) {
-                bad(cell.empty() ? " gives no case"
-                                 : ": " + quotedArgument(cell) +
-                                       " is not a case: give a whole number from 0 to " +
-                                       std::to_string(largestCaseNumber));
-                continue;
-            }
-            caseNumber = *n;
-        } else {
-            const std::string_view cell = trimmed(row.fields[*columns.nameColumn]);
-            if (cell.empty()) {
-                bad(" gives no name");
-                continue;
-            }
-            if (textFault(cell) != TextFault::none) {
-                bad(": " + quotedArgument(cell) + " is no name on the class list");
-                continue;
-            }
-            const auto member = byName.find(caselessName(cell));
-            if (member == byName.end()) {
-                bad(": " + quotedArgument(cell) + " is no name on the class list");
-                continue;
-            }
-            caseNumber = member->second->caseNumber;
-        }
-
-        const std::unique_ptr<ExerciseScript> script =
-            makeScript(std::make_unique<CaseNumberSource>(caseNumber));
-        script->drawCase();
-        CaseChecks checks = caseChecks(*script);
-        std::vector<std::string> verdicts(width);
-        for (int k = 1; k <= checks.stepCount(); ++k)
-            for (int box = 1; box <= checks.resultCount(k); ++box) {
-                const auto column = columns.boxColumn.find({k, box});
-                if (column == columns.boxColumn.end() ||
-                    trimmed(row.fields[column->second]).empty())
-                    continue;
-                if (const std::optional<Verdict> verdict =
-                        checks.check(k, box, row.fields[column->second]))
-                    verdicts[column->second] = verdict->text;
-            }
-        appendRow(row.fields, verdicts, std::to_string(checks.rightFirstTimeCount()));
-    }
+    const std::vector<int> boxCounts = answerBoxCountsOf(makeScript);
+    mark(sheet, bytes, makeScript, classList, answerColumns(boxCounts));
+    sheet.overview = classOverview(sheet.marks, static_cast<int>(boxCounts.size()));
     return sheet;
 }

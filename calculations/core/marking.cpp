@@ -533,9 +533,11 @@ std::string joined(const std::vector<std::string>& parts)
 }
 
 // The readings of a number as typed, each as a plain decimal, the decimal reading first: "7,280"
-// is 7.28 or 7280, "1.234,5" only 1234.5, "7 280" only 7280. None where no reading fits.
-std::vector<std::string> readings(std::string_view typed)
+// is 7.28 or 7280, "1.234,5" only 1234.5, "7 280" only 7280. None where no reading fits. Where
+// the comma is the decimal mark, "7,280" is 7.28 alone and "1,234.5" nothing.
+std::vector<std::string> readings(std::string_view typed, DecimalMark decimalMark)
 {
+    const bool commaDecimal = decimalMark == DecimalMark::Comma;
     // Blanks only ever group thousands.
     std::string digits;
     std::vector<std::string> blankGroups(1);
@@ -573,7 +575,8 @@ std::vector<std::string> readings(std::string_view typed)
         const std::size_t last = digits.find_last_of(".,");
         const char decimal = digits[last];
         const char grouping = decimal == '.' ? ',' : '.';
-        if (blanks || std::count(digits.begin(), digits.end(), decimal) != 1)
+        if (blanks || std::count(digits.begin(), digits.end(), decimal) != 1 ||
+            (commaDecimal && decimal != ','))
             return {};
         const std::vector<std::string> groups = split(digits.substr(0, last), grouping);
         if (!groupedInThousands(groups))
@@ -585,9 +588,11 @@ std::vector<std::string> readings(std::string_view typed)
     std::vector<std::string> out;
     if (groups.size() == 2) {
         out.push_back(groups[0] + "." + groups[1]);
-        if (blanks)
+        if (blanks || (commaDecimal && mark == ','))
             return out;
     }
+    if (commaDecimal && mark == ',')
+        return out;
     if (!blanks && groupedInThousands(groups))
         out.push_back(joined(groups));
     return out;
@@ -600,7 +605,8 @@ struct Marked {
     std::optional<double> value;
 };
 
-Marked mark(std::string_view answer, const ExpectedResult& expected, const EarlierAnswers* answers)
+Marked mark(std::string_view answer, const ExpectedResult& expected, const EarlierAnswers* answers,
+            DecimalMark decimalMark = DecimalMark::PointOrComma)
 {
     std::string_view given = trimmed(answer);
     if (given.empty())
@@ -638,7 +644,7 @@ Marked mark(std::string_view answer, const ExpectedResult& expected, const Earli
     }
 
     std::vector<double> values;
-    for (const std::string& reading : readings(given.substr(sign, length)))
+    for (const std::string& reading : readings(given.substr(sign, length), decimalMark))
         if (const std::optional<double> v = decimalValue(reading))
             values.push_back(negative ? -*v : *v);
     if (values.empty())
@@ -859,7 +865,8 @@ bool CaseChecks::takesAnswers(int k) const
     return !step(k).answerSeen && !step(k).boxes.empty();
 }
 
-std::optional<Verdict> CaseChecks::check(int k, int box, std::string_view answer)
+std::optional<Verdict> CaseChecks::check(int k, int box, std::string_view answer,
+                                         DecimalMark decimalMark)
 {
     const ExpectedResult& expected = result(k, box);
     if (!takesAnswers(k))
@@ -869,7 +876,7 @@ std::optional<Verdict> CaseChecks::check(int k, int box, std::string_view answer
         for (std::size_t b = 0; b < steps_[i].boxes.size(); ++b)
             if (const std::optional<double>& latest = steps_[i].boxes[b].latest)
                 answers[{static_cast<int>(i) + 1, static_cast<int>(b) + 1}] = *latest;
-    Marked marked = mark(answer, expected, &answers);
+    Marked marked = mark(answer, expected, &answers, decimalMark);
     Box& checked = step(k).boxes[static_cast<std::size_t>(box - 1)];
     const Verdict::Kind kind = marked.verdict.kind;
     if (!checked.firstRight && kind != Verdict::Kind::CannotRead &&

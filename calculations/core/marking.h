@@ -100,6 +100,11 @@ struct Verdict {
 // digit, whichever is wider.
 Verdict markAnswer(std::string_view answer, const ExpectedResult& expected);
 
+// How the file an answer comes from writes numbers. Where it is a spreadsheet that uses the
+// decimal comma (saved with semicolons or tabs, as in most of Europe), a comma is only ever the
+// decimal mark: "7,280" is 7.28, never 7280.
+enum class DecimalMark { PointOrComma, Comma };
+
 // The student's latest readable answers to earlier boxes, (question, box) to the value in the
 // unit that box's question asks for.
 using EarlierAnswers = std::map<std::pair<int, int>, double>;
@@ -141,7 +146,8 @@ public:
     bool takesAnswers(int k) const;
     // Marks answer against box (from 1) of question k, with follow-through from the latest
     // readable answers to earlier boxes. Nothing once answer k has been seen.
-    std::optional<Verdict> check(int k, int box, std::string_view answer);
+    std::optional<Verdict> check(int k, int box, std::string_view answer,
+                                 DecimalMark decimalMark = DecimalMark::PointOrComma);
     // Closes question k's boxes.
     void answerSeen(int k);
 

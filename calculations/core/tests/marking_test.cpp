@@ -333,6 +333,39 @@ INSTANTIATE_TEST_SUITE_P(
             "withinAQuarter", {{1, "5.5"}}, 2, "1500", "Right, from your answer to question 1"}),
     testkit::rowName);
 
+struct DecimalCommaRow {
+    const char* name;
+    const ExpectedResult& expected;
+    std::string answer;
+    std::string eitherMark; // the verdict where a comma may also group thousands
+    std::string commaMark;  // where the comma is the decimal mark alone
+};
+
+class DecimalComma : public testing::TestWithParam<DecimalCommaRow>
+{
+};
+
+// A file saved with semicolons or tabs writes the decimal comma: there a comma groups nothing.
+TEST_P(DecimalComma, IsTheOnlyReadingOfACommaWhereTheFileUsesIt)
+{
+    const DecimalCommaRow& row = GetParam();
+    EXPECT_EQ(CaseChecks({{row.expected}}).check(1, 1, row.answer)->text, row.eitherMark);
+    EXPECT_EQ(CaseChecks({{row.expected}}).check(1, 1, row.answer, DecimalMark::Comma)->text,
+              row.commaMark);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DecimalComma,
+    testing::Values(DecimalCommaRow{"decimal", loss, "2,4", "Right", "Right"},
+                    // 7.28 kJ is the 7280 kJ asked for, in MJ.
+                    DecimalCommaRow{"thousandsOrDecimal", total, "7,280", "Right",
+                                    "Right, but in MJ: the question asks for kJ"},
+                    DecimalCommaRow{"groupedByPoints", grouped, "1.234,5", "Right", "Right"},
+                    DecimalCommaRow{"groupedByCommas", grouped, "1,234.5", "Right", notANumber},
+                    DecimalCommaRow{"commasGroupingThousands", total, "7,280,000", notRight,
+                                    notANumber}),
+    testkit::rowName);
+
 TEST(CaseChecks, RefusesAShownValueThatIsNoNumber)
 {
     ExpectedResult broken = loss;
