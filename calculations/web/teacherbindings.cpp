@@ -158,15 +158,18 @@ EMSCRIPTEN_KEEPALIVE const char* teacherMarkAnswers(const char* exercise, const 
             marked = markAnswerSheet(std::string_view(csv, static_cast<std::size_t>(csvLength)),
                                      found->makeScript, withClass ? &members : nullptr);
         else
-            marked.problems.push_back({0, "there is no exercise " + std::string(exercise)});
+            marked.problems.push_back(
+                {SheetProblem::About::File, 0, "there is no exercise " + std::string(exercise)});
     } catch (const std::invalid_argument& e) {
-        marked.problems.push_back({0, std::string("the class list: ") + e.what()});
+        marked.problems.push_back(
+            {SheetProblem::About::File, 0, std::string("the class list: ") + e.what()});
     } catch (const std::bad_alloc&) {
         // What was made so far is given back before the reply is written.
         marked = MarkedSheet();
         marked.problems.push_back(
-            {0, "the page ran out of memory for these answers; give a class's answers, a student "
-                "a row"});
+            {SheetProblem::About::File, 0,
+             "the page ran out of memory for these answers; give a class's answers, a student "
+             "a row"});
     }
     Json out;
     out.open('{').key("csv").string(marked.csv).key("rows").open('[');
@@ -177,19 +180,18 @@ EMSCRIPTEN_KEEPALIVE const char* teacherMarkAnswers(const char* exercise, const 
         out.close(']');
     }
     out.close(']').key("problems").open('[');
-    std::size_t unmarked = 0;
-    for (const auto& problem : marked.problems) {
-        const char* about = marked.csv.empty() ? "file" : problem.line == 1 ? "column" : "row";
-        unmarked += about[0] == 'r';
-        out.open('{').key("about").string(about);
+    for (const SheetProblem& problem : marked.problems) {
+        using About = SheetProblem::About;
+        out.open('{').key("about").string(problem.about == About::File     ? "file"
+                                          : problem.about == About::Column ? "column"
+                                                                           : "row");
         out.key("line").number(static_cast<long long>(problem.line));
         out.key("message").string(problem.message).close('}');
     }
     out.close(']');
-    const std::size_t students = marked.rows.empty() ? 0 : marked.rows.size() - 1;
-    out.key("marked").number(static_cast<long long>(students - unmarked));
-    out.key("unmarked").number(static_cast<long long>(unmarked));
-    const ClassOverview overview = classOverview({}, 0);
+    out.key("marked").number(static_cast<long long>(marked.markedRows));
+    out.key("unmarked").number(static_cast<long long>(marked.unmarkedRows));
+    const ClassOverview& overview = marked.overview;
     out.key("overview").open('{').key("students").number(overview.students);
     out.key("questions").open('[');
     for (const QuestionOverview& question : overview.questions) {
