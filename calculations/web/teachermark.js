@@ -150,6 +150,9 @@
     // thousands of rows shows its first ones at once, the rest on asking, and whole in the
     // download.
     const rowsAtATime = 200;
+    // A verdict or an answer stays on one line; a reason or a long answer wraps in a column of
+    // its own width.
+    const longCell = 24;
     let rows = [];
     let shownRows = 0;
     const showMoreRows = () => {
@@ -158,8 +161,12 @@
         const last = Math.min(rows.length, shownRows + rowsAtATime);
         for (; shownRows < last; ++shownRows) {
             const row = document.createElement('tr');
-            for (const text of rows[shownRows])
-                cell(row, text);
+            for (const text of rows[shownRows]) {
+                if (text.length > longCell)
+                    cell(row, text).className = 'long';
+                else
+                    cell(row, text);
+            }
             fragment.append(row);
         }
         body.append(fragment);
