@@ -756,6 +756,27 @@ test('a class\'s answers, pasted, are marked as casesheet marks them and offered
             ['line 3: \'Zed\' is no name on the class list']);
         assert.equal(await page.$eval('#mark-status', (p) => p.textContent),
             '1 row of slimming marked; 1 row could not be: see below.');
+
+        // A list saved from a spreadsheet, its names in the first column: marked the same, and
+        // casesheet's note of how the list was read beside the marking and beside the sheets.
+        const saved = 'Name,email\nAna Lima,ana@x.org\nJos\u00e9,j@x.org\n';
+        fs.writeFileSync(path.join(folder, 'class.csv'), saved);
+        const fromSheet = native(['slimming', '--mark', path.join(folder, 'answers.csv'),
+            '--class', path.join(folder, 'class.csv')]);
+        assert.equal(fromSheet.stdout, run.stdout);
+        const note = /^casesheet: the class list '[^']*': (.*)$/m.exec(fromSheet.stderr)[1];
+        assert.match(note, /first column/);
+        await page.$eval('#classlist', (area, text) => {
+            area.value = text;
+            area.dispatchEvent(new Event('input', {bubbles: true}));
+        }, saved);
+        await markOnPage(page, answers);
+        assert.equal(await page.$eval('#mark-status', (p) => p.textContent),
+            `1 row of slimming marked; 1 row could not be: see below. The class list: ${note}.`);
+        await page.click('#show');
+        await page.waitForSelector('#sheets[data-shown="1"]');
+        assert.match(await page.$eval('#status', (p) => p.textContent),
+            new RegExp(` The class list: ${note}\\.$`));
         await page.close();
     } finally {
         fs.rmSync(folder, {recursive: true, force: true});
