@@ -126,9 +126,11 @@ EMSCRIPTEN_KEEPALIVE const char* teacherMarkAnswers(const char* exercise, const 
             marked = markAnswerSheet(std::string_view(csv, static_cast<std::size_t>(csvLength)),
                                      found->makeScript, withClass ? &members : nullptr);
         else
-            marked.problems.push_back({0, "there is no exercise " + std::string(exercise)});
+            marked.problems.push_back(
+                {SheetProblem::About::File, 0, "there is no exercise " + std::string(exercise)});
     } catch (const std::invalid_argument& e) {
-        marked.problems.push_back({0, std::string("the class list: ") + e.what()});
+        marked.problems.push_back(
+            {SheetProblem::About::File, 0, std::string("the class list: ") + e.what()});
     }
     Json out;
     out.open('{').key("csv").string(marked.csv).key("rows").open('[');

@@ -723,8 +723,9 @@ test('a class\'s answers, pasted, are marked as casesheet marks them and offered
         await page.waitForSelector('#download-marks:not([hidden])');
         const rows = await page.$$eval('#marks tr', (all) =>
             all.map((row) => [...row.cells].map((cell) => cell.textContent)));
-        assert.deepEqual(rows, [['name', '1', '1 verdict', 'right'],
-            ['JOSE\u0301', '31', 'Right', '1'], ['Zed', '1', '', '']]);
+        assert.deepEqual(rows, [['name', '1', '1 verdict', 'right', 'problem'],
+            ['JOSE\u0301', '31', 'right', '1', ''],
+            ['Zed', '1', '', '', '\'Zed\' is no name on the class list']]);
         const [href, name] = await page.$eval('#download-marks', (a) => [a.href, a.download]);
         const prefix = 'data:text/csv;charset=utf-8,';
         assert.ok(href.startsWith(prefix), href);
