@@ -314,15 +314,11 @@
     // still made. Where a browser refuses to keep them, the page only forgets them.
     let progressKey = `${exercise} case ${caseNumber}`;
     const keepProgress = () => {
-        const {text, place} = page.progress();
-        // The platform's score, reported with completion: the steps right at the first check, as
-        // a percentage, since a platform grades the raw score out of its own maximum.
-        if (sitting) {
-            const {steps, rightFirstTime} = page.score();
-            sitting.keep({progress: text, place,
-                completed: place === `seeanswer${layout.stepCount}`,
-                score: Math.round(100 * rightFirstTime / steps)});
-        }
+        // Whether the case is complete and what it scores are the module's to say: the platform
+        // is told them as they are, at every keep, so that it records them the moment they are.
+        const {text, place, complete, score} = page.progress();
+        if (sitting)
+            sitting.keep({progress: text, place, completed: complete, score});
         try {
             window.sessionStorage.setItem(progressKey, text);
         } catch {
@@ -353,12 +349,75 @@
                 freshCase();
             return;
         }
+        // An end that would leave questions unanswered asks first.
+        if (name === 'end' && !controls.end.hidden) {
+            const question = page.endQuestion();
+            if (question) {
+                askBeforeEnd(question);
+                return;
+            }
+        }
         const change = take(name);
         if (change) {
             keepProgress();
             bringIntoView(apply(change, false));
         }
     };
+
+    // The question before an early end, in a modal dialog: the keyboard stays in it, a screen
+    // reader reads it as it opens, and Escape, like Go on, leaves the case as it was. The focus
+    // starts on Go on, where a second Return changes nothing, and comes back to where it was.
+    const confirmEnd = document.createElement('dialog');
+    confirmEnd.id = 'confirmend';
+    confirmEnd.className = 'confirm';
+    confirmEnd.setAttribute('role', 'alertdialog');
+    confirmEnd.setAttribute('aria-labelledby', 'endquestion');
+    const endQuestion = document.createElement('p');
+    endQuestion.id = 'endquestion';
+    const endNow = document.createElement('button');
+    endNow.type = 'button';
+    endNow.id = 'endnow';
+    endNow.textContent = 'End';
+    const goOn = document.createElement('button');
+    goOn.type = 'button';
+    goOn.id = 'goon';
+    goOn.textContent = 'Go on';
+    confirmEnd.append(endQuestion, endNow, goOn);
+    canvas.after(confirmEnd);
+    let focusBeforeAsking = null;
+    const askBeforeEnd = (question) => {
+        endQuestion.textContent = question;
+        focusBeforeAsking = document.activeElement;
+        confirmEnd.showModal();
+        goOn.focus();
+    };
+    // Closed at once, not when the dialog's own close event comes: the page answers the press
+    // it was given, as any other.
+    const stopAsking = (ending) => {
+        confirmEnd.close();
+        // From end, which the change then takes away, so that the focus goes where it says.
+        const back = ending || !focusBeforeAsking || focusBeforeAsking === document.body
+            ? controls.end : focusBeforeAsking;
+        focusBeforeAsking = null;
+        back.focus({preventScroll: true});
+        if (!ending)
+            return;
+        const change = take('end');
+        if (change) {
+            keepProgress();
+            bringIntoView(apply(change, false));
+        }
+    };
+    endNow.addEventListener('click', () => stopAsking(true));
+    goOn.addEventListener('click', () => stopAsking(false));
+    confirmEnd.addEventListener('cancel', (event) => {
+        event.preventDefault();
+        stopAsking(false);
+    });
+    confirmEnd.addEventListener('keydown', (event) => {
+        if (event.repeat && (event.key === 'Enter' || event.key === ' '))
+            event.preventDefault();
+    });
 
     // A key held down repeats Enter's clicks, and would take the steps that follow unread.
     canvas.addEventListener('keydown', (event) => {
@@ -385,8 +444,8 @@
                 // "q2a", "q2b" where a question asks for two results, as the columns of a
                 // class's marked answers name them.
                 const letter = boxes.inputs.length > 1 ? String.fromCharCode(97 + i) : '';
-                sitting.interaction({id: `q${boxes.step}${letter}`, response: answers[i],
-                    kind: verdict.kind, latency});
+                sitting.interaction({caseNumber, id: `q${boxes.step}${letter}`,
+                    response: answers[i], kind: verdict.kind, latency});
             });
         }
         keepProgress();
@@ -424,6 +483,12 @@
                 element.style.setProperty(`--${prefix}${name}`, `${value}px`);
         });
     };
+    // What every box takes, which a screen reader reads with each box, and a pointer shows.
+    const answerLimit = document.createElement('div');
+    answerLimit.id = 'answerlimit';
+    answerLimit.hidden = true;
+    answerLimit.textContent = `Up to ${module.answerLengthLimit} characters.`;
+    canvas.after(answerLimit);
     const makeAnswerBoxes = () => {
         for (let k = 1; k <= layout.stepCount; k++) {
             const {names} = page.answerBoxes(k);
@@ -456,8 +521,11 @@
                 input.inputMode = 'decimal';
                 input.autocomplete = 'off';
                 input.spellcheck = false;
-                // Far longer than any answer, and short enough to pass through the module's stack.
-                input.maxLength = 100;
+                // Far longer than any answer, and all of it is kept, which a platform holds
+                // only so much of: the box takes no more, and says so.
+                input.maxLength = module.answerLengthLimit;
+                input.setAttribute('aria-describedby', answerLimit.id);
+                input.title = answerLimit.textContent;
                 input.addEventListener('keydown', (event) => {
                     if (event.key === 'Enter' && !event.repeat && !event.isComposing) {
                         event.preventDefault();
