@@ -342,6 +342,7 @@
     };
 
     const press = (name) => {
+        stopAsking(false, false);
         if (name === 'newcase') {
             if (sitting)
                 nextCase();
@@ -364,13 +365,16 @@
         }
     };
 
-    // The question before an early end, in a modal dialog: the keyboard stays in it, a screen
-    // reader reads it as it opens, and Escape, like Go on, leaves the case as it was. The focus
-    // starts on Go on, where a second Return changes nothing, and comes back to where it was.
+    // The question before an early end, in a dialog over the case: the focus moves into it, a
+    // screen reader reads the question with the button the focus comes to, Tab and Shift+Tab go
+    // between its two buttons, and Escape, like Go on, leaves the case as it was and puts the
+    // focus back where it was. The focus starts on Go on, where a second Return changes nothing.
+    // Not modal: a modal dialog takes the rest of the page out of the accessibility tree and
+    // puts it back as it closes, and Orca, under Chromium, then reads stray text and not the
+    // focus coming back. A press elsewhere while it asks is an answer too: go on.
     const confirmEnd = document.createElement('dialog');
     confirmEnd.id = 'confirmend';
     confirmEnd.className = 'confirm';
-    confirmEnd.setAttribute('role', 'alertdialog');
     confirmEnd.setAttribute('aria-labelledby', 'endquestion');
     const endQuestion = document.createElement('p');
     endQuestion.id = 'endquestion';
@@ -382,24 +386,31 @@
     goOn.type = 'button';
     goOn.id = 'goon';
     goOn.textContent = 'Go on';
+    // Orca reads the focused button and its description as the focus moves into the dialog,
+    // not always the dialog's name: each button is described by the question.
+    for (const button of [endNow, goOn])
+        button.setAttribute('aria-describedby', endQuestion.id);
     confirmEnd.append(endQuestion, endNow, goOn);
     canvas.after(confirmEnd);
     let focusBeforeAsking = null;
     const askBeforeEnd = (question) => {
         endQuestion.textContent = question;
         focusBeforeAsking = document.activeElement;
-        confirmEnd.showModal();
+        confirmEnd.show();
         goOn.focus();
     };
-    // Closed at once, not when the dialog's own close event comes: the page answers the press
-    // it was given, as any other.
-    const stopAsking = (ending) => {
+    // ending: End was pressed; focusBack: the focus goes back (not where a press elsewhere put
+    // it).
+    const stopAsking = (ending, focusBack = true) => {
+        if (!confirmEnd.open)
+            return;
         confirmEnd.close();
         // From end, which the change then takes away, so that the focus goes where it says.
         const back = ending || !focusBeforeAsking || focusBeforeAsking === document.body
             ? controls.end : focusBeforeAsking;
         focusBeforeAsking = null;
-        back.focus({preventScroll: true});
+        if (focusBack)
+            back.focus({preventScroll: true});
         if (!ending)
             return;
         const change = take('end');
@@ -410,13 +421,20 @@
     };
     endNow.addEventListener('click', () => stopAsking(true));
     goOn.addEventListener('click', () => stopAsking(false));
-    confirmEnd.addEventListener('cancel', (event) => {
-        event.preventDefault();
-        stopAsking(false);
-    });
     confirmEnd.addEventListener('keydown', (event) => {
-        if (event.repeat && (event.key === 'Enter' || event.key === ' '))
+        if (event.key === 'Escape') {
             event.preventDefault();
+            stopAsking(false);
+        } else if (event.key === 'Tab') {
+            event.preventDefault();
+            (document.activeElement === endNow ? goOn : endNow).focus();
+        } else if (event.repeat && (event.key === 'Enter' || event.key === ' ')) {
+            event.preventDefault();
+        }
+    });
+    confirmEnd.addEventListener('focusout', (event) => {
+        if (event.relatedTarget && !confirmEnd.contains(event.relatedTarget))
+            stopAsking(false, false);
     });
 
     // A key held down repeats Enter's clicks, and would take the steps that follow unread.
@@ -429,6 +447,7 @@
     // the boxes. The first reading of each box is what counts, and the step sequence keeps it;
     // a platform is told of each box answered, as a question of its own.
     const check = (boxes) => {
+        stopAsking(false, false);
         const answers = boxes.inputs.map((input) => input.value);
         const outcome = page.check(boxes.step, answers);
         if (!outcome)

@@ -208,7 +208,8 @@ test('a student works a case with the keyboard alone, and hears each step', asyn
 });
 
 // The question before an early end, in the page's own dialog: the focus moves into it and back,
-// a screen reader is given it as an alert dialog named by its question, and Escape goes on.
+// the keys stay in it, a screen reader is given it as a dialog named by its question, and Escape
+// goes on.
 test('end before the case is complete asks first, by keyboard too, and Escape goes on', async () => {
     for (const exercise of exercises) {
         const caseNumber = cases[1];
@@ -218,23 +219,28 @@ test('end before the case is complete asks first, by keyboard too, and Escape go
             const dialog = document.getElementById('confirmend');
             const name = document.getElementById(dialog.getAttribute('aria-labelledby'));
             return {open: dialog.open, modal: dialog.matches(':modal'),
-                role: dialog.getAttribute('role'), name: name?.textContent,
+                role: dialog.getAttribute('role') ?? dialog.localName, name: name?.textContent,
                 focus: document.activeElement.id};
         });
         await page.keyboard.press('Enter');
         await page.focus('#end');
         const opening = await state(page);
         await page.keyboard.press('Enter');
-        assert.deepEqual(await asked(), {open: true, modal: true, role: 'alertdialog',
+        assert.deepEqual(await asked(), {open: true, modal: false, role: 'dialog',
             name: `End the case now? Questions 2 to ${steps} are still to answer.`, focus: 'goon'},
         `${exercise}: asked`);
         await page.keyboard.press('Escape');
         assert.deepEqual({...await asked(), name: ''}, {open: false, modal: false,
-            role: 'alertdialog', name: '', focus: 'end'}, `${exercise}: Escape`);
+            role: 'dialog', name: '', focus: 'end'}, `${exercise}: Escape`);
         assert.deepEqual(await state(page), opening, `${exercise}: Escape changes nothing`);
 
         await page.keyboard.press(' ');
         assert.equal((await asked()).focus, 'goon', `${exercise}: asked again`);
+        // The keys stay in the dialog.
+        await page.keyboard.press('Tab');
+        assert.equal(await focused(page), 'endnow', `${exercise}: Tab`);
+        await page.keyboard.press('Tab');
+        assert.equal(await focused(page), 'goon', `${exercise}: Tab again`);
         await page.keyboard.down('Shift');
         await page.keyboard.press('Tab');
         await page.keyboard.up('Shift');
