@@ -226,8 +226,11 @@ test('end before the case is complete asks first, by keyboard too, and Escape go
         await page.focus('#end');
         const opening = await state(page);
         await page.keyboard.press('Enter');
+        // Question 1 is seen; a run of three or more is given by its ends.
+        const left = steps === 2 ? 'Question 2 is' : steps === 3 ? 'Questions 2 and 3 are'
+            : `Questions 2 to ${steps} are`;
         assert.deepEqual(await asked(), {open: true, modal: false, role: 'dialog',
-            name: `End the case now? Questions 2 to ${steps} are still to answer.`, focus: 'goon'},
+            name: `End the case now? ${left} still to answer.`, focus: 'goon'},
         `${exercise}: asked`);
         await page.keyboard.press('Escape');
         assert.deepEqual({...await asked(), name: ''}, {open: false, modal: false,
