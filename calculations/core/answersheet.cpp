@@ -322,6 +322,12 @@ void mark(MarkedSheet& sheet, std::string_view bytes, const ScriptMaker& makeScr
     }
     if (fatal)
         return;
+    // A teacher's own sheet often names each student beside the case given them: without a
+    // class list the case is the row's, and the names come through as a column of the teacher's.
+    if (caseColumn && nameColumn && !classList) {
+        columns[*nameColumn].kind = Column::Kind::Carried;
+        nameColumn.reset();
+    }
     if (caseColumn && nameColumn) {
         fileProblem("the first line has both a case and a name column; keep one");
         return;

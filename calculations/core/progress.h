@@ -9,8 +9,7 @@
 #include <string_view>
 #include <vector>
 
-// One check of one box as it is kept: the answer as typed, cut to keptAnswerLength bytes, and
-// the verdict it was given.
+// One check of one box as it is kept: the answer whole, as typed, and the verdict it was given.
 struct KeptCheck {
     std::string answer;
     Verdict::Kind verdict = Verdict::Kind::CannotRead;
@@ -18,8 +17,18 @@ struct KeptCheck {
     bool operator==(const KeptCheck&) const = default;
 };
 
-// Far longer than any answer a student means; what is cut is of an answer that cannot be read.
-inline constexpr std::size_t keptAnswerLength = 40;
+// The most characters an answer box takes, counted as a browser counts them (UTF-16 units: a
+// letter beyond the Basic Multilingual Plane counts two). Far longer than any answer a student
+// means, and short enough that every box of a case checked twice at this length still fits what
+// a learning platform keeps: one such character is at most three bytes of UTF-8, which base64
+// writes as four characters, so an answer takes at most 4 * 60 + 1 characters, a box's first
+// and latest check 485, slimming's eight boxes 3880, and its whole progress 3925 of 4096. The
+// exercises' test works it out for each exercise.
+inline constexpr std::size_t answerLengthLimit = 60;
+
+// SCORM 1.2 keeps at most 4096 characters of suspend_data. A longer text was never written here,
+// and is refused before it is read at all.
+inline constexpr std::size_t progressLengthLimit = 4096;
 
 // A box's checks as they are kept: the first that could be read, which alone counts for the
 // score, and the latest, which the box shows again. Between them nothing counts, so nothing
@@ -42,7 +51,7 @@ struct StepProgress {
     bool operator==(const StepProgress&) const = default;
 };
 
-// A box checked once more: answer cut short, and the first readable check kept for good.
+// A box checked once more: the answer kept whole, and the first readable check kept for good.
 void keepCheck(KeptBox& box, std::string_view answer, Verdict::Kind verdict);
 
 // The progress of a case of exercise as one short line of printable ASCII, which a browser tab or
@@ -56,7 +65,8 @@ struct SavedProgress {
     StepProgress progress;
 };
 
-// What progressText wrote for exercise, read back; nullopt for anything else (another exercise's,
-// a case out of range, an older or damaged text). Whether the steps fit the case is for the step
-// sequence to say as it restores them.
+// What progressText wrote for exercise, read back, or what it wrote before answers were kept
+// whole; nullopt for anything else (another exercise's, a case out of range, a damaged text, one
+// longer than progressLengthLimit). Whether the steps fit the case is for the step sequence to
+// say as it restores them.
 std::optional<SavedProgress> readProgress(std::string_view text, std::string_view exercise);

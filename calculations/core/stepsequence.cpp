@@ -23,7 +23,34 @@ StepChange printing(StepPane pane, PrintLines lines)
     return change;
 }
 
+// "1, 2 and 5", "6 to 8", "1, 3 and 6 to 8": a run of three or more as its ends.
+std::string listed(const std::vector<int>& questions)
+{
+    std::vector<std::string> parts;
+    for (std::size_t i = 0; i < questions.size();) {
+        std::size_t j = i;
+        while (j + 1 < questions.size() && questions[j + 1] == questions[j] + 1)
+            ++j;
+        if (j >= i + 2) {
+            parts.push_back(std::to_string(questions[i]) + " to " + std::to_string(questions[j]));
+        } else {
+            for (std::size_t q = i; q <= j; ++q)
+                parts.push_back(std::to_string(questions[q]));
+        }
+        i = j + 1;
+    }
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    return out;
+}
+
 } // namespace
+
+int CaseScore::percent() const
+{
+    return questions > 0 ? (200 * right + questions) / (2 * questions) : 0;
+}
 
 StepControl seeAnswerButton(int k)
 {
@@ -121,6 +148,41 @@ StepChange StepSequence::finish()
     stepButton_.reset();
     change.focus = newCaseButton;
     return change;
+}
+
+bool StepSequence::complete() const
+{
+    return started_ && (finished_ || questionsLeft().empty());
+}
+
+std::vector<int> StepSequence::questionsLeft() const
+{
+    std::vector<int> left;
+    if (!started_)
+        return left;
+    for (int k = 1; k <= stepCount_; ++k) {
+        // Answer k has been seen from the press of See answer k, the 2k - 1st.
+        const bool seen = progress_.presses >= 2 * k - 1;
+        if (!seen && !checks_->checked(k))
+            left.push_back(k);
+    }
+    return left;
+}
+
+std::string StepSequence::endQuestion() const
+{
+    if (!started_ || complete())
+        return {};
+    const std::vector<int> left = questionsLeft();
+    return "End the case now? " +
+           (left.size() == 1 ? "Question " + listed(left) + " is"
+                             : "Questions " + listed(left) + " are") +
+           " still to answer.";
+}
+
+CaseScore StepSequence::score() const
+{
+    return {checks_ ? checks_->rightFirstTimeCount() : 0, stepCount_};
 }
 
 int StepSequence::answerBoxCount(int k) const

@@ -65,6 +65,19 @@ struct RestoredSteps {
     std::optional<CheckOutcome> outcome;
 };
 
+// What a case scores, as the line that ends it counts: the questions right at the first check, out
+// of every question the exercise asks.
+struct CaseScore {
+    int right = 0;
+    int questions = 0;
+
+    // As a whole percent, a half rounded up (7 of 8 is 88), which is what a learning platform
+    // grades.
+    int percent() const;
+
+    bool operator==(const CaseScore&) const = default;
+};
+
 // The step sequence of an exercise, shared by every face it has: the desktop window and the page.
 // Which step button is shown is the whole record of progress; a press on a control that is not
 // shown changes nothing, so the steps are taken in order and each only once.
@@ -85,6 +98,17 @@ public:
     // says the case is finished, and a new case is offered. Empty before the start and once the
     // case is finished.
     StepChange finish();
+
+    // A case is complete once every question has been checked (some answer to it read) or its
+    // worked answer seen, or once the student ended it: from then on its score is what a
+    // learning platform records.
+    bool complete() const;
+    // The questions neither checked nor seen yet, in order.
+    std::vector<int> questionsLeft() const;
+    // What a face asks before an end would leave questions unanswered: "End the case now?
+    // Questions 6 to 8 are still to answer."; empty where the case is complete.
+    std::string endQuestion() const;
+    CaseScore score() const;
 
     // How many answer boxes question k has (one, or one a result where it asks for more).
     int answerBoxCount(int k) const;

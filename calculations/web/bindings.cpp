@@ -6,6 +6,7 @@
 #include "casenumber.h"
 #include "exercisepage.h"
 #include "json.h"
+#include "progress.h"
 #include "quoting.h"
 
 #include <emscripten/em_js.h>
@@ -217,7 +218,8 @@ public:
         return out.text();
     }
 
-    // {text, place}: the progress to keep, and the step button pressed last ("" before any).
+    // {text, place, complete, score}: the progress to keep, the step button pressed last (""
+    // before any), whether the case is complete, and its score as a whole percent.
     std::string progress() const
     {
         Json out;
@@ -225,9 +227,14 @@ public:
         out.key("text").string(page_.progressText(caseNumber_));
         const std::optional<StepControl> last = page_.lastStepPressed();
         out.key("place").string(last ? controlName(*last) : std::string());
+        out.key("complete").boolean(page_.steps().complete());
+        out.key("score").number(page_.steps().score().percent());
         out.close('}');
         return out.text();
     }
+
+    // What to ask before an end that leaves questions unanswered; "" where end ends at once.
+    std::string endQuestion() const { return Json().string(page_.steps().endQuestion()).text(); }
 
     // {changes, question, answers, check}: the changes to carry out as after the presses, and
     // the question whose boxes show their latest answers and check again (0 and null for none).
@@ -249,17 +256,6 @@ public:
             out.string(answer);
         out.close(']');
         outcomeText(out.key("check"), restored->steps.outcome);
-        out.close('}');
-        return out.text();
-    }
-
-    // What a learning platform scores: the steps, and those right at the first check.
-    std::string score() const
-    {
-        Json out;
-        out.open('{');
-        out.key("steps").number(page_.stepCount());
-        out.key("rightFirstTime").number(page_.checks().rightFirstTimeCount());
         out.close('}');
         return out.text();
     }
@@ -328,6 +324,17 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int pageLargestCaseNumber()
 {
     return static_cast<int>(largestCaseNumber);
+}
+
+// The longest progress the module reads, and the most characters an answer box takes.
+EMSCRIPTEN_KEEPALIVE int pageProgressLengthLimit()
+{
+    return static_cast<int>(progressLengthLimit);
+}
+
+EMSCRIPTEN_KEEPALIVE int pageAnswerLengthLimit()
+{
+    return static_cast<int>(answerLengthLimit);
 }
 
 // -1 where the text names no case.
@@ -431,9 +438,9 @@ EMSCRIPTEN_KEEPALIVE const char* pageRestore(PageBinding* page, const char* text
     return answer([&] { return page->restore(text); });
 }
 
-EMSCRIPTEN_KEEPALIVE const char* pageScore(PageBinding* page)
+EMSCRIPTEN_KEEPALIVE const char* pageEndQuestion(PageBinding* page)
 {
-    return answer([&] { return page->score(); });
+    return answer([&] { return page->endQuestion(); });
 }
 
 } // extern "C"

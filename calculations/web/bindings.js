@@ -13,8 +13,16 @@ const readReply = (pointer) => {
     return JSON.parse(UTF8ToString(pointer));
 };
 
+// The most the module's stack takes from the page in one call: texts far longer than any the
+// page hands over, and far shorter than the stack, which a longer text would run past.
+const stackRoom = 1 << 16;
+const fitsTheStack = (texts) =>
+    texts.reduce((sum, text) => sum + lengthBytesUTF8(text) + 1, 4 * texts.length) <= stackRoom;
+
 // text in the module's memory, on its stack for the length of one call.
 const withText = (text, call) => {
+    if (!fitsTheStack([text]))
+        throw new RangeError(`a text of ${text.length} characters is more than the module takes`);
     const top = stackSave();
     try {
         const size = lengthBytesUTF8(text) + 1;
@@ -28,6 +36,8 @@ const withText = (text, call) => {
 
 // texts in the module's memory, as an array of pointers to them, for the length of one call.
 const withTexts = (texts, call) => {
+    if (!fitsTheStack(texts))
+        throw new RangeError('the texts are more than the module takes');
     const top = stackSave();
     try {
         const pointers = stackAlloc(4 * Math.max(texts.length, 1));
@@ -70,18 +80,29 @@ Module['ExercisePage'] = function ExercisePage(exercise, caseNumber, columnWidth
         // takes no answers.
         check: (k, answers) => withTexts(answers,
             (pointers) => call(_pageCheck, k, pointers, answers.length)),
-        // {text, place}: the progress to keep, and the step button pressed last.
+        // {text, place, complete, score}: the progress to keep, the step button pressed last,
+        // whether the case is complete, and its score in percent.
         progress: () => call(_pageProgress),
+        // What to ask before end ends the case: "End the case now? Question 8 is still to
+        // answer."; "" where it ends at once.
+        endQuestion: () => call(_pageEndQuestion),
         // {changes, question, answers, check} right after start, or null where text is not
         // this case's kept progress.
-        restore: (text) => withText(text, (kept) => call(_pageRestore, kept)),
-        // {steps, rightFirstTime}.
-        score: () => call(_pageScore),
+        restore: (text) => (isKeptProgress(text)
+            ? withText(text, (kept) => call(_pageRestore, kept)) : null),
         delete: () => _pageClose(page),
     };
 };
 
 Object.defineProperty(Module, 'largestCaseNumber', {get: () => _pageLargestCaseNumber()});
+// The most characters (in the page's own count) that an answer box takes: all of it is kept.
+Object.defineProperty(Module, 'answerLengthLimit', {get: () => _pageAnswerLengthLimit()});
+
+// Kept progress is of the module's own writing, which is never longer than this: anything longer
+// (a tampered tab, a platform that keeps whatever it is sent) is refused before it reaches the
+// module, whatever its length.
+const isKeptProgress = (text) =>
+    typeof text === 'string' && text.length <= _pageProgressLengthLimit();
 
 // The case a text typed or kept elsewhere names, as the programs and casesheet read it: a
 // number, or null where it names none.
@@ -91,7 +112,8 @@ Module['caseNumberFrom'] = (text) => {
 };
 
 // The case number of kept progress of the page's exercise, or null.
-Module['savedCase'] = (text) => withText(text, (kept) => readReply(_pageSavedCase(kept)));
+Module['savedCase'] = (text) => (isKeptProgress(text)
+    ? withText(text, (kept) => readReply(_pageSavedCase(kept))) : null);
 
 Module['escapedArgument'] = (text) =>
     withText(text, (argument) => readReply(_pageEscapedArgument(argument)));

@@ -72,6 +72,8 @@ public:
         return steps_.check(k, answers);
     }
     const CaseChecks& checks() const { return steps_.checks(); }
+    // Whether the case is complete, what it scores and what is left, as the steps say.
+    const StepSequence& steps() const { return steps_; }
 
     // The progress as the tab or the platform keeps it, and the place a platform shows.
     std::string progressText(std::uint32_t caseNumber) const;

@@ -314,15 +314,11 @@
     // still made. Where a browser refuses to keep them, the page only forgets them.
     let progressKey = `${exercise} case ${caseNumber}`;
     const keepProgress = () => {
-        const {text, place} = page.progress();
-        // The platform's score, reported with completion: the steps right at the first check, as
-        // a percentage, since a platform grades the raw score out of its own maximum.
-        if (sitting) {
-            const {steps, rightFirstTime} = page.score();
-            sitting.keep({progress: text, place,
-                completed: place === `seeanswer${layout.stepCount}`,
-                score: Math.round(100 * rightFirstTime / steps)});
-        }
+        // Whether the case is complete and what it scores are the module's to say: the platform
+        // is told them as they are, at every keep, so that it records them the moment they are.
+        const {text, place, complete, score} = page.progress();
+        if (sitting)
+            sitting.keep({progress: text, place, completed: complete, score});
         try {
             window.sessionStorage.setItem(progressKey, text);
         } catch {
@@ -346,6 +342,7 @@
     };
 
     const press = (name) => {
+        stopAsking(false, false);
         if (name === 'newcase') {
             if (sitting)
                 nextCase();
@@ -353,12 +350,92 @@
                 freshCase();
             return;
         }
+        // An end that would leave questions unanswered asks first.
+        if (name === 'end' && !controls.end.hidden) {
+            const question = page.endQuestion();
+            if (question) {
+                askBeforeEnd(question);
+                return;
+            }
+        }
         const change = take(name);
         if (change) {
             keepProgress();
             bringIntoView(apply(change, false));
         }
     };
+
+    // The question before an early end, in a dialog over the case: the focus moves into it, a
+    // screen reader reads the question with the button the focus comes to, Tab and Shift+Tab go
+    // between its two buttons, and Escape, like Go on, leaves the case as it was and puts the
+    // focus back where it was. The focus starts on Go on, where a second Return changes nothing.
+    // Not modal: a modal dialog takes the rest of the page out of the accessibility tree and
+    // puts it back as it closes, and Orca, under Chromium, then reads stray text and not the
+    // focus coming back. A press elsewhere while it asks is an answer too: go on.
+    const confirmEnd = document.createElement('dialog');
+    confirmEnd.id = 'confirmend';
+    confirmEnd.className = 'confirm';
+    confirmEnd.setAttribute('aria-labelledby', 'endquestion');
+    const endQuestion = document.createElement('p');
+    endQuestion.id = 'endquestion';
+    const endNow = document.createElement('button');
+    endNow.type = 'button';
+    endNow.id = 'endnow';
+    endNow.textContent = 'End';
+    const goOn = document.createElement('button');
+    goOn.type = 'button';
+    goOn.id = 'goon';
+    goOn.textContent = 'Go on';
+    // Orca reads the focused button and its description as the focus moves into the dialog,
+    // not always the dialog's name: each button is described by the question.
+    for (const button of [endNow, goOn])
+        button.setAttribute('aria-describedby', endQuestion.id);
+    confirmEnd.append(endQuestion, endNow, goOn);
+    canvas.after(confirmEnd);
+    let focusBeforeAsking = null;
+    const askBeforeEnd = (question) => {
+        endQuestion.textContent = question;
+        focusBeforeAsking = document.activeElement;
+        confirmEnd.show();
+        goOn.focus();
+    };
+    // ending: End was pressed; focusBack: the focus goes back (not where a press elsewhere put
+    // it).
+    const stopAsking = (ending, focusBack = true) => {
+        if (!confirmEnd.open)
+            return;
+        confirmEnd.close();
+        // From end, which the change then takes away, so that the focus goes where it says.
+        const back = ending || !focusBeforeAsking || focusBeforeAsking === document.body
+            ? controls.end : focusBeforeAsking;
+        focusBeforeAsking = null;
+        if (focusBack)
+            back.focus({preventScroll: true});
+        if (!ending)
+            return;
+        const change = take('end');
+        if (change) {
+            keepProgress();
+            bringIntoView(apply(change, false));
+        }
+    };
+    endNow.addEventListener('click', () => stopAsking(true));
+    goOn.addEventListener('click', () => stopAsking(false));
+    confirmEnd.addEventListener('keydown', (event) => {
+        if (event.key === 'Escape') {
+            event.preventDefault();
+            stopAsking(false);
+        } else if (event.key === 'Tab') {
+            event.preventDefault();
+            (document.activeElement === endNow ? goOn : endNow).focus();
+        } else if (event.repeat && (event.key === 'Enter' || event.key === ' ')) {
+            event.preventDefault();
+        }
+    });
+    confirmEnd.addEventListener('focusout', (event) => {
+        if (event.relatedTarget && !confirmEnd.contains(event.relatedTarget))
+            stopAsking(false, false);
+    });
 
     // A key held down repeats Enter's clicks, and would take the steps that follow unread.
     canvas.addEventListener('keydown', (event) => {
@@ -370,6 +447,7 @@
     // the boxes. The first reading of each box is what counts, and the step sequence keeps it;
     // a platform is told of each box answered, as a question of its own.
     const check = (boxes) => {
+        stopAsking(false, false);
         const answers = boxes.inputs.map((input) => input.value);
         const outcome = page.check(boxes.step, answers);
         if (!outcome)
@@ -385,8 +463,8 @@
                 // "q2a", "q2b" where a question asks for two results, as the columns of a
                 // class's marked answers name them.
                 const letter = boxes.inputs.length > 1 ? String.fromCharCode(97 + i) : '';
-                sitting.interaction({id: `q${boxes.step}${letter}`, response: answers[i],
-                    kind: verdict.kind, latency});
+                sitting.interaction({caseNumber, id: `q${boxes.step}${letter}`,
+                    response: answers[i], kind: verdict.kind, latency});
             });
         }
         keepProgress();
@@ -424,6 +502,12 @@
                 element.style.setProperty(`--${prefix}${name}`, `${value}px`);
         });
     };
+    // What every box takes, which a screen reader reads with each box, and a pointer shows.
+    const answerLimit = document.createElement('div');
+    answerLimit.id = 'answerlimit';
+    answerLimit.hidden = true;
+    answerLimit.textContent = `Up to ${module.answerLengthLimit} characters.`;
+    canvas.after(answerLimit);
     const makeAnswerBoxes = () => {
         for (let k = 1; k <= layout.stepCount; k++) {
             const {names} = page.answerBoxes(k);
@@ -456,8 +540,11 @@
                 input.inputMode = 'decimal';
                 input.autocomplete = 'off';
                 input.spellcheck = false;
-                // Far longer than any answer, and short enough to pass through the module's stack.
-                input.maxLength = 100;
+                // Far longer than any answer, and all of it is kept, which a platform holds
+                // only so much of: the box takes no more, and says so.
+                input.maxLength = module.answerLengthLimit;
+                input.setAttribute('aria-describedby', answerLimit.id);
+                input.title = answerLimit.textContent;
                 input.addEventListener('keydown', (event) => {
                     if (event.key === 'Enter' && !event.repeat && !event.isComposing) {
                         event.preventDefault();

@@ -8,17 +8,38 @@
 //   presses, and each box's first readable check and latest check), which the module alone reads;
 // - cmi.core.lesson_location: the step button pressed last ("hideanswer3"), empty before the
 //   first, for the platform's own reports;
-// - cmi.core.lesson_status: incomplete from the opening, completed once the last answer was seen
-//   (never back again, not even for a new case);
-// - cmi.core.score.raw, .min and .max: the questions right at the first check as a percentage
-//   (0 to 100), once a case is completed, and only where it beats the score already recorded;
+// - cmi.core.lesson_status: incomplete from the opening, completed from the moment the module
+//   says the case is complete (every question checked or its answer seen, or the case ended),
+//   and never back again, not even for a new case;
+// - cmi.core.score.raw, .min and .max: the score the line that ends the case states, the
+//   questions right at the first check out of all of them as a whole percent (0 to 100), from
+//   the moment the case is complete, and only where it beats the score already recorded;
 // - cmi.core.exit "suspend" and cmi.core.session_time at every commit, so that a frame taken
 //   away without warning loses nothing;
-// - cmi.interactions.n: each box answered at each check, as a question of its own.
+// - cmi.interactions.n: each box answered, as a question of its own: its first readable check
+//   and its latest, as the progress keeps them, and no more than interactionLimit in all.
 'use strict';
 
-// SCORM 1.2 keeps at most this much of cmi.suspend_data.
+// SCORM 1.2 keeps at most this much of cmi.suspend_data, and of a CMIString255, counted as
+// JavaScript counts (in UTF-16 units), as a platform's run-time does.
 const suspendDataLimit = 4096;
+const stringLimit = 255;
+
+// A platform sends every interaction it holds again at each save, earlier sittings' too, and its
+// last save, as the page goes, is a beacon, which Chromium refuses over 64 KiB (and the sitting's
+// end with it). One platform's save of 110 interactions of short answers was 91 KB, some 830
+// bytes each; a box's 60 characters escaped for the save may add 540, and suspend_data so escaped
+// 12 KB: 32 interactions leave a save under 58 KB.
+const interactionLimit = 32;
+
+// text cut to length, never between the two halves of a character beyond the Basic Multilingual
+// Plane.
+const cutTo = (text, length) => {
+    if (text.length <= length)
+        return text;
+    const last = text.charCodeAt(length - 1);
+    return text.slice(0, last >= 0xd800 && last <= 0xdbff ? length - 1 : length);
+};
 
 // The platform's API, which it puts on a window above the page's (the frames it is shown in)
 // or on the window that opened it. A window of another origin throws at every look.
@@ -83,10 +104,11 @@ const results = {right: 'correct', rightBut: 'correct', notRight: 'wrong',
 // saved(): the progress kept from an earlier sitting, for the module to read and to refuse if it
 // is not its own; null for none.
 // keep({progress, place, completed, score}): after the opening, each press and each check, the
-// student's progress, the step button pressed last, whether the last answer was seen, and the
-// score in percent.
-// interaction({id, response, kind, latency}): one box answered at a check, as typed, with its
-// verdict's kind and the milliseconds since its question was shown; reported at the next keep.
+// student's progress, the step button pressed last, and whether the case is complete and its
+// score in whole percent, as the module says them.
+// interaction({caseNumber, id, response, kind, latency}): one box of the case answered at a
+// check, as typed, with its verdict's kind and the milliseconds since its question was shown;
+// reported at the next keep.
 const openSitting = (exercise) => {
     const api = findPlatformApi();
     if (!api || `${api.LMSInitialize('')}` !== 'true')
@@ -123,18 +145,29 @@ const openSitting = (exercise) => {
     // A fresh attempt begins with nothing, whatever the platform still holds.
     const saved = () => (entry === 'ab-initio' || suspendData === '' ? null : suspendData);
 
-    const interaction = ({id, response, kind, latency}) => {
-        const element = `cmi.interactions.${interactions}`;
+    // Each box's interactions in this sitting, by case and box: the one that holds its checks
+    // until one can be read, which then stays, and the one that holds each later check.
+    const boxes = new Map();
+    const interaction = ({caseNumber, id, response, kind, latency}) => {
+        const box = boxes.get(`${caseNumber} ${id}`) ?? {first: null, read: false, latest: null};
+        boxes.set(`${caseNumber} ${id}`, box);
+        const slot = box.read ? 'latest' : 'first';
+        if (box[slot] === null) {
+            if (interactions >= interactionLimit)
+                return;
+            box[slot] = interactions++;
+        }
+        box.read = box.read || kind !== 'cannotRead';
+        const element = `cmi.interactions.${box[slot]}`;
         const typed = response.trim();
         set(`${element}.id`, id);
         // A number alone is SCORM's numeric response; anything else ("2.4 kg", "abc") is not,
         // and goes as fill-in, whose response is any text of up to 255 characters.
         set(`${element}.type`, cmiDecimal.test(typed) ? 'numeric' : 'fill-in');
-        set(`${element}.student_response`, [...typed].slice(0, 255).join(''));
+        set(`${element}.student_response`, cutTo(typed, stringLimit));
         set(`${element}.result`, results[kind]);
         set(`${element}.time`, cmiTime(new Date()));
         set(`${element}.latency`, cmiTimespan(latency));
-        interactions++;
     };
 
     // Set at every commit, not only as the page goes: a platform that takes the page's frame

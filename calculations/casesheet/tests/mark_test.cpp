@@ -204,6 +204,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {{About::Column, carried("note")}},
                  1,
                  0},
+        // A teacher's own sheet: each student's name beside the case given them, and no class
+        // list to find a case from a name.
+        SheetRow{"NamesBesideCasesAreTheTeachers",
+                 "slimming",
+                 "Name,Case,1\nAna,48213,30.1\n",
+                 "Name,Case,1,1 verdict,right,problem\nAna,48213,30.1,right,1,\n",
+                 {{About::Column, carried("Name")}},
+                 1,
+                 0},
         // As a spreadsheet takes it: one character, which opens nothing.
         SheetRow{"StrayQuoteIsACharacter",
                  "slimming",

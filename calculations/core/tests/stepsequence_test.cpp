@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -33,11 +35,14 @@ protected:
 };
 
 // The same steps asking for results: question 1 for a mass, question 2 for two energies, and
-// question 3 for none.
+// question 3 for none, or where lastAsks for an energy too.
 class CheckedSteps final : public ExerciseScript
 {
 public:
-    CheckedSteps() : ExerciseScript(std::make_unique<FixedDraws>(std::vector<float>{})) {}
+    explicit CheckedSteps(bool lastAsks = false)
+        : ExerciseScript(std::make_unique<FixedDraws>(std::vector<float>{})), lastAsks_(lastAsks)
+    {
+    }
 
     int stepCount() const override { return steps_.stepCount(); }
     PrintLines openingLines() const override { return steps_.openingLines(); }
@@ -50,6 +55,8 @@ public:
         if (k == 2)
             return {{"total energy deficit", 509, "509", {Unit::KJ, Unit::MJ}},
                     {"deficit per day", 72.7, "72.7", {Unit::KJ, Unit::MJ}, Per::Day}};
+        if (lastAsks_)
+            return {{"", 100, "100", {Unit::KJ}}};
         return {};
     }
 
@@ -58,6 +65,7 @@ protected:
 
 private:
     ThreeSteps steps_;
+    bool lastAsks_;
 };
 
 std::string name(StepControl c)
@@ -247,7 +255,7 @@ TEST(StepSequence, aRestoreTakesEveryCheckAndPressAgainAndEachFirstCheckStaysFin
     before.check(2, {"", "oops"});
     before.check(2, {"600", "72.7"});
     before.check(2, {"509", "72.7"});
-    EXPECT_EQ(progressText("ex", 7, before.progress()), "1|ex|7|2|1:N3;R2%2C4|2:N600;R509,R72.7");
+    EXPECT_EQ(progressText("ex", 7, before.progress()), "2|ex|7|2|1:N3;R2%2C4|2:N600;R509,R72.7");
 
     StepSequence after(std::make_unique<CheckedSteps>());
     after.start();
@@ -271,9 +279,108 @@ TEST(StepSequence, aRestoreTakesEveryCheckAndPressAgainAndEachFirstCheckStaysFin
     StepSequence ended(std::make_unique<CheckedSteps>());
     ended.start();
     StepProgress all{5, true, {}};
+    EXPECT_FALSE(ended.complete());
     ASSERT_TRUE(ended.restore(all));
     EXPECT_TRUE(ended.isShown(newCaseButton));
+    EXPECT_TRUE(ended.complete()) << "a case ended in an earlier sitting is complete in this one";
     EXPECT_EQ(ended.progress().presses, 5);
+}
+
+// What a student has done, as the platform is told: each row a road through CheckedSteps, where
+// "ask3" makes question 3 ask for a result too.
+TEST(StepSequence, aCaseIsCompleteOnceEachQuestionIsCheckedOrSeenOrItIsEnded)
+{
+    const std::string see12 = "see1 hide1 see2 hide2";
+    const struct {
+        const char* name;
+        std::string road;
+        bool complete;
+        std::string endQuestion;
+        CaseScore score;
+    } rows[] = {
+        {"the opening",
+         "",
+         false,
+         "End the case now? Questions 1 to 3 are still to answer.",
+         {0, 3}},
+        {"question 1 unreadable",
+         "check1:abc",
+         false,
+         "End the case now? Questions 1 to 3 are still to answer.",
+         {0, 3}},
+        {"question 1 right",
+         "check1:2.4",
+         false,
+         "End the case now? Questions 2 and 3 are still to answer.",
+         {1, 3}},
+        {"question 1 seen unchecked",
+         "see1",
+         false,
+         "End the case now? Questions 2 and 3 are still to answer.",
+         {0, 3}},
+        {"question 2 half answered",
+         "check1:3 see1 hide1 check2:,72.7",
+         false,
+         "End the case now? Question 3 is still to answer.",
+         {0, 3}},
+        {"every answer seen, none checked", see12 + " see3", true, "", {0, 3}},
+        {"ended at the opening", "end", true, "", {0, 3}},
+        {"ended after question 1 right", "check1:2.4 end", true, "", {1, 3}},
+        {"question 3 has no box, so only its answer completes the case",
+         "check1:2.4 see1 hide1 check2:509,72.7 see2 hide2",
+         false,
+         "End the case now? Question 3 is still to answer.",
+         {2, 3}},
+        {"every question checked right, the last answer unseen",
+         "ask3 check1:2.4 see1 hide1 check2:509,72.7 see2 hide2 check3:100",
+         true,
+         "",
+         {3, 3}},
+        {"every question checked, the last wrong, then right",
+         "ask3 check1:2.4 see1 hide1 check2:509,72.7 see2 hide2 check3:5 check3:100",
+         true,
+         "",
+         {2, 3}},
+    };
+    for (const auto& row : rows) {
+        std::istringstream road(row.road);
+        std::vector<std::string> moves{std::istream_iterator<std::string>(road), {}};
+        const bool ask3 = !moves.empty() && moves.front() == "ask3";
+        StepSequence steps(std::make_unique<CheckedSteps>(ask3));
+        EXPECT_FALSE(steps.complete()) << "before the start";
+        steps.start();
+        for (const std::string& move : moves) {
+            if (move == "end") {
+                steps.finish();
+            } else if (move.starts_with("check")) {
+                const int k = move[5] - '0';
+                std::vector<std::string> answers;
+                std::istringstream typed(move.substr(7));
+                for (std::string a; std::getline(typed, a, ',');)
+                    answers.push_back(a);
+                answers.resize(static_cast<std::size_t>(steps.answerBoxCount(k)));
+                ASSERT_TRUE(steps.check(k, answers)) << row.name << ": " << move;
+            } else if (move != "ask3") {
+                const int k = move.back() - '0';
+                steps.press(move.starts_with("see") ? seeAnswerButton(k) : hideAnswerButton(k));
+            }
+        }
+        EXPECT_EQ(steps.complete(), row.complete) << row.name;
+        EXPECT_EQ(steps.endQuestion(), row.endQuestion) << row.name;
+        EXPECT_EQ(steps.score(), row.score) << row.name;
+    }
+}
+
+TEST(StepSequence, aScoreIsAWholePercentHalvesUp)
+{
+    const struct {
+        CaseScore score;
+        int percent;
+    } rows[] = {{{7, 8}, 88}, {{1, 8}, 13},  {{1, 6}, 17}, {{2, 3}, 67},
+                {{1, 3}, 33}, {{8, 8}, 100}, {{0, 8}, 0},  {{0, 0}, 0}};
+    for (const auto& row : rows)
+        EXPECT_EQ(row.score.percent(), row.percent)
+            << row.score.right << " of " << row.score.questions;
 }
 
 TEST(StepSequence, aRestoreRefusesProgressThatDoesNotFitTheCaseAndTakesNothing)

@@ -207,6 +207,56 @@ test('a student works a case with the keyboard alone, and hears each step', asyn
     }
 });
 
+// The question before an early end, in the page's own dialog: the focus moves into it and back,
+// the keys stay in it, a screen reader is given it as a dialog named by its question, and Escape
+// goes on.
+test('end before the case is complete asks first, by keyboard too, and Escape goes on', async () => {
+    for (const exercise of exercises) {
+        const caseNumber = cases[1];
+        const {steps} = sheet(exercise, caseNumber);
+        const page = await open(exercise, `?case=${caseNumber}`);
+        const asked = () => page.evaluate(() => {
+            const dialog = document.getElementById('confirmend');
+            const name = document.getElementById(dialog.getAttribute('aria-labelledby'));
+            return {open: dialog.open, modal: dialog.matches(':modal'),
+                role: dialog.getAttribute('role') ?? dialog.localName, name: name?.textContent,
+                focus: document.activeElement.id};
+        });
+        await page.keyboard.press('Enter');
+        await page.focus('#end');
+        const opening = await state(page);
+        await page.keyboard.press('Enter');
+        // Question 1 is seen; a run of three or more is given by its ends.
+        const left = steps === 2 ? 'Question 2 is' : steps === 3 ? 'Questions 2 and 3 are'
+            : `Questions 2 to ${steps} are`;
+        assert.deepEqual(await asked(), {open: true, modal: false, role: 'dialog',
+            name: `End the case now? ${left} still to answer.`, focus: 'goon'},
+        `${exercise}: asked`);
+        await page.keyboard.press('Escape');
+        assert.deepEqual({...await asked(), name: ''}, {open: false, modal: false,
+            role: 'dialog', name: '', focus: 'end'}, `${exercise}: Escape`);
+        assert.deepEqual(await state(page), opening, `${exercise}: Escape changes nothing`);
+
+        await page.keyboard.press(' ');
+        assert.equal((await asked()).focus, 'goon', `${exercise}: asked again`);
+        // The keys stay in the dialog.
+        await page.keyboard.press('Tab');
+        assert.equal(await focused(page), 'endnow', `${exercise}: Tab`);
+        await page.keyboard.press('Tab');
+        assert.equal(await focused(page), 'goon', `${exercise}: Tab again`);
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('Tab');
+        await page.keyboard.up('Shift');
+        assert.equal(await focused(page), 'endnow', `${exercise}: Shift+Tab`);
+        await page.keyboard.press('Enter');
+        assert.equal((await asked()).open, false, exercise);
+        const questions = await paneLines(page, 'questionpane');
+        assert.equal(questions[questions.length - 1].trim(), 'This case is finished.', exercise);
+        assert.equal(await focused(page), 'newcase', `${exercise}: ended`);
+        await page.close();
+    }
+});
+
 // What a student types at some steps of case 48213 (casesheet's worked answers), check after
 // check, and the verdict each box shows: every kind of verdict, a decimal comma, a unit, two
 // boxes at once, a second try that does not count; then the line at the end. An exercise without
@@ -375,7 +425,7 @@ test('a reload, Back and Forward, and the address opened again keep the case and
         });
         for (const [presses, ways] of [
             [['seeanswer1', 'hideanswer1', 'seeanswer2'], ['reload', 'back', 'forward']],
-            [['hideanswer2', 'end'], ['reload', 'address']],
+            [['hideanswer2', 'end', 'endnow'], ['reload', 'address']],
         ]) {
             for (const id of presses)
                 await page.click(`#${id}`);
@@ -816,6 +866,7 @@ test('axe finds nothing to mend, colour contrast included', async () => {
             // An answer in its red, on the window's layout and on one column.
             [`?case=${cases[1]}`, ['seeanswer1'], {width: 1024, height: 768}],
             [`?case=${cases[1]}`, ['seeanswer1', 'end'], {width: 360, height: 740}],
+            [`?case=${cases[1]}`, ['seeanswer1', 'end', 'endnow'], {width: 360, height: 740}],
             // Two steps' boxes (cachexia's second has two) with their verdicts.
             [`?case=${cases[1]}`, ['check1', 'seeanswer1', 'hideanswer1', 'check2'],
                 {width: 1024, height: 768}],

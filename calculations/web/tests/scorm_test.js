@@ -5,13 +5,15 @@
 // holds over a sitting; a second sitting that comes back to the same case and step; a new case
 // drawn in place, without a reload, that replaces the saved one; nothing set after LMSFinish;
 // the first checks and the score kept over sittings; exit and time held from the first commit;
-// each check as an interaction; saved data the page must not take; no progress sent that
-// suspend_data cannot hold; and the page in frames without
-// a platform, or below one of another origin, silent and whole. Every value set is held to SCORM
-// 1.2's own types and limits here, since the stand-in platform is lenient.
+// each box's first readable and latest check as an interaction, and no more than a save can
+// carry; saved data the page must not take, however long; no progress sent that suspend_data
+// cannot hold; completion and the score recorded the moment the case is complete, as its screen
+// states them, also where the case is ended early after the page asks; and the page in frames
+// without a platform, or below one of another origin, silent and whole. Every value set is held
+// to SCORM 1.2's own types and limits here, since the stand-in platform is lenient.
 //
-// The platform's score: the steps right at the first check, as a percentage; the best of the
-// completed cases.
+// The platform's score: the questions right at the first check, as a whole percent; the best of
+// the completed cases.
 //
 // Usage: node scorm_test.js --engine chrome|firefox --packages DIR --exercises NAME,NAME...
 //            --casesheet CASESHEET.js
@@ -36,9 +38,10 @@ const runtime = fs.readFileSync(require.resolve('scorm-again/scorm12/min'), 'utf
 
 // The platform's page: window.API, the calls made to it in order (with whether LMSFinish had
 // come), what the platform held at the last commit, and the package's page in a frame. ?frame=
-// names the frame's address, ?resume= what a platform holds from an earlier sitting, ?api=none
-// leaves the API out, ?finish=refused refuses LMSFinish as a platform's run-time does when
-// the browser refuses its request at the frame's removal.
+// names the frame's address, ?resume= what a platform holds from an earlier sitting (?pad=N
+// lengthens its suspend_data by N characters, more than an address carries), ?api=none leaves
+// the API out, ?finish=refused refuses LMSFinish as a platform's run-time does when the browser
+// refuses its request at the frame's removal.
 const harness = `<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><link rel="icon" href="data:,"><title>platform</title>
 <script src="/scorm12.js"></script></head><body><script>
@@ -61,6 +64,9 @@ if (query.get('api') !== 'none') {
     }
     if (query.has('resume'))
         API.loadFromJSON(JSON.parse(query.get('resume')));
+    // Past the stand-in's own check of what it is given, as a platform that keeps anything.
+    if (query.has('pad'))
+        API.cmi.core._suspend_data += '1'.repeat(Number(query.get('pad')));
 }
 const frame = document.createElement('iframe');
 frame.width = 1100;
@@ -117,13 +123,16 @@ after(async () => {
 });
 
 // The harness with the exercise's page in its frame, once the page is ready.
-const openPlatform = async (exercise, {resume, api = true, frameOrigin = origin, finish} = {}) => {
+const openPlatform = async (exercise, {resume, pad, api = true, frameOrigin = origin,
+    finish} = {}) => {
     const page = await browser.newPage();
     // Silent here means no message of any kind.
     watchConsole(page, consoleMessages, {every: true});
     const query = new URLSearchParams({frame: `${frameOrigin}/${exercise}/${exercise}.html`});
     if (resume)
         query.set('resume', JSON.stringify(resume));
+    if (pad)
+        query.set('pad', `${pad}`);
     if (!api)
         query.set('api', 'none');
     if (finish)
@@ -145,6 +154,12 @@ const waitForFrame = async (page, exercise) => {
 };
 
 const calls = (page) => page.evaluate(() => window.calls);
+// The interactions the platform holds, in their order.
+const heldInteractions = async (page) => {
+    const {interactions} = (await held(page)).cmi;
+    return Object.keys(interactions).filter((key) => /^[0-9]+$/.test(key))
+        .sort((a, b) => a - b).map((key) => interactions[key]);
+};
 const held = (page) => page.evaluate(() => API.renderCMIToJSONObject());
 // The calls that set or commit, as short texts, from the index given; the time spent, which
 // differs from run to run, as TIME.
@@ -192,7 +207,7 @@ const elementTypes = [
     [/^cmi\.core\.exit$/, (v) => v === 'suspend'],
     [/^cmi\.interactions\.[0-9]+\.id$/, (v) => /^[!-~]{1,255}$/.test(v)],
     [/^cmi\.interactions\.[0-9]+\.type$/, (v) => ['numeric', 'fill-in'].includes(v)],
-    [/^cmi\.interactions\.[0-9]+\.student_response$/, (v) => [...v].length <= 255],
+    [/^cmi\.interactions\.[0-9]+\.student_response$/, (v) => v.length <= 255],
     [/^cmi\.interactions\.[0-9]+\.result$/, (v) => ['correct', 'wrong', 'unanticipated'].includes(v)],
     [/^cmi\.interactions\.[0-9]+\.time$/,
         (v) => /^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9](\.[0-9]{1,2})?$/.test(v)],
@@ -230,7 +245,7 @@ const keptToTheStandard = async (page, where, {finished = true} = {}) => {
 
 // The progress the page keeps, as its module writes it: no checks, presses made, ended or not.
 const saved = (exercise, caseNumber, presses = 0, ended = false) =>
-    `1|${exercise}|${caseNumber}|${presses}${ended ? 'e' : ''}`;
+    `2|${exercise}|${caseNumber}|${presses}${ended ? 'e' : ''}`;
 
 test('each package holds its page and a SCORM 1.2 manifest that names it', () => {
     for (const exercise of exercises) {
@@ -490,7 +505,7 @@ test('exit and the time spent are held from the first commit, so a frame removed
     }
 });
 
-test('each box checked is an interaction the platform holds', async () => {
+test('each box\'s first readable check and its latest are interactions the platform holds', async () => {
     for (const exercise of exercises) {
         const {page, frame} = await openPlatform(exercise);
         const {caseNumber} = await shows(frame);
@@ -499,15 +514,17 @@ test('each box checked is an interaction the platform holds', async () => {
         // Question 1 has one box; a question with two, where the exercise has one.
         assert.equal(right[1].length, 1, where);
         const two = right.findIndex((values) => values?.length === 2);
-        // Longer than a response may be: cut to 255 characters.
-        const long = 'x'.repeat(300);
-        for (const typed of ['abc', `${long} kg`, ' 0 ', right[1][0]])
+        // A box's checks share its first interaction until one is read, and every later check
+        // its second. A response longer than a CMIString255 (typed past the box, as a script
+        // may) is cut to 255 in JavaScript's own count: 300 "x" and " kg" to 255 "x", and 300
+        // italic x, two units each, to 127 of them, not 127 and a half.
+        const italic = '\u{1d465}';
+        for (const typed of ['abc', `${'x'.repeat(300)} kg`, ' 0 ', right[1][0], italic.repeat(300)])
             await answer(frame, 1, [typed]);
+        const sent = ['abc', 'x'.repeat(255), '0', right[1][0], italic.repeat(127)];
         const expected = [
-            ['q1', 'fill-in', 'abc', 'unanticipated'],
-            ['q1', 'fill-in', 'x'.repeat(255), 'unanticipated'],
             ['q1', 'numeric', '0', 'wrong'],
-            ['q1', 'numeric', right[1][0], 'correct'],
+            ['q1', 'fill-in', italic.repeat(127), 'unanticipated'],
         ];
         if (two > 0) {
             for (let k = 1; k < two; k++) {
@@ -517,13 +534,15 @@ test('each box checked is an interaction the platform holds', async () => {
             // One box right and one left empty: the empty one is no answer.
             await answer(frame, two, [right[two][0], '']);
             await answer(frame, two, ['1', 'abc']);
+            sent.push(right[two][0], '1', 'abc');
             expected.push([`q${two}a`, 'numeric', right[two][0], 'correct'],
                 [`q${two}a`, 'numeric', '1', 'wrong'],
                 [`q${two}b`, 'fill-in', 'abc', 'unanticipated']);
         }
-        const interactions = (await held(page)).cmi.interactions;
-        const list = Object.keys(interactions).filter((key) => /^[0-9]+$/.test(key))
-            .sort((a, b) => a - b).map((key) => interactions[key]);
+        assert.deepEqual((await calls(page)).filter((call) => call.name === 'LMSSetValue' &&
+            call.values[0].endsWith('.student_response')).map((call) => call.values[1]), sent,
+        `${where}: each response as it was sent`);
+        const list = await heldInteractions(page);
         assert.deepEqual(list.map((i) => [i.id, i.type, i.student_response, i.result]),
             expected, where);
         for (const i of list) {
@@ -532,6 +551,168 @@ test('each box checked is an interaction the platform holds', async () => {
         }
         await leave(page);
         await keptToTheStandard(page, where);
+        await page.close();
+    }
+});
+
+// A platform sends every interaction it holds again at each save, and Chromium refuses a last
+// save over 64 KiB: checked over and over, a box stays two interactions; and where the platform
+// already holds many from earlier sittings, the page adds no more than 32 in all.
+test('interactions stay few enough for every save, however often a box is checked and however many the platform holds', async () => {
+    for (const exercise of exercises) {
+        let {page, frame} = await openPlatform(exercise);
+        const {caseNumber} = await shows(frame);
+        const right = accepted(exercise, caseNumber);
+        const where = `${exercise} case ${caseNumber}`;
+        for (let tries = 0; tries < 40; tries++)
+            await answer(frame, 1, [tries % 2 === 0 ? '0' : right[1][0]]);
+        assert.equal((await heldInteractions(page)).length, 2, `${where}: 40 checks`);
+        await leave(page);
+        await keptToTheStandard(page, where);
+        await page.close();
+
+        const earlier = Array.from({length: 31}, () => ({id: 'q1', type: 'numeric',
+            student_response: '1', result: 'wrong', time: '10:00:00', latency: '0000:00:01.00'}));
+        ({page, frame} = await openPlatform(exercise, {resume: {
+            core: {lesson_status: 'incomplete', entry: 'resume'}, interactions: earlier}}));
+        const next = accepted(exercise, (await shows(frame)).caseNumber);
+        assert.equal((await heldInteractions(page)).length, 31, `${where}: held before`);
+        for (const typed of ['0', next[1][0], '0.5'])
+            await answer(frame, 1, [typed]);
+        const list = await heldInteractions(page);
+        assert.equal(list.length, 32, `${where}: one more, the box's first check`);
+        assert.deepEqual([list[31].student_response, list[31].result], ['0', 'wrong'], where);
+        assert.match((await held(page)).cmi.suspend_data, /\|1:N0;N0\.5$/,
+            `${where}: the progress, still kept`);
+        await leave(page);
+        await keptToTheStandard(page, `${where}, resumed`);
+        await page.close();
+    }
+});
+
+test('a case is completed with its score the moment every question is checked, and end then ends it at once', async () => {
+    for (const exercise of exercises) {
+        const {page, frame} = await openPlatform(exercise);
+        const {caseNumber} = await shows(frame);
+        const steps = await stepCount(frame);
+        const right = accepted(exercise, caseNumber);
+        const where = `${exercise} case ${caseNumber}`;
+        for (let k = 1; k <= steps; k++) {
+            assert.equal((await held(page)).cmi.core.lesson_status, 'incomplete',
+                `${where}: before question ${k} is checked`);
+            await answer(frame, k, right[k]);
+            if (k < steps) {
+                await press(frame, `seeanswer${k}`);
+                await press(frame, `hideanswer${k}`);
+            }
+        }
+        let {core} = (await held(page)).cmi;
+        assert.deepEqual([core.lesson_status, core.score.raw, core.score.min, core.score.max],
+            ['completed', '100', '0', '100'], `${where}: at the last check`);
+        // The last answer unseen, as a student who was right need not look.
+        await press(frame, 'end');
+        assert.equal(await frame.evaluate(() => document.getElementById('confirmend').open),
+            false, `${where}: nothing asked`);
+        const now = await shows(frame);
+        assert.deepEqual(now.buttons, ['newcase'], where);
+        assert.ok(now.questions.some((line) => line.includes(`your answers to all ${steps} ` +
+            `questions; all ${steps} were right at the first check.`)), `${where}: the screen`);
+        ({core} = (await held(page)).cmi);
+        assert.deepEqual([core.lesson_status, core.score.raw], ['completed', '100'], where);
+        await leave(page);
+        await keptToTheStandard(page, where);
+        await page.close();
+    }
+});
+
+test('an end before the case is complete asks first, naming what is left, and the platform records what the screen then says', async () => {
+    for (const exercise of exercises) {
+        const {page, frame} = await openPlatform(exercise);
+        const {caseNumber} = await shows(frame);
+        const steps = await stepCount(frame);
+        const right = accepted(exercise, caseNumber);
+        const where = `${exercise} case ${caseNumber}`;
+        // Question 1 right; question 2 wrong, then right; at question 3, end.
+        await answer(frame, 1, right[1]);
+        await press(frame, 'seeanswer1');
+        await press(frame, 'hideanswer1');
+        await answer(frame, 2, right[2].map(() => '0'));
+        await answer(frame, 2, right[2]);
+        await press(frame, 'seeanswer2');
+        await press(frame, 'hideanswer2');
+        const before = await shows(frame);
+        const focused = await frame.evaluate(() => document.activeElement.id);
+        const asked = () => frame.evaluate(() => ({
+            open: document.getElementById('confirmend').open,
+            question: document.getElementById('endquestion').textContent,
+            focus: document.activeElement.id,
+        }));
+        await press(frame, 'end');
+        assert.deepEqual(await asked(), {open: true, focus: 'goon',
+            question: `End the case now? Questions 3 to ${steps} are still to answer.`}, where);
+        // Go on: the case and the platform as they were.
+        const from = (await calls(page)).length;
+        await press(frame, 'goon');
+        assert.deepEqual({...await asked(), question: ''},
+            {open: false, focus: focused, question: ''}, `${where}: Go on, the focus back`);
+        assert.deepEqual(await shows(frame), before, `${where}: Go on`);
+        assert.deepEqual(await writes(page, from), [], `${where}: Go on sets nothing`);
+        assert.equal((await held(page)).cmi.core.lesson_status, 'incomplete', where);
+
+        await press(frame, 'end');
+        await press(frame, 'endnow');
+        const ended = await shows(frame);
+        assert.deepEqual(ended.buttons, ['newcase'], `${where}: ended`);
+        const line = ended.questions.find((l) => l.includes('right at the first check'));
+        const said = /your answers to ([0-9]+) of the ([0-9]+) questions; ([0-9]+) (was|were) right/
+            .exec(line);
+        assert.ok(said, `${where}: ${line}`);
+        assert.deepEqual(said.slice(1, 4), ['2', `${steps}`, '1'], `${where}: the screen`);
+        const {core} = (await held(page)).cmi;
+        assert.deepEqual([core.lesson_status, core.score.raw, core.score.min, core.score.max],
+            ['completed', `${Math.round(100 * Number(said[3]) / Number(said[2]))}`, '0', '100'],
+            `${where}: as the screen says`);
+        await leave(page);
+        await keptToTheStandard(page, where);
+        await page.close();
+    }
+});
+
+// Kept by an earlier release, which recorded completion only at the last answer: every question
+// checked right, the last answer unseen, and the case ended; the platform still says incomplete.
+test('a sitting complete but never recorded so is recorded when it is resumed', async () => {
+    for (const exercise of exercises) {
+        const right = accepted(exercise, 48213);
+        const steps = right.length - 1;
+        const checks = right.slice(1).map((values, i) =>
+            `${i + 1}:${values.map((value) => `R${value}`).join(',')}`);
+        const data = [`1|${exercise}|48213|${2 * steps - 2}e`, ...checks].join('|');
+        const {page, frame} = await openPlatform(exercise, {resume: {
+            core: {lesson_status: 'incomplete', lesson_location: `hideanswer${steps - 1}`,
+                entry: 'resume'},
+            suspend_data: data}});
+        const now = await shows(frame);
+        assert.deepEqual([now.caseNumber, now.buttons], [48213, ['newcase']], exercise);
+        const {cmi} = await held(page);
+        assert.deepEqual([cmi.core.lesson_status, cmi.core.score.raw], ['completed', '100'],
+            exercise);
+        assert.equal(cmi.suspend_data, `2${data.slice(1)}`, `${exercise}: written anew`);
+        await page.close();
+    }
+});
+
+// A platform that keeps whatever it is sent, or a tampered one: megabytes, which the module's
+// stack cannot take.
+test('a kept progress of megabytes is refused before the module reads it, and the case opens fresh, silently', async () => {
+    for (const exercise of exercises) {
+        const {page, frame} = await openPlatform(exercise, {pad: 6 << 20, resume: {
+            core: {lesson_status: 'incomplete', entry: 'resume'},
+            suspend_data: `${saved(exercise, 48213, 3)}|1:R`}});
+        const now = await shows(frame);
+        assert.notEqual(now.caseNumber, 48213, exercise);
+        assert.deepEqual(now.buttons, ['seeanswer1', 'check1', 'end'], exercise);
+        assert.equal((await held(page)).cmi.suspend_data, saved(exercise, now.caseNumber),
+            `${exercise}: replaced`);
         await page.close();
     }
 });
@@ -572,8 +753,11 @@ test('the longest progress, every box checked over and over, fits suspend_data a
         const {caseNumber} = await shows(frame);
         const steps = await stepCount(frame);
         const where = `${exercise} case ${caseNumber}`;
-        // Every byte escaped, three to a character: the most that a box's answer takes.
-        const long = '\u20ac'.repeat(100);
+        // As long as the box takes, three bytes a character: the most that a box's answer
+        // takes to keep.
+        const limit = await frame.$eval('#answer1-1', (input) => input.maxLength);
+        assert.equal(limit, 60, where);
+        const long = '\u20ac'.repeat(limit);
         for (let k = 1; k <= steps; k++) {
             const count = await frame.$$eval(`#answers${k} input`, (all) => all.length);
             for (let tries = 0; tries < 3 && count > 0; tries++) {

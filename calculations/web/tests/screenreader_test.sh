@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Orca, the screen reader, listening to an exercise's page in a real browser on a private
 # desktop, the page driven by keys alone as a person listening would: at load Orca must say the
-# opening, the answer box and a verdict, and after each step's key its lines, and those of
-# "end", every line in the page's order and none missing. What Orca says is written to a file
+# opening, the answer box and a verdict, the question an early "end" asks, and after each step's
+# key its lines, and those of "end", every line in the page's order and none missing. What Orca says is written to a file
 # by the desktop test's speech server; what it ought to say comes from casesheet, for the case
 # that the address names.
 #
@@ -115,6 +115,22 @@ for ((k = 1; k <= steps; k++)); do
             sr_fail_check "the verdict heard once" sr_has_said "$verdict"
         key shift+Tab
         sr_wait_said "Shift+Tab to See answer 1" "See answer 1"
+        # end, before the case is complete, asks first: the question is heard as the focus
+        # moves into it, and Escape goes back to end, the case as it was.
+        key Tab
+        key Tab
+        key Tab
+        sr_wait_said "Tab to end" "end push button"
+        key Return
+        sr_wait_said "end before the last question" \
+            "End the case now? Questions 2 to $steps are still to answer."
+        sr_wait_said "the focus on Go on" "Go on push button"
+        key Escape
+        sr_wait_said "Escape from the question" "end push button"
+        key shift+Tab
+        key shift+Tab
+        key shift+Tab
+        sr_wait_said "Shift+Tab back to See answer 1" "See answer 1"
     fi
     key Return
     section_said "See answer $k" "answer $k"
