@@ -897,9 +897,26 @@ test('answers over casesheet\'s 1 MiB are refused in its words before the module
                 document.getElementById('download-marks').hidden,
             ]);
         };
+        // A marking that fails on its way ends its status all the same, and the next one works.
+        await page.evaluate(() => {
+            window.keptStream = DecompressionStream;
+            window.DecompressionStream = class {
+                constructor() {
+                    throw new Error('no stream');
+                }
+            };
+        });
+        await markOnPage(page, 'case,1\n1,3\n');
+        assert.equal(await markStatus(page), 'Nothing marked: the marking stopped (no stream).');
+        await page.evaluate(() => {
+            window.DecompressionStream = window.keptStream;
+        });
+        await markOnPage(page, 'case,1\n1,3\n');
+        assert.match(await markStatus(page), /^1 row of \w+ marked\.$/);
         await page.click('#tab-marking');
         await (await page.$('#answersfile')).uploadFile(file);
         await page.click('#mark');
+        await page.waitForSelector('#mark-status[data-marked="3"]');
         assert.deepEqual(await refused(), ['Nothing marked: see below.', [words], true, true]);
         await page.reload();
         await page.waitForSelector('html[data-ready]');
