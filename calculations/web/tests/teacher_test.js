@@ -947,8 +947,9 @@ test('answers over casesheet\'s 1 MiB are refused in its words before the module
     }
 });
 
-// Measured on this machine (Chromium, idle): about 3 s, nearly all of it the module's marking;
-// the bound allows a loaded machine.
+// Measured here in Chromium: 2.4 to 3 s from the press to the status's last word on an idle
+// machine, about 2.2 s of it the core's marking itself, and 5.2 to 6.3 s with the processor
+// slowed to half; the bound, scaled by the load, leaves a busy machine room.
 const markingBound = 6000;
 test('25,000 rows are marked and shown at once, their first rows in the table and every one in the download', {skip: !exercises.includes('slimming') && 'no slimming'}, async () => {
     const many = ['case,1,2,3,4,5,6,7,8',
