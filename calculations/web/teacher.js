@@ -395,6 +395,9 @@
         const kind = sheetKinds[choice.sheet];
         status.textContent = `${students} ${students === 1 ? kind.one : kind.many} of ` +
             `${choice.exercise}, ready to print with Print or the browser's own print.`;
+        // How a list saved from a spreadsheet was read, as casesheet says it.
+        if (model.listNote)
+            status.textContent += ` The class list: ${model.listNote}.`;
         sheets.dataset.shown = `${++shown}`;
         // A choice changed while the sheets were being made.
         dropChangedSheets();
@@ -457,7 +460,7 @@
     let wrongSheet = null;
     if (address.has('sheet')) {
         const sheet = address.get('sheet');
-        if (sheet in sheetKinds) {
+        if (Object.hasOwn(sheetKinds, sheet)) {
             form.elements.sheet.value = choice.sheet = sheet;
         } else {
             wrongSheet = sheet;

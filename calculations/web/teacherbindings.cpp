@@ -5,6 +5,7 @@
 // marks them.
 #include "answersheet.h"
 #include "caselink.h"
+#include "classoverview.h"
 #include "exercises.h"
 #include "json.h"
 #include "quoting.h"
@@ -12,6 +13,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,7 +30,8 @@ std::string classList;
 // SheetRefusal of the first one refused. A value that casesheet's command line would take for one
 // of its options, such as the class key "--case", is only a value here.
 SheetSet chosenSheets(std::string_view exercise, std::string_view cases, std::string_view listName,
-                      std::string_view classKey, std::string_view sheet, std::string_view link)
+                      std::string_view classKey, std::string_view sheet, std::string_view link,
+                      std::string& listNote)
 {
     using Field = SheetRefusal::Field;
     const Exercise* found = findExercise(exercise);
@@ -54,7 +57,7 @@ SheetSet chosenSheets(std::string_view exercise, std::string_view cases, std::st
     }
     if (!listName.empty()) {
         try {
-            request.students = readClassList(found->name, classKey, classList);
+            request.students = readClassList(found->name, classKey, classList, listNote);
         } catch (const std::invalid_argument& e) {
             // A pasted list is simply the list; the teacher's own file is named, as casesheet
             // names it.
@@ -87,14 +90,21 @@ EMSCRIPTEN_KEEPALIVE const char* teacherExercises()
 
 // The sheets of exercise: with a list (listName "-" for the text pasted, or the name of the
 // teacher's own file) those of the class list that teacherHoldList holds, under classKey;
-// otherwise those of cases ("N" or "A-B"). sheet is "key", "accepted" or "handout"; link the
+// otherwise those of cases ("N" or "A-B"), with "listNote" where the list was read other than as
+// a name a line ("its lines hold columns ..."). sheet is "key", "accepted" or "handout"; link the
 // folder of the pages, or empty. An unknown sheet makes a key, which the page never asks for.
 EMSCRIPTEN_KEEPALIVE const char* teacherSheets(const char* exercise, const char* cases,
                                                const char* listName, const char* classKey,
                                                const char* sheet, const char* link)
 {
     try {
-        reply = sheetJson(chosenSheets(exercise, cases, listName, classKey, sheet, link));
+        std::string listNote;
+        reply = sheetJson(chosenSheets(exercise, cases, listName, classKey, sheet, link, listNote));
+        // The model's own object, with how the class list was read beside its sheets.
+        if (!listNote.empty()) {
+            reply.pop_back();
+            reply += ",\"listNote\":" + Json().string(listNote).text() + "}";
+        }
     } catch (const SheetRefusal& refusal) {
         reply = refusalJson(refusal);
     }
@@ -108,20 +118,42 @@ EMSCRIPTEN_KEEPALIVE void teacherHoldList(const char* bytes, int length)
     classList.assign(bytes, static_cast<std::size_t>(length));
 }
 
-// The class's answers, CSV, marked for exercise as casesheet --mark marks them, by case or (where
-// withClass) by name from the list that teacherHoldList holds, drawn with classKey:
-// {"csv": the marked CSV, "rows": its cells, "problems": ["line 4: ...", ...]}. A class list
-// that is refused is the one problem, and nothing is marked.
+// How many bytes of a class's answers the page takes, as casesheet --mark takes them, and its
+// refusal of more, naming the file opened (file) or the answers pasted (file empty):
+// {"bytes": N, "message": "..."}.
+EMSCRIPTEN_KEEPALIVE const char* teacherAnswersLimit(const char* file)
+{
+    const std::string named =
+        *file == '\0' ? "the answers pasted" : "the answers " + quotedArgument(file);
+    Json out;
+    out.open('{').key("bytes").number(static_cast<long long>(largestClassList));
+    out.key("message").string(named + ": they are larger than " +
+                              std::to_string(largestClassList >> 20) +
+                              " MiB; give a class's answers, a student a row");
+    reply = out.close('}').text();
+    return reply.c_str();
+}
+
+// The class's answers, a spreadsheet's file, marked for exercise as casesheet --mark marks them,
+// by case or (where withClass) by name from the list that teacherHoldList holds, drawn with
+// classKey: {"csv": the marked file, "rows": its cells, "problems": [{"about": "file", "column"
+// or "row", "line": N, "message": "line 4: ..."}, ...], "marked": rows marked, "unmarked": rows
+// that could not be, "overview": {"students", "questions": [{"question", "answered", "right",
+// "share"}, ...], "hardest", "mean", "median"}}, share a whole percent or -1 where nobody
+// answered, mean and median as the core writes them; "listNote": how the class list was read,
+// where not as a name a line, or empty. A class list that is refused is the one
+// problem, about the file, and nothing is marked.
 EMSCRIPTEN_KEEPALIVE const char* teacherMarkAnswers(const char* exercise, const char* csv,
                                                     int csvLength, int withClass,
                                                     const char* classKey)
 {
     MarkedSheet marked;
+    std::string listNote;
     const Exercise* found = findExercise(exercise);
     std::vector<ClassMember> members;
     try {
         if (withClass)
-            members = readClassList(exercise, classKey, classList);
+            members = readClassList(exercise, classKey, classList, listNote);
         if (found)
             marked = markAnswerSheet(std::string_view(csv, static_cast<std::size_t>(csvLength)),
                                      found->makeScript, withClass ? &members : nullptr);
@@ -131,6 +163,13 @@ EMSCRIPTEN_KEEPALIVE const char* teacherMarkAnswers(const char* exercise, const 
     } catch (const std::invalid_argument& e) {
         marked.problems.push_back(
             {SheetProblem::About::File, 0, std::string("the class list: ") + e.what()});
+    } catch (const std::bad_alloc&) {
+        // What was made so far is given back before the reply is written.
+        marked = MarkedSheet();
+        marked.problems.push_back(
+            {SheetProblem::About::File, 0,
+             "the page ran out of memory for these answers; give a class's answers, a student "
+             "a row"});
     }
     Json out;
     out.open('{').key("csv").string(marked.csv).key("rows").open('[');
@@ -141,9 +180,29 @@ EMSCRIPTEN_KEEPALIVE const char* teacherMarkAnswers(const char* exercise, const 
         out.close(']');
     }
     out.close(']').key("problems").open('[');
-    for (const auto& problem : marked.problems)
-        out.string(problem.message);
-    reply = out.close(']').close('}').text();
+    for (const SheetProblem& problem : marked.problems) {
+        using About = SheetProblem::About;
+        out.open('{').key("about").string(problem.about == About::File     ? "file"
+                                          : problem.about == About::Column ? "column"
+                                                                           : "row");
+        out.key("line").number(static_cast<long long>(problem.line));
+        out.key("message").string(problem.message).close('}');
+    }
+    out.close(']');
+    out.key("marked").number(static_cast<long long>(marked.markedRows));
+    out.key("unmarked").number(static_cast<long long>(marked.unmarkedRows));
+    const ClassOverview& overview = marked.overview;
+    out.key("overview").open('{').key("students").number(overview.students);
+    out.key("questions").open('[');
+    for (const QuestionOverview& question : overview.questions) {
+        out.open('{').key("question").number(question.question);
+        out.key("answered").number(question.answered).key("right").number(question.right);
+        out.key("share").number(question.sharePercent).close('}');
+    }
+    out.close(']').key("hardest").number(overview.hardest);
+    out.key("mean").string(overview.meanText).key("median").string(overview.medianText);
+    out.close('}').key("listNote").string(listNote);
+    reply = out.close('}').text();
     return reply.c_str();
 }
 

@@ -41,13 +41,32 @@ Module['holdList'] = (bytes) => {
     }
 };
 
-// A class's answers (csv, a Uint8Array) marked for exercise: {csv, rows, problems}. With
-// classKey a string, each row's case comes from its name on the list that holdList holds.
+// How many bytes of answers markAnswers takes, and casesheet's refusal of more, naming the file
+// (or, where file is empty, the answers pasted): {bytes, message}.
+Module['answersLimit'] = (file) => {
+    const size = lengthBytesUTF8(file) + 1;
+    const pointer = _malloc(size);
+    if (!pointer)
+        throw new Error('out of memory');
+    try {
+        stringToUTF8(file, pointer, size);
+        return JSON.parse(UTF8ToString(_teacherAnswersLimit(pointer)));
+    } finally {
+        _teacherForget();
+        _free(pointer);
+    }
+};
+
+// A class's answers (csv, a Uint8Array, the file's bytes as they are) marked for exercise:
+// {csv, rows, problems: [{about, line, message}], marked, unmarked, overview}, as
+// teacherMarkAnswers gives them. With classKey a string, each row's case comes from its name on
+// the list that holdList holds.
 Module['markAnswers'] = (exercise, csv, classKey = null) => {
     const strings = [exercise, classKey ?? ''].map((text) => {
         const size = lengthBytesUTF8(text) + 1;
         const pointer = _malloc(size);
-        stringToUTF8(text, pointer, size);
+        if (pointer)
+            stringToUTF8(text, pointer, size);
         return pointer;
     });
     const bytes = _malloc(Math.max(csv.length, 1));

@@ -17,8 +17,8 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {pathToFileURL} = require('node:url');
-const {readArgs, launch, watchedPage, assertConsoleSilent} = require('./browser.js');
-const {readSheets, sheetSet, lineText} = require('../../../tests/sheetmodel.js');
+const {readArgs, launch, loadScaled, watchedPage, assertConsoleSilent} = require('./browser.js');
+const {readSheets, sheetSet, lineText, rightAnswers} = require('../../../tests/sheetmodel.js');
 
 const args = readArgs();
 const engine = args.engine;
@@ -78,6 +78,22 @@ after(async () => {
 const open = async (query, viewport = {width: 1366, height: 657}) => {
     const page = await newPage();
     await page.setViewport(viewport);
+    // What the page offers to download, kept by its address as the browser would save it; the
+    // page's own policy lets nothing of it be fetched back.
+    await page.evaluateOnNewDocument(() => {
+        const make = URL.createObjectURL;
+        window.offered = new Map();
+        URL.createObjectURL = (blob) => {
+            const address = make(blob);
+            window.offered.set(address, blob);
+            return address;
+        };
+        const revoke = URL.revokeObjectURL;
+        URL.revokeObjectURL = (address) => {
+            window.offered.delete(address);
+            revoke(address);
+        };
+    });
     await page.goto(pageUrl + query);
     await page.waitForSelector('html[data-ready]');
     return page;
@@ -276,12 +292,19 @@ test('a refused choice is reported beside its field in casesheet\'s words', asyn
         }
         await page.close();
     }
-    // A sheet that the page does not make, named in the address.
-    const page = await open(`?exercise=${exercise}&cases=5&sheet=answers`);
-    assert.equal(await page.$eval('#sheet-error', (e) => e.textContent),
-        'There is no sheet "answers": a sheet is key, accepted or handout.');
-    assert.equal(await page.$eval('#sheet', (e) => e.getAttribute('aria-invalid')), 'true');
-    await page.close();
+    // A sheet that the page does not make, named in the address, such as a name every object
+    // of the script's has.
+    for (const sheet of ['answers', 'constructor', '__proto__', 'toString']) {
+        const page = await open(`?exercise=${exercise}&cases=5&sheet=${sheet}`);
+        assert.deepEqual(await page.evaluate(() => [
+            document.getElementById('sheet-error').textContent,
+            document.getElementById('sheet').getAttribute('aria-invalid'),
+            document.querySelectorAll('#sheets > *').length,
+            document.getElementById('status').textContent,
+        ]), [`There is no sheet "${sheet}": a sheet is key, accepted or handout.`, 'true', 0, ''],
+        sheet);
+        await page.close();
+    }
 });
 
 // The native casesheet reads a class list from a file of the machine's own, which the WebAssembly
@@ -719,6 +742,7 @@ test('a class\'s answers, pasted, are marked as casesheet marks them and offered
         await page.$eval('#answers', (area, text) => {
             area.value = text;
         }, answers);
+        await page.click('#tab-marking');
         await page.click('#mark');
         await page.waitForSelector('#download-marks:not([hidden])');
         const rows = await page.$$eval('#marks tr', (all) =>
@@ -726,25 +750,288 @@ test('a class\'s answers, pasted, are marked as casesheet marks them and offered
         assert.deepEqual(rows, [['name', '1', '1 verdict', 'right', 'problem'],
             ['JOSE\u0301', '31', 'right', '1', ''],
             ['Zed', '1', '', '', '\'Zed\' is no name on the class list']]);
-        const [href, name] = await page.$eval('#download-marks', (a) => [a.href, a.download]);
-        const prefix = 'data:text/csv;charset=utf-8,';
-        assert.ok(href.startsWith(prefix), href);
-        assert.equal(decodeURIComponent(href.slice(prefix.length)), run.stdout);
-        assert.equal(name, 'slimming-marked.csv');
+        assert.deepEqual(await offeredDownload(page),
+            {csv: run.stdout, name: 'slimming-marked.csv', offered: 1});
         assert.deepEqual(await page.$$eval('#mark-problems li', (all) => all.map((li) => li.textContent)),
             ['line 3: \'Zed\' is no name on the class list']);
         assert.equal(await page.$eval('#mark-status', (p) => p.textContent),
-            '2 rows of slimming marked; 1 could not be: see below.');
+            '1 row of slimming marked; 1 row could not be: see below.');
+
+        // A list saved from a spreadsheet, its names in the first column: marked the same, and
+        // casesheet's note of how the list was read beside the marking and beside the sheets.
+        const saved = 'Name,email\nAna Lima,ana@x.org\nJos\u00e9,j@x.org\n';
+        fs.writeFileSync(path.join(folder, 'class.csv'), saved);
+        const fromSheet = native(['slimming', '--mark', path.join(folder, 'answers.csv'),
+            '--class', path.join(folder, 'class.csv')]);
+        assert.equal(fromSheet.stdout, run.stdout);
+        const note = /^casesheet: the class list '[^']*': (.*)$/m.exec(fromSheet.stderr)[1];
+        assert.match(note, /first column/);
+        await page.$eval('#classlist', (area, text) => {
+            area.value = text;
+            area.dispatchEvent(new Event('input', {bubbles: true}));
+        }, saved);
+        await markOnPage(page, answers);
+        assert.equal(await page.$eval('#mark-status', (p) => p.textContent),
+            `1 row of slimming marked; 1 row could not be: see below. The class list: ${note}.`);
+        await page.click('#show');
+        await page.waitForSelector('#sheets[data-shown="1"]');
+        assert.match(await page.$eval('#status', (p) => p.textContent),
+            new RegExp(` The class list: ${note}\\.$`));
         await page.close();
     } finally {
         fs.rmSync(folder, {recursive: true, force: true});
     }
 });
 
+// The marked file the page offers, as a download saves it, and how many files it holds on offer
+// (an earlier one is given up).
+const offeredDownload = (page) => page.evaluate(async () => {
+    const link = document.getElementById('download-marks');
+    return {csv: link.hidden ? null : await window.offered.get(link.href)?.text(),
+        name: link.download, offered: window.offered.size};
+});
+
+// Pastes answers in the marking's tab and marks them; the time it took, from the press to the
+// status's last word.
+const markOnPage = async (page, answers) => {
+    await page.click('#tab-marking');
+    await page.$eval('#answers', (area, text) => {
+        area.value = text;
+        area.dispatchEvent(new Event('input', {bubbles: true}));
+    }, answers);
+    const before = await page.$eval('#mark-status', (p) => Number(p.dataset.marked ?? 0));
+    const start = Date.now();
+    await page.click('#mark');
+    await page.waitForSelector(`#mark-status[data-marked="${before + 1}"]`);
+    return Date.now() - start;
+};
+const markStatus = (page) => page.$eval('#mark-status', (p) => p.textContent);
+
+// Four students of slimming, cases 10 to 13, worked by hand: the first right throughout with the
+// worked answers; the second right in 1 and 2, wrong in 3; the third wrong in 1, right in 2 to
+// 4; the fourth right in 1, wrong in 2; the rest not answered. So question 1 is answered by 4
+// and right for 3 (75 %), 2 the same, 3 answered by 3 and right for 2 (67 %, the hardest), 4
+// by 2 and right for both, 5 to 8 by the first alone; questions right 8, 2, 3 and 1: mean 3.5,
+// median 2.5. A row that is no case, and a column of the teacher's own.
+test('after marking, the class\'s overview: each question\'s counts and bar, the hardest, the mean and median, and the rows and columns counted apart', {skip: !exercises.includes('slimming') && 'no slimming'}, async () => {
+    const worked = (n) => sheetSet(args.casesheet, ['slimming', '--case', `${n}`, '--accepted'])
+        .sheets[0];
+    const right = (n, questions) => questions.map((q) => rightAnswers(worked(n), q)[0]);
+    const rows = [
+        [10, ...right(10, [1, 2, 3, 4, 5, 6, 7, 8])],
+        [11, ...right(11, [1, 2]), '0', '', '', '', '', ''],
+        [12, '0', ...right(12, [2, 3, 4]), '', '', '', ''],
+        [13, ...right(13, [1]), '0', '', '', '', '', '', ''],
+    ];
+    const answers = ['case,1,2,3,4,5,6,7,8,group', ...rows.map((r) => `${r.join(',')},B`),
+        'x,1,,,,,,,,B'].join('\n');
+    const page = await open('?exercise=slimming');
+    await markOnPage(page, answers);
+    assert.equal(await markStatus(page),
+        '4 rows of slimming marked; 1 row could not be; 1 column not marked: see below.');
+    const seen = await page.evaluate(() => {
+        const svg = document.querySelector('#chart svg');
+        const track = svg.querySelector('rect:not(.bar)').getBBox().width;
+        return {
+            summary: document.getElementById('overview-summary').textContent,
+            table: [...document.querySelectorAll('#overview-table tbody tr')].map((row) =>
+                [...row.cells].map((cell) => cell.textContent)),
+            figures: [...svg.querySelectorAll('.figure')].map((text) => text.textContent),
+            bars: [...svg.querySelectorAll('.bar')].map((bar) => bar.getBBox().width / track),
+            image: [svg.getAttribute('role'), svg.querySelector('title').textContent],
+            described: svg.querySelector('desc').textContent,
+        };
+    });
+    const shares = [75, 75, 67, 100, 100, 100, 100, 100];
+    const counts = [[4, 3], [4, 3], [3, 2], [2, 2], [1, 1], [1, 1], [1, 1], [1, 1]];
+    assert.equal(seen.summary, '4 students marked; questions right: mean 3.5 of 8, median 2.5 ' +
+        'of 8. The hardest: question 3, 2 of 3 right (67 %).');
+    assert.deepEqual(seen.table, counts.map(([answered, r], i) =>
+        [`${i + 1}`, `${answered}`, `${r}`, `${shares[i]} %`]));
+    assert.deepEqual(seen.figures, counts.map(([answered, r], i) =>
+        `${shares[i]} %, ${r} of ${answered}`));
+    assert.equal(seen.bars.length, shares.length);
+    seen.bars.forEach((width, i) => assert.ok(Math.abs(width - shares[i] / 100) < 0.005,
+        `bar ${i + 1}: ${width}`));
+    assert.deepEqual(seen.image, ['img', 'The share right, question by question']);
+    assert.ok(seen.described.includes('Question 3: 67 % right, 2 of 3'), seen.described);
+
+    // Rows and columns counted apart, whatever else is wrong or right.
+    for (const [file, status] of [
+        [['case,1', '10,1', '11,2'].join('\n'), '2 rows of slimming marked.'],
+        [['case,1,notes', '10,1,a', 'y,2,b'].join('\n'),
+            '1 row of slimming marked; 1 row could not be; 1 column not marked: see below.'],
+        ['', 'Nothing marked: see below.'],
+    ]) {
+        await markOnPage(page, file);
+        assert.equal(await markStatus(page), status, file);
+    }
+    // Each marking offers its own file alone.
+    assert.equal((await offeredDownload(page)).offered, 0);
+    await markOnPage(page, answers);
+    await markOnPage(page, answers);
+    assert.equal((await offeredDownload(page)).offered, 1);
+    await page.close();
+});
+
+test('answers over casesheet\'s 1 MiB are refused in its words before the module reads them, and the marking always ends', async () => {
+    const exercise = exercises[0];
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'teacher-large-'));
+    try {
+        const file = path.join(folder, 'big.csv');
+        const text = `case,1\n${'0,1\n'.repeat((1 << 18) + 1)}`;
+        assert.ok(Buffer.byteLength(text) > 1 << 20);
+        fs.writeFileSync(file, text);
+        const run = spawnSync(nativeCasesheet, [exercise, '--mark', 'big.csv'],
+            {cwd: folder, encoding: 'utf8'});
+        assert.equal(run.status, 2);
+        const words = run.stderr.trim().replace(/^casesheet: /, '');
+        assert.match(words, /^the answers 'big.csv': they are larger than 1 MiB/);
+        const page = await open(`?exercise=${exercise}`);
+        const refused = async () => {
+            await page.waitForSelector('#mark-status[data-marked]');
+            return page.evaluate(() => [
+                document.getElementById('mark-status').textContent,
+                [...document.querySelectorAll('#mark-problems li')].map((li) => li.textContent),
+                document.getElementById('marks-frame').hidden,
+                document.getElementById('download-marks').hidden,
+            ]);
+        };
+        // A marking that fails on its way ends its status all the same, and the next one works.
+        await page.evaluate(() => {
+            window.keptStream = DecompressionStream;
+            window.DecompressionStream = class {
+                constructor() {
+                    throw new Error('no stream');
+                }
+            };
+        });
+        await markOnPage(page, 'case,1\n1,3\n');
+        assert.equal(await markStatus(page), 'Nothing marked: the marking stopped (no stream).');
+        await page.evaluate(() => {
+            window.DecompressionStream = window.keptStream;
+        });
+        await markOnPage(page, 'case,1\n1,3\n');
+        assert.match(await markStatus(page), /^1 row of \w+ marked\.$/);
+        await page.click('#tab-marking');
+        await (await page.$('#answersfile')).uploadFile(file);
+        await page.click('#mark');
+        await page.waitForSelector('#mark-status[data-marked="3"]');
+        assert.deepEqual(await refused(), ['Nothing marked: see below.', [words], true, true]);
+        await page.reload();
+        await page.waitForSelector('html[data-ready]');
+        await markOnPage(page, text);
+        assert.deepEqual(await refused(), ['Nothing marked: see below.',
+            [words.replace('the answers \'big.csv\'', 'the answers pasted')], true, true]);
+        // A module that runs out of memory says so, and the next marking has a module again.
+        await page.evaluate(() => {
+            const grow = WebAssembly.Memory.prototype.grow;
+            WebAssembly.Memory.prototype.grow = function () {
+                throw new RangeError('no more memory');
+            };
+            window.restoreGrow = () => {
+                WebAssembly.Memory.prototype.grow = grow;
+            };
+        });
+        const many = ['case,1,2,3,4,5,6,7,8',
+            ...Array.from({length: 25000}, (_, i) => `${i},31,30.45,1.7,0.9,12,3.5,-0.16,2`)];
+        await markOnPage(page, many.join('\n'));
+        assert.deepEqual((await refused()).slice(0, 2), ['Nothing marked: see below.',
+            ['the page ran out of memory for these answers; give a class\'s answers, a student a row']]);
+        await page.evaluate(() => window.restoreGrow());
+        await markOnPage(page, many.slice(0, 3).join('\n'));
+        assert.match(await markStatus(page), /^2 rows of \w+ marked/);
+        await page.close();
+    } finally {
+        fs.rmSync(folder, {recursive: true, force: true});
+    }
+});
+
+// Measured here in Chromium: 2.4 to 3 s from the press to the status's last word on an idle
+// machine, about 2.2 s of it the core's marking itself, and 5.2 to 6.3 s with the processor
+// slowed to half; the bound, scaled by the load, leaves a busy machine room.
+const markingBound = 6000;
+test('25,000 rows are marked and shown at once, their first rows in the table and every one in the download', {skip: !exercises.includes('slimming') && 'no slimming'}, async () => {
+    const many = ['case,1,2,3,4,5,6,7,8',
+        ...Array.from({length: 25000}, (_, i) => `${i},31,30.45,1.7,0.9,12,3.5,-0.16,2`)];
+    const page = await open('?exercise=slimming');
+    const took = await markOnPage(page, many.join('\n'));
+    if (engine === 'chrome')
+        assert.ok(took < loadScaled(markingBound), `${took} ms`);
+    const seen = await page.evaluate(() => [
+        document.querySelectorAll('#marks tbody tr').length,
+        document.getElementById('marks-caption').textContent,
+        document.getElementById('more-marks').textContent,
+        document.getElementById('overview').hidden,
+    ]);
+    assert.deepEqual(seen, [200, 'The marked rows: the first 200 of 25000', 'Show 200 more rows',
+        false]);
+    assert.equal(await markStatus(page), '25000 rows of slimming marked.');
+    assert.equal((await offeredDownload(page)).csv.trimEnd().split('\n').length, 25001);
+    await page.click('#more-marks');
+    assert.equal(await page.$$eval('#marks tbody tr', (all) => all.length), 400);
+    console.log(`# 25000 rows marked and shown in ${took} ms (${engine})`);
+    await page.close();
+});
+
+test('at 1366 x 657 the choices, Show and Print are in view, the marking a tab away, and its table scrolls in its own frame', {skip: !exercises.includes('slimming') && 'no slimming'}, async () => {
+    const page = await open('?exercise=slimming&cases=1-3');
+    const inView = () => page.evaluate(() => ['choices', 'show', 'print', 'tab-marking']
+        .map((id) => {
+            const box = document.getElementById(id).getBoundingClientRect();
+            return [id, box.top >= 0 && box.bottom <= innerHeight && box.right <= innerWidth];
+        }));
+    const all = [['choices', true], ['show', true], ['print', true], ['tab-marking', true]];
+    assert.deepEqual(await inView(), all);
+    // A class list makes the choices taller; Show and Print stay where they were.
+    await page.click('#from-class');
+    assert.deepEqual((await inView()).slice(1, 3), all.slice(1, 3));
+    await page.click('#from-numbers');
+
+    // The tabs by keyboard, as the tabs pattern has them.
+    await page.focus('#tab-sheets');
+    const state = () => page.evaluate(() => [document.activeElement.id,
+        document.getElementById('tab-marking').getAttribute('aria-selected'),
+        document.getElementById('marking').hidden,
+        getComputedStyle(document.getElementById('sheets')).display]);
+    await page.keyboard.press('ArrowRight');
+    assert.deepEqual(await state(), ['tab-marking', 'true', false, 'none']);
+    await page.keyboard.press('Home');
+    assert.deepEqual(await state(), ['tab-sheets', 'false', true, 'block']);
+    await page.keyboard.press('ArrowLeft');
+    assert.deepEqual(await state(), ['tab-marking', 'true', false, 'none']);
+    // The sheets print whichever tab is in view (Chromium alone imitates paper here).
+    if (engine === 'chrome') {
+        await page.emulateMediaType('print');
+        assert.deepEqual((await state()).slice(3), ['block']);
+        await page.emulateMediaType('screen');
+    }
+
+    await markOnPage(page, ['case,1,2,3,4,5,6,7,8,a note of the teacher\'s own, a long one',
+        ...Array.from({length: 300}, (_, i) => `${i},31,30.45,1.7,0.9,12,3.5,-0.16,2,x`)].join('\n'));
+    const frame = await page.evaluate(() => {
+        const box = document.getElementById('marks-frame');
+        const head = box.querySelector('thead th');
+        const before = head.getBoundingClientRect().top - box.getBoundingClientRect().top;
+        box.scrollTop = 2000;
+        const after = head.getBoundingClientRect().top - box.getBoundingClientRect().top;
+        return {
+            inside: box.getBoundingClientRect().right <= innerWidth,
+            sideways: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+            fits: box.scrollWidth <= box.clientWidth || getComputedStyle(box).overflowX === 'auto',
+            focusable: box.tabIndex === 0, label: box.getAttribute('aria-labelledby'),
+            headStays: before > after && Math.abs(after - box.clientTop) < 2 && box.scrollTop > 0,
+        };
+    });
+    assert.deepEqual(frame, {inside: true, sideways: 0, fits: true, focusable: true,
+        label: 'marks-caption', headStays: true});
+    await page.close();
+});
+
 test('axe finds nothing to mend, colour contrast included', async () => {
     const axe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
     const exercise = exercises[0];
-    for (const [query, viewport, list] of [
+    for (const [query, viewport, list, answers] of [
         ['', {width: 1366, height: 657}],
         [`?exercise=${exercise}&cases=48213&sheet=accepted`, {width: 1366, height: 657}],
         [`?exercise=${exercise}&cases=1-2&sheet=handout`, {width: 360, height: 740}],
@@ -753,10 +1040,17 @@ test('axe finds nothing to mend, colour contrast included', async () => {
         // A class's handouts, each with its code, and a list refused.
         [`?exercise=${exercise}`, {width: 1366, height: 657}, classList],
         [`?exercise=${exercise}`, {width: 360, height: 740}, 'Ada\nAda\n'],
+        // A class's answers marked: the overview, its chart and the table, with a row and a
+        // column not marked.
+        [`?exercise=${exercise}`, {width: 1366, height: 657}, null,
+            'case,1,2,notes\n1,3,,a\n2,,4,b\nx,1,,c\n'],
+        [`?exercise=${exercise}`, {width: 360, height: 740}, null, 'case,1\n1,3\n'],
     ]) {
         const page = await open(query, viewport);
         if (list)
             await showClass(page, {list});
+        if (answers)
+            await markOnPage(page, answers);
         await page.evaluate(axe);
         const found = await page.evaluate(async () =>
             (await window.axe.run(document, {resultTypes: ['violations']})).violations
@@ -764,7 +1058,8 @@ test('axe finds nothing to mend, colour contrast included', async () => {
         assert.deepEqual(found, [], `${query} at ${viewport.width}`);
         if (args.screenshots)
             await page.screenshot({path: path.join(args.screenshots,
-                `teacher-${viewport.width}-${engine}-${query.length}-${list?.length ?? 0}.png`)});
+                `teacher-${viewport.width}-${engine}-${query.length}-${list?.length ?? 0}-` +
+                `${answers?.length ?? 0}.png`)});
         await page.close();
     }
 });
