@@ -280,7 +280,7 @@ const answerWalks = {
             [1, ['15.7'], ['Right']],
             [2, ['7,28 MJ', ''], ['Right', 'Still to be answered']],
             [2, ['7280', '100kJ'], ['Right', 'Not right: try again, or see the worked answer']],
-            [4, ['0.509'], ['Right, but in MJ: the question asks for kJ']],
+            [4, ['0.509'], ['Right, read as MJ']],
             [6, ['500'], ['Not right: try again, or see the worked answer']],
         ],
         summary: 'You checked your answers to 4 of the 6 questions; 2 were right at the first check.',
