@@ -76,6 +76,7 @@ PrintLines answer2(const CachexiaCase& c)
 }
 
 // Two results: the deficit over the four weeks and its average a day, in kJ as the answer has them.
+// The question names no unit.
 std::vector<ExpectedResult> expected2(const CachexiaCase& c)
 {
     const ExpectedResult total{
@@ -83,8 +84,9 @@ std::vector<ExpectedResult> expected2(const CachexiaCase& c)
         .exact = muscleEnergy(c.weightlost),
         .shown = shownText(c.totaldeficit),
         .units = {Unit::KJ, Unit::MJ},
-        .workings = {
-            {[](const std::vector<double>& v) { return v[0] * 4000; }, {datum(c.weightlost)}}}};
+        .workings = {{[](const std::vector<double>& v) { return v[0] * 4000; },
+                      {datum(c.weightlost)}}},
+        .unitNamed = false};
     return {
         total,
         {.name = "average deficit per day",
@@ -93,7 +95,8 @@ std::vector<ExpectedResult> expected2(const CachexiaCase& c)
          .units = {Unit::KJ, Unit::MJ},
          .per = Per::Day,
          .workings = {{[](const std::vector<double>& v) { return v[0] / 28; },
-                       {earlier(2, 1, {total})}}}},
+                       {earlier(2, 1, {total})}}},
+         .unitNamed = false},
     };
 }
 
@@ -136,7 +139,7 @@ PrintLines answer4(const CachexiaCase& c)
 }
 
 // The question names no unit and follows two rates in MJ; the answer is in kJ, and either is
-// right when written.
+// right, written or not.
 std::vector<ExpectedResult> expected4(const CachexiaCase& c)
 {
     return {{.exact = deficitNow(c.measuredbmr, c.subject.bmr),
@@ -144,7 +147,8 @@ std::vector<ExpectedResult> expected4(const CachexiaCase& c)
              .units = {Unit::KJ, Unit::MJ},
              .per = Per::Day,
              .workings = {{[](const std::vector<double>& v) { return (v[0] - v[1]) * 1000; },
-                           {earlier(3, 1, expected3(c)), datum(c.subject.bmr)}}}}};
+                           {earlier(3, 1, expected3(c)), datum(c.subject.bmr)}}},
+             .unitNamed = false}};
 }
 
 PrintLines question5(const CachexiaCase&)
@@ -166,7 +170,7 @@ PrintLines answer5(const CachexiaCase& c)
     };
 }
 
-// Grams, daily.
+// Grams, daily; the question names no unit.
 std::vector<ExpectedResult> expected5(const CachexiaCase& c)
 {
     return {{.exact = glucoseFor(c.deficit),
@@ -174,7 +178,8 @@ std::vector<ExpectedResult> expected5(const CachexiaCase& c)
              .units = {Unit::G, Unit::Kg},
              .per = Per::Day,
              .workings = {{[](const std::vector<double>& v) { return v[0] / 16; },
-                           {earlier(4, 1, expected4(c))}}}}};
+                           {earlier(4, 1, expected4(c))}}},
+             .unitNamed = false}};
 }
 
 PrintLines question6(const CachexiaCase&)
@@ -193,14 +198,15 @@ PrintLines answer6(const CachexiaCase& c)
     };
 }
 
-// Millilitres of the solution that carries the day's glucose.
+// Millilitres of the solution that carries the day's glucose; the question names no unit.
 std::vector<ExpectedResult> expected6(const CachexiaCase& c)
 {
     return {{.exact = solutionFor(c.glucose),
              .shown = shownText(c.volume),
              .units = {Unit::ML, Unit::L},
              .workings = {{[](const std::vector<double>& v) { return (1000 * v[0]) / 50; },
-                           {earlier(5, 1, expected5(c))}}}}};
+                           {earlier(5, 1, expected5(c))}}},
+             .unitNamed = false}};
 }
 
 constexpr std::array<Step<CachexiaCase>, 6> steps{{

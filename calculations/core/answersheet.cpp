@@ -153,15 +153,28 @@ std::string columnLetters(std::size_t column)
 }
 
 // A verdict as the teacher reads it, beside the student's answer rather than to the student:
-// "right", "right from their answer to question 3", "right but in MJ", "not right", "cannot
+// "right", "right in MJ" (a number without a unit, where the question names none), "right from
+// their answer to question 3", "right but in MJ", "right but in kcal", "not right", "cannot
 // read: not a number".
 std::string teacherWords(const Verdict& verdict)
 {
     const std::string& text = verdict.text;
     switch (verdict.kind) {
     case Verdict::Kind::Right: {
-        const std::string_view from = "Right, from your ";
-        return text.starts_with(from) ? "right from their " + text.substr(from.size()) : "right";
+        const std::string_view word = "Right";
+        std::string words = "right";
+        std::string_view rest = std::string_view(text).substr(std::min(word.size(), text.size()));
+        const std::string_view readAs = ", read as ";
+        if (rest.starts_with(readAs)) {
+            rest.remove_prefix(readAs.size());
+            const std::size_t end = std::min(rest.find(','), rest.size());
+            words += " in " + std::string(rest.substr(0, end));
+            rest.remove_prefix(end);
+        }
+        const std::string_view from = ", from your ";
+        if (rest.starts_with(from))
+            words += " from their " + std::string(rest.substr(from.size()));
+        return words;
     }
     case Verdict::Kind::RightBut: {
         const std::string_view in = "Right, but in ";

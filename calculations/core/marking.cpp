@@ -29,11 +29,14 @@ struct UnitSpelling {
     double scale;
     // Lower case, without blanks, as a student's unit is compared.
     std::vector<std::string_view> written;
+    // The same, read only where the student wrote a capital first: a food label's "Cal" is a
+    // kilocalorie, and "cal" a thousandth of one.
+    std::vector<std::string_view> capitalised{};
 };
 
-const std::array<UnitSpelling, 7>& unitTable()
+const std::array<UnitSpelling, 8>& unitTable()
 {
-    static const std::array<UnitSpelling, 7> table{{
+    static const std::array<UnitSpelling, 8> table{{
         {Unit::KJ, "kJ", 1, {"kj", "kilojoule", "kilojoules"}},
         {Unit::MJ, "MJ", 1000, {"mj", "megajoule", "megajoules"}},
         {Unit::G, "g", 1, {"g", "gm", "gms", "gram", "grams"}},
@@ -44,6 +47,11 @@ const std::array<UnitSpelling, 7>& unitTable()
          "kg/m2",
          1,
          {"kg/m2", "kg/m^2", "kg/m\u00b2", "kgm-2", "kgm^-2", "kg.m-2", "kg/sq.m"}},
+        {Unit::Kcal,
+         "kcal",
+         4.184,
+         {"kcal", "kcals", "kilocalorie", "kilocalories"},
+         {"cal", "cals", "calorie", "calories"}},
     }};
     return table;
 }
@@ -54,6 +62,29 @@ const UnitSpelling& spelling(Unit unit)
         if (s.unit == unit)
             return s;
     throw std::invalid_argument("a unit without a spelling");
+}
+
+bool isEnergy(Unit unit)
+{
+    return unit == Unit::KJ || unit == Unit::MJ || unit == Unit::Kcal;
+}
+
+// The units a student's number may be in: the result's own, and for energy the kilocalorie.
+std::vector<Unit> readableUnits(const ExpectedResult& expected)
+{
+    std::vector<Unit> units = expected.units;
+    if (!units.empty() && isEnergy(units.front()) &&
+        std::find(units.begin(), units.end(), Unit::Kcal) == units.end())
+        units.push_back(Unit::Kcal);
+    return units;
+}
+
+// A unit that a right number is still told of: one the result does not take, where the question
+// names the unit it asks for.
+bool isSlip(Unit unit, const ExpectedResult& expected)
+{
+    return expected.unitNamed &&
+           std::find(expected.units.begin(), expected.units.end(), unit) == expected.units.end();
 }
 
 std::vector<std::string_view> perSuffixes(Per per)
@@ -205,17 +236,24 @@ std::string unitWritten(std::string_view rest)
     return out;
 }
 
-std::optional<Unit> writtenUnit(const std::string& unit, const ExpectedResult& expected)
+// unit as unitWritten gives it; capital: the student wrote it with a capital first.
+std::optional<Unit> writtenUnit(const std::string& unit, bool capital,
+                                const ExpectedResult& expected)
 {
-    for (const Unit u : expected.units) {
-        for (const std::string_view base : spelling(u).written) {
-            if (unit == base)
-                return u;
-            for (const std::string_view per : perSuffixes(expected.per))
-                if (unit.size() == base.size() + per.size() && unit.starts_with(base) &&
-                    unit.ends_with(per))
-                    return u;
-        }
+    const auto spelt = [&](std::string_view base) {
+        if (unit == base)
+            return true;
+        for (const std::string_view per : perSuffixes(expected.per))
+            if (unit.size() == base.size() + per.size() && unit.starts_with(base) &&
+                unit.ends_with(per))
+                return true;
+        return false;
+    };
+    for (const Unit u : readableUnits(expected)) {
+        const UnitSpelling& s = spelling(u);
+        if (std::any_of(s.written.begin(), s.written.end(), spelt) ||
+            (capital && std::any_of(s.capitalised.begin(), s.capitalised.end(), spelt)))
+            return u;
     }
     return std::nullopt;
 }
@@ -425,6 +463,8 @@ double inAskedUnit(double x, Unit unit, const ExpectedResult& expected)
 {
     const double given = spelling(unit).scale;
     const double asked = spelling(expected.units.front()).scale;
+    if (given != std::floor(given))
+        return (x * given) / asked;
     // Whole factors, so that 2480 g is exactly the kilograms that 2.48 is.
     if (given > asked)
         return x * (given / asked);
@@ -626,11 +666,12 @@ Marked mark(std::string_view answer, const ExpectedResult& expected, const Earli
     };
     if (length == 0)
         return notANumber();
-    const std::string rest = unitWritten(given.substr(sign + length));
+    const std::string_view after = trimmed(given.substr(sign + length));
+    const std::string rest = unitWritten(after);
 
     std::optional<Unit> unit;
     if (!rest.empty()) {
-        unit = writtenUnit(rest, expected);
+        unit = writtenUnit(rest, after.starts_with('C'), expected);
         if (!unit && !looksLikeAUnit(rest))
             return notANumber();
         if (!unit && expected.units.empty())
@@ -669,18 +710,36 @@ Marked mark(std::string_view answer, const ExpectedResult& expected, const Earli
 
     // The reading that is right wins: "7,280" is 7280 kJ before it is 7.28 MJ.
     const Unit read = expected.units.empty() ? Unit::KJ : unit.value_or(expected.units.front());
-    for (const double v : values)
-        if (std::optional<Verdict> right = rightFrom(inUnit(v, read)))
-            return {*right, inUnit(v, read)};
+    const auto asksFor = [&] {
+        return ": the question asks for " + std::string(spelling(expected.units.front()).shown);
+    };
     for (const double v : values) {
-        for (const Unit other : expected.units) {
-            if (other == read || !rightFrom(inUnit(v, other)))
+        if (std::optional<Verdict> right = rightFrom(inUnit(v, read))) {
+            if (unit && isSlip(*unit, expected))
+                return {{Verdict::Kind::RightBut,
+                         "Right, but in " + std::string(spelling(*unit).shown) + asksFor()},
+                        inUnit(v, read)};
+            return {*right, inUnit(v, read)};
+        }
+    }
+    for (const double v : values) {
+        for (const Unit other : readableUnits(expected)) {
+            const std::optional<Verdict> right =
+                other == read ? std::nullopt : rightFrom(inUnit(v, other));
+            if (!right)
                 continue;
             const std::string in = spelling(other).shown;
-            const std::string text = unit ? "Right, but in " + in + ", not " + spelling(*unit).shown
-                                          : "Right, but in " + in + ": the question asks for " +
-                                                spelling(expected.units.front()).shown;
-            return {{Verdict::Kind::RightBut, text}, inUnit(v, other)};
+            if (unit)
+                return {{Verdict::Kind::RightBut,
+                         "Right, but in " + in + ", not " + spelling(*unit).shown},
+                        inUnit(v, other)};
+            if (expected.unitNamed)
+                return {{Verdict::Kind::RightBut, "Right, but in " + in + asksFor()},
+                        inUnit(v, other)};
+            // "Right" or "Right, from your answer to question 3", the unit put in after its word.
+            const std::size_t word = std::string_view("Right").size();
+            return {{Verdict::Kind::Right, "Right, read as " + in + right->text.substr(word)},
+                    inUnit(v, other)};
         }
     }
     return {{Verdict::Kind::NotRight, "Not right: try again, or see the worked answer"},

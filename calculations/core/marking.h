@@ -10,8 +10,11 @@
 #include <vector>
 
 // The units a student may give a result in. Each family (energy, mass, volume) has two units a
-// factor of 1000 apart, which is the slip that marking names rather than calls wrong.
-enum class Unit { KJ, MJ, G, Kg, ML, L, KgPerM2 };
+// factor of 1000 apart, which is the slip that marking names rather than calls wrong. Energy
+// has the kilocalorie (4.184 kJ) besides, which nutrition students and food labels use as much
+// as the kilojoule: every energy result reads it, and names it as a slip where the question
+// names its unit.
+enum class Unit { KJ, MJ, G, Kg, ML, L, KgPerM2, Kcal };
 
 // What a result is for, which a unit may be written with ("kJ/day", "kg/week"). Only a rate a day
 // is shown with it; a week's loss and a kilogram's yield are amounts, and the questions ask for
@@ -69,6 +72,10 @@ struct ExpectedResult {
     // The decimals the worked answer's number is made to, where its print may drop noughts at
     // the end (0.30 prints as 0.3, 18.0 as 18); -1 where it is as many as shown prints.
     int decimals = -1;
+    // The question's words name the unit ("in MJ /day"). Where they name none ("What was her
+    // overall energy deficit"), a number without a unit is right in any unit of the result, and
+    // its verdict says which it was read in where that is not the first, the worked answer's.
+    bool unitNamed = true;
 };
 
 // A number as a worked answer shows it, without the blanks that numberText puts around it.
@@ -82,7 +89,8 @@ struct Verdict {
     Kind kind = Kind::NotRight;
     // One line that begins with the verdict's word: "Right", "Right, but", "Not right" or
     // "Cannot read"; "Right, from your answer to question 3" where only the student's own earlier
-    // answer makes it right.
+    // answer makes it right; "Right, read as MJ" where a question names no unit and a number
+    // without one is right in a unit other than the worked answer's.
     std::string text;
 
     bool operator==(const Verdict&) const = default;
@@ -97,7 +105,9 @@ struct Verdict {
 // Right where it agrees with a value a careful student reaches: the worked answer's number, the
 // exact value, or a working over the data as printed, the data exactly and the earlier results'
 // values. Agrees: within 2 % of the value, or within half a unit of the worked answer's last shown
-// digit, whichever is wider.
+// digit, whichever is wider. An energy in kcal is compared as the kJ it makes, with the same band;
+// where the question names its unit, it is right but for its unit ("Right, but in kcal: the
+// question asks for MJ"), as a number in the result's other unit without a unit written is.
 Verdict markAnswer(std::string_view answer, const ExpectedResult& expected);
 
 // How the file an answer comes from writes numbers. Where it is a spreadsheet that uses the

@@ -111,7 +111,7 @@ PrintLines answer3(const SlimmingCase& c)
 }
 
 // How much weight, in a week: kilograms, as the worked answer gives it, from the week's deficit
-// and the yield of question 2.
+// and the yield of question 2. Questions 3, 4, 7 and 8 ask for weight and name no unit.
 std::vector<ExpectedResult> expected3(const SlimmingCase& c)
 {
     return {{.exact = starvedTenths(c.tee) / 10,
@@ -120,7 +120,8 @@ std::vector<ExpectedResult> expected3(const SlimmingCase& c)
              .per = Per::Week,
              .workings = {{[](const std::vector<double>& v) { return (v[0] * 7) / v[1]; },
                            {datum(c.tee), earlier(2, 1, expected2(c))}}},
-             .decimals = 1}};
+             .decimals = 1,
+             .unitNamed = false}};
 }
 
 PrintLines question4(const SlimmingCase& c)
@@ -154,7 +155,8 @@ std::vector<ExpectedResult> expected4(const SlimmingCase& c)
              .per = Per::Week,
              .workings = {{[](const std::vector<double>& v) { return (7 * (v[0] - v[1])) / v[2]; },
                            {datum(c.tee), datum(c.intake), earlier(2, 1, expected2(c))}}},
-             .decimals = 1}};
+             .decimals = 1,
+             .unitNamed = false}};
 }
 
 PrintLines question5(const SlimmingCase& c)
@@ -241,7 +243,8 @@ std::vector<ExpectedResult> expected7(const SlimmingCase& c)
                            },
                            {datum(c.par), earlier(6, 1, expected6(c)), earlier(5, 1, expected5(c)),
                             earlier(2, 1, expected2(c))}}},
-             .decimals = 2}};
+             .decimals = 2,
+             .unitNamed = false}};
 }
 
 // The lager's 690 kJ each evening, in kg of adipose tissue a week.
@@ -305,7 +308,8 @@ std::vector<ExpectedResult> expected8(const SlimmingCase& c)
                      {[](const std::vector<double>& v) { return lagerWeekLoss(v[0]); }, {yield}},
                      {[](const std::vector<double>& v) { return -lagerWeekLoss(v[0]); }, {yield}},
                  },
-             .decimals = 2}};
+             .decimals = 2,
+             .unitNamed = false}};
 }
 
 constexpr std::array<Step<SlimmingCase>, 8> steps{{

@@ -537,7 +537,12 @@
                 const input = document.createElement('input');
                 input.id = id;
                 input.type = 'text';
-                input.inputMode = 'decimal';
+                // A phone's text keyboard rather than its number pad, which has no letters and on
+                // some phones no minus sign: a verdict may ask for a unit ("write kg/m2 after the
+                // number"), and none is typed with a capital put in or a word corrected ("mj").
+                input.inputMode = 'text';
+                input.setAttribute('autocapitalize', 'off');
+                input.setAttribute('autocorrect', 'off');
                 input.autocomplete = 'off';
                 input.spellcheck = false;
                 // Far longer than any answer, and all of it is kept, which a platform holds

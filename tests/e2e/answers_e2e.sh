@@ -7,7 +7,7 @@
 #
 #   question 1: the key's worked number, with a decimal comma       Right
 #   question 2: "abc" in the first box, 1 in the second             Cannot read, Not right
-#   question 4: the worked number in kJ a day, as MJ without a unit Right, but in MJ
+#   question 4: the worked number in kJ a day, written as MJ          Right, but in kJ
 #
 # Usage: answers_e2e.sh PROGRAM CASESHEET
 set -euo pipefail
@@ -113,12 +113,12 @@ key shift+Tab shift+Tab
 next_question 2
 next_question 3
 
-# The key gives kJ a day; the same number in MJ, with no unit, is off by a factor of 1000.
-in_mj=$(LC_ALL=C awk -v kj="$(right_answer 4 1)" 'BEGIN { printf "%.4f", kj / 1000 }')
+# The key gives kJ a day; the same number written as MJ is off by a factor of 1000.
+as_mj="$(right_answer 4 1) MJ"
 key Tab
-type_text "$in_mj"
+type_text "$as_mj"
 key Return
-expect_verdict verdict4 "Right, but in MJ: the question asks for kJ" "question 4, \"$in_mj\""
+expect_verdict verdict4 "Right, but in kJ, not MJ" "question 4, \"$as_mj\""
 key shift+Tab
 next_question 4
 

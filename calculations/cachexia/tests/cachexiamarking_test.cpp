@@ -10,7 +10,9 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -169,5 +171,71 @@ TEST(WrongAnswers, StayWrongInCases0To999)
         }
     }
 }
+
+struct VerdictRow {
+    const char* name;
+    std::uint32_t caseNumber;
+    // Checked first, in order: question, box and what was typed.
+    std::vector<std::tuple<int, int, std::string>> before;
+    int k;
+    int box;
+    std::string answer;
+    std::string text;
+};
+
+class Verdicts : public testing::TestWithParam<VerdictRow>
+{
+};
+
+// Energy in kcal, and numbers without a unit where the question names none, on real cases: in
+// case 48213 the BMR is 4.96 MJ a day (4.845 to 5.0592), the deficit 509 kJ a day (484.1 to
+// 520.2) against a predicted 4.45 MJ, the glucose 31 g and the solution 620 mL; in case 163 the
+// deficit over four weeks is 4040 kJ.
+TEST_P(Verdicts, ReadKilocaloriesAndNumbersWithoutAUnit)
+{
+    const VerdictRow& row = GetParam();
+    CaseChecks checks = caseChecks(*caseScript(row.caseNumber));
+    for (const auto& [k, box, typed] : row.before)
+        checks.check(k, box, typed);
+    EXPECT_EQ(checks.check(row.k, row.box, row.answer)->text, row.text);
+}
+
+const std::string inKcal = "Right, but in kcal: the question asks for MJ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Verdicts,
+    testing::Values(
+        VerdictRow{"totalDeficitInMegajoules", 163, {}, 2, 1, "4.04", "Right, read as MJ"},
+        VerdictRow{"totalDeficitInKilojoules", 163, {}, 2, 1, "4040", "Right"},
+        // 1200 x 4.184 = 5020.8 kJ, 5.02 MJ.
+        VerdictRow{"rateInKilocalories", 48213, {}, 3, 1, "1200 kcal/day", inKcal},
+        VerdictRow{"rateInKilocaloriesWithoutAUnit", 48213, {}, 3, 1, "1200", inKcal},
+        // 121.6 x 4.184 = 508.8 kJ.
+        VerdictRow{"deficitInKilocalories", 48213, {}, 4, 1, "121.6", "Right, read as kcal"},
+        // 5.0208 - 4.45 = 0.5708 MJ, beyond what the worked answers give.
+        VerdictRow{"deficitFromARateInKilocalories",
+                   48213,
+                   {{3, 1, "1200 kcal/day"}},
+                   4,
+                   1,
+                   "571",
+                   "Right, from your answer to question 3"},
+        VerdictRow{"deficitInMegajoulesFromARateInKilocalories",
+                   48213,
+                   {{3, 1, "1200 kcal/day"}},
+                   4,
+                   1,
+                   "0.571",
+                   "Right, read as MJ, from your answer to question 3"},
+        VerdictRow{"glucoseInKilograms", 48213, {}, 5, 1, "0.031", "Right, read as kg"},
+        VerdictRow{"solutionInLitres", 48213, {}, 6, 1, "0.62", "Right, read as L"},
+        VerdictRow{"solutionRightInNoUnit",
+                   48213,
+                   {},
+                   6,
+                   1,
+                   "0.9",
+                   "Not right: try again, or see the worked answer"}),
+    testkit::rowName);
 
 } // namespace

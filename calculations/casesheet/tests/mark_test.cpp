@@ -107,13 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  1,
                  0},
-        // As Excel saves CSV in most of Europe: "7,300" is 7.3 there (in kJ, right in MJ), not
-        // 7300, and "-15,8" a plain number.
+        // As Excel saves CSV in most of Europe: "7,300" is 7.3 there (right in MJ, where the
+        // question names no unit), not 7300, and "-15,8" a plain number.
         SheetRow{"SemicolonsAndDecimalCommas",
                  "cachexia",
                  "case;1;2a;2b\r\n48213;15,8;7,300;260\r\n48213;-15,8;;\r\n",
                  "case;1;1 verdict;2a;2a verdict;2b;2b verdict;right;problem\r\n"
-                 "48213;15,8;right;7,300;right but in MJ;260;right;2;\r\n"
+                 "48213;15,8;right;7,300;right in MJ;260;right;2;\r\n"
                  "48213;-15,8;not right;;;;;0;\r\n",
                  {},
                  2,
@@ -187,12 +187,22 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  1,
                  0},
+        // Question 2 names no unit, question 3 asks for MJ a day: 1185 kcal is 4958 kJ.
         SheetRow{"VerdictsInTheTeachersWordsUnits",
                  "cachexia",
-                 "case,1,2a,2b\n48213,15.8 stone,7.3,0.26 kj\n",
-                 "case,1,1 verdict,2a,2a verdict,2b,2b verdict,right,problem\n"
-                 "48213,15.8 stone,cannot read: an unknown unit,7.3,right but in MJ,0.26 kj,"
-                 "right but in MJ,1,\n",
+                 "case,1,2a,2b,3\n48213,15.8 stone,7.3,0.26 kj,1185 kcal/day\n",
+                 "case,1,1 verdict,2a,2a verdict,2b,2b verdict,3,3 verdict,right,problem\n"
+                 "48213,15.8 stone,cannot read: an unknown unit,7.3,right in MJ,0.26 kj,"
+                 "right but in MJ,1185 kcal/day,right but in kcal,2,\n",
+                 {},
+                 1,
+                 0},
+        // 7600 kJ in all is not right, and 7600 / 28 = 271.4 kJ a day.
+        SheetRow{"VerdictsInTheTeachersWordsReadAsFollowThrough",
+                 "cachexia",
+                 "case,2a,2b\n48213,7600,0.271\n",
+                 "case,2a,2a verdict,2b,2b verdict,right,problem\n"
+                 "48213,7600,not right,0.271,right in MJ from their answer to question 2,0,\n",
                  {},
                  1,
                  0},

@@ -35,6 +35,14 @@ const ExpectedResult aboveBand{.exact = 2.3, .shown = "2.4"};
 // Four weeks' deficit, in thousands of kJ.
 const ExpectedResult total{.exact = 7280, .shown = "7280", .units = {Unit::KJ, Unit::MJ}};
 const ExpectedResult grouped{.exact = 1234.5, .shown = "1234", .units = {Unit::KJ, Unit::MJ}};
+// Questions that name no unit: four weeks' deficit, and a week's loss.
+const ExpectedResult unnamedTotal{
+    .exact = 7280, .shown = "7280", .units = {Unit::KJ, Unit::MJ}, .unitNamed = false};
+const ExpectedResult unnamedLoss{.exact = 2.4827,
+                                 .shown = "2.4",
+                                 .units = {Unit::Kg, Unit::G},
+                                 .per = Per::Week,
+                                 .unitNamed = false};
 // A change for the worse, negative.
 const ExpectedResult change{
     .exact = -0.1586, .shown = "-0.15", .units = {Unit::Kg, Unit::G}, .per = Per::Week};
@@ -42,6 +50,7 @@ const ExpectedResult change{
 const std::string notANumber =
     "Cannot read this as a number: write one such as 30.1 or 30,1, without thousands separators";
 const std::string notRight = "Not right: try again, or see the worked answer";
+const std::string inKcal = "Right, but in kcal: the question asks for kJ";
 
 struct MarkRow {
     const char* name;
@@ -169,6 +178,36 @@ INSTANTIATE_TEST_SUITE_P(
         MarkRow{"millilitresInSmallLetters", volume, "560 ml", K::Right, ""},
         MarkRow{"megajoulesADayShort", deficit, "0.5097 MJ/d", K::Right, ""},
         MarkRow{"kilojoulesPerDayInWords", deficit, "509 kJ per day", K::Right, ""},
+        // 121.8 x 4.184 = 509.61 kJ, 122 x 4.184 = 510.45; the band's top is 509.7 x 1.02 =
+        // 519.894 kJ, which 124.25 kcal (519.862) is under and 124.3 (520.07) over. 7278 kcal is
+        // 30451 kJ, 30.45 MJ.
+        MarkRow{"kilocaloriesADay", deficit, "121.8 kcal/day", K::RightBut, inKcal},
+        MarkRow{"kilocaloriesCapitalised", deficit, "122 Kcal", K::RightBut, inKcal},
+        MarkRow{"kilocaloriesPerDayInWords", deficit, "122 kcal per day", K::RightBut, inKcal},
+        MarkRow{"kilocaloriesADayShort", deficit, "122 kcal/d", K::RightBut, inKcal},
+        MarkRow{"foodLabelCalories", deficit, "122 Cal", K::RightBut, inKcal},
+        MarkRow{"smallCalories", deficit, "122 cal", K::CannotRead,
+                "Cannot read the unit: write kJ or MJ after the number, or no unit"},
+        MarkRow{"kilocaloriesWithoutAUnit", deficit, "122", K::RightBut, inKcal},
+        MarkRow{"kilocaloriesAtTheBandsTop", deficit, "124.25 kcal", K::RightBut, inKcal},
+        MarkRow{"kilocaloriesAboveTheBand", deficit, "124.3 kcal", K::NotRight, notRight},
+        MarkRow{"kilocaloriesOfAQuestionInMegajoules", yield, "7278 kcal/kg", K::RightBut,
+                "Right, but in kcal: the question asks for MJ"},
+        MarkRow{"kilojoulesWrittenAsKilocalories", deficit, "509 kcal", K::RightBut,
+                "Right, but in kJ, not kcal"},
+        MarkRow{"kilocaloriesOfAMass", loss, "2.48 kcal", K::CannotRead,
+                "Cannot read the unit: write kg or g after the number, or no unit"},
+        // Where the question names no unit, a number without one is right in any of its units.
+        MarkRow{"noUnitNamedTheWorkedAnswersUnit", unnamedTotal, "7280", K::Right, ""},
+        MarkRow{"noUnitNamedReadAsTheOtherUnit", unnamedTotal, "7.28", K::Right,
+                "Right, read as MJ"},
+        MarkRow{"noUnitNamedReadAsKilocalories", unnamedTotal, "1740", K::Right,
+                "Right, read as kcal"}, // 1740 x 4.184 = 7280.16
+        MarkRow{"noUnitNamedKilocaloriesWritten", unnamedTotal, "1740 kcal", K::Right, ""},
+        MarkRow{"noUnitNamedTheWrongUnitWritten", unnamedTotal, "7280 MJ", K::RightBut,
+                "Right, but in kJ, not MJ"},
+        MarkRow{"noUnitNamedRightInNone", unnamedTotal, "8", K::NotRight, notRight},
+        MarkRow{"noUnitNamedReadAsGrams", unnamedLoss, "2480", K::Right, "Right, read as g"},
         MarkRow{"negative", loss, "-2.48", K::NotRight, notRight},
         MarkRow{"huge", loss, "1" + std::string(400, '0'), K::NotRight, notRight},
         MarkRow{"longButRight", loss, "2.48" + std::string(400, '0') + "1", K::Right, ""}),
@@ -301,6 +340,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {{1, "4600 kJ"}},
                   2,
                   "600",
+                  "Right, from your answer to question 1"},
+        // 1100 x 4.184 = 4602.4 kJ, 4.6024 MJ: (4.6024 - 4) x 1000 = 602.4.
+        FollowRow{"fromASlipInKilocalories",
+                  {{1, "1100 kcal/day"}},
+                  2,
+                  "602",
                   "Right, from your answer to question 1"},
         FollowRow{"fromTheLatestAnswer",
                   {{1, "4.6"}, {1, "4.7"}},

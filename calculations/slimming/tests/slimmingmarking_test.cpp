@@ -10,6 +10,8 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -169,5 +171,66 @@ TEST(WrongAnswers, StayWrongInCases0To999)
         }
     }
 }
+
+struct VerdictRow {
+    const char* name;
+    std::uint32_t caseNumber;
+    // Answers checked first, in order: question and what was typed.
+    std::vector<std::pair<int, std::string>> before;
+    int k;
+    std::string answer;
+    std::string text;
+};
+
+class Verdicts : public testing::TestWithParam<VerdictRow>
+{
+};
+
+// Energy in kcal, and numbers without a unit where the question names none, on real cases: in
+// case 171 the BMR is 7.32 MJ a day (7.173 to 7.467) and the total expenditure 11.7 MJ a day, so
+// the PAL is 1.6 (1.54 to 1.65); in case 48213 the yield is 30.45 MJ/kg and the week's loss 2.4 kg
+// when starved, 0.19 kg with the lager.
+TEST_P(Verdicts, ReadKilocaloriesAndNumbersWithoutAUnit)
+{
+    const VerdictRow& row = GetParam();
+    CaseChecks checks = caseChecks(*caseScript(row.caseNumber));
+    for (const auto& [k, typed] : row.before)
+        checks.check(k, 1, typed);
+    EXPECT_EQ(checks.check(row.k, 1, row.answer)->text, row.text);
+}
+
+const std::string inKcal = "Right, but in kcal: the question asks for MJ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Verdicts,
+    testing::Values(
+        // 1750 x 4.184 = 7322 kJ, 7.32 MJ.
+        VerdictRow{"bmrInKilocaloriesADay", 171, {}, 5, "1750 kcal/day", inKcal},
+        VerdictRow{"bmrInKilocaloriesWithoutAUnit", 171, {}, 5, "1750", inKcal},
+        VerdictRow{"bmrInFoodLabelCalories", 171, {}, 5, "1750 Cal", inKcal},
+        // 2000 x 4.184 = 8368 kJ, 8.368 MJ, not right but plausible: 11.7 / 8.368 = 1.398.
+        VerdictRow{"palFromABmrInKilocalories",
+                   171,
+                   {{5, "2000 kcal/day"}},
+                   6,
+                   "1.4",
+                   "Right, from your answer to question 5"},
+        // The yield's question asks for MJ, the weight's names none.
+        VerdictRow{"yieldInKilojoules",
+                   48213,
+                   {},
+                   2,
+                   "30450",
+                   "Right, but in kJ: the question asks for MJ"},
+        VerdictRow{"weekLossInGrams", 48213, {}, 3, "2400", "Right, read as g"},
+        VerdictRow{"weekLossInKilograms", 48213, {}, 3, "2.4", "Right"},
+        VerdictRow{"lagerLossInGrams", 48213, {}, 8, "190", "Right, read as g"},
+        VerdictRow{"weekLossRightInNoUnit",
+                   48213,
+                   {},
+                   3,
+                   "3000",
+                   "Not right: try again, or see the worked answer"}),
+    testkit::rowName);
 
 } // namespace

@@ -42,6 +42,16 @@ test('the download holds the pages, the packages, the guide and the licences, an
     assert.match(fs.readFileSync(path.join(folder, 'LICENSE'), 'utf8'), /^MIT License/);
     assert.match(fs.readFileSync(path.join(folder, 'LICENSE-face.txt'), 'utf8'),
         /SIL Open Font License/);
+    // The face goes with its licence: each page, which carries the face, carries the licence too,
+    // closed under "About" at its foot.
+    for (const exercise of exercises) {
+        assert.match(fs.readFileSync(path.join(folder, `${exercise}.html`), 'utf8'),
+            /<footer[^>]*>\s*<details>\s*<summary>About<\/summary>[^]*SIL Open Font License[^]*?<\/details>\s*<\/footer>/,
+            `${exercise}.html`);
+    }
+    // The guide keeps to teachers: the build is the project's own docs'.
+    assert.doesNotMatch(fs.readFileSync(path.join(folder, 'README.html'), 'utf8'),
+        /cmake|--preset|tools\/start/);
 });
 
 // Opens FILE from the folder; an exercise's page is ready once it shows its case, any other

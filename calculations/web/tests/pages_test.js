@@ -280,7 +280,7 @@ const answerWalks = {
             [1, ['15.7'], ['Right']],
             [2, ['7,28 MJ', ''], ['Right', 'Still to be answered']],
             [2, ['7280', '100kJ'], ['Right', 'Not right: try again, or see the worked answer']],
-            [4, ['0.509'], ['Right, but in MJ: the question asks for kJ']],
+            [4, ['0.509'], ['Right, read as MJ']],
             [6, ['500'], ['Not right: try again, or see the worked answer']],
         ],
         summary: 'You checked your answers to 4 of the 6 questions; 2 were right at the first check.',
@@ -320,7 +320,7 @@ test('a student types answers by keys alone, reads each verdict under its box, h
                 assert.deepEqual(labels, boxes.length === 1 ? ['Your answer'] : [], where(k));
             }
             assert.ok(await page.$$eval(`#answers${k} input`,
-                (all) => all.every((b) => b.inputMode === 'decimal')), where(k));
+                (all) => all.every((b) => b.inputMode === 'text')), where(k));
             // See k, its boxes, Check, then end; and back.
             const order = [...boxes, `check${k}`, 'end'];
             await tab(order, false);
@@ -813,6 +813,40 @@ test('on a touch screen every button and answer box is at least 44 pixels tall',
                 .map((b) => `${b.id} ${b.getBoundingClientRect().height}`));
             assert.deepEqual(heights.filter((b) => Number(b.split(' ')[1]) < 44), [],
                 `${exercise} after ${id}`);
+        }
+        await page.close();
+    }
+});
+
+// The keys a phone's keyboard has for a box's input mode, on Android and iOS alike: the decimal
+// pad digits and a decimal mark alone, no letter and on some no minus sign; a text keyboard every
+// printable ASCII character.
+const keyboardTypes = {decimal: /^[0-9.,]*$/, numeric: /^[0-9]*$/, text: /^[ -~]*$/};
+// What a verdict asks the student to type: the numbers it gives as patterns ("such as 30.1 or
+// 30,1") and the units it names ("write kg or g after the number").
+const toType = (verdict) => [
+    ...(/such as (\S+)(?: or (\S+?))?(?:, |$)/.exec(verdict)?.slice(1) ?? []),
+    ...(/write (.+) after the number/.exec(verdict)?.[1].split(/, | or /) ?? []),
+].filter(Boolean);
+
+test('on a phone the box\'s keyboard types what each verdict asks the student to write', async () => {
+    for (const exercise of exercises) {
+        const page = await open(exercise, `?case=${cases[1]}`,
+            {width: 360, height: 740, hasTouch: engine !== 'firefox'});
+        const box = await page.$eval('#answer1-1', (b) => ({mode: b.inputMode,
+            capitals: b.getAttribute('autocapitalize'), corrections: b.getAttribute('autocorrect')}));
+        assert.deepEqual(box, {mode: 'text', capitals: 'off', corrections: 'off'}, exercise);
+        // An empty box, text and an unknown unit: each verdict says what to write instead.
+        for (const typed of ['', 'abc', '30 stone']) {
+            await page.$eval('#answer1-1', (b, typed) => {
+                b.value = typed;
+            }, typed);
+            await page.click('#check1');
+            const verdict = await page.$eval('#verdict1-1', (v) => v.textContent);
+            const asked = toType(verdict);
+            assert.ok(asked.length > 0, `${exercise}, "${typed}": ${verdict}`);
+            for (const text of asked)
+                assert.match(text, keyboardTypes[box.mode], `${exercise}, "${typed}": ${verdict}`);
         }
         await page.close();
     }
