@@ -99,6 +99,7 @@ StepChange StepSequence::start()
         progress_.boxes.emplace_back(static_cast<std::size_t>(checks_->resultCount(k)));
         firstFollowedThrough_.emplace_back(static_cast<std::size_t>(checks_->resultCount(k)));
     }
+    latestChecks_.resize(static_cast<std::size_t>(stepCount_));
     StepChange change = printing(StepPane::Questions, script_->openingLines());
     change.focus = seeAnswerButton(1);
     return change;
@@ -314,7 +315,16 @@ std::optional<CheckOutcome> StepSequence::check(int k, const std::vector<std::st
     // The verdicts say how the question went; what they do not say is the score it makes.
     if (score() != before)
         outcome.progressNote = scoreLine();
+    latestChecks_[static_cast<std::size_t>(k - 1)] = LatestCheck{answers, outcome};
     return outcome;
+}
+
+const std::optional<LatestCheck>& StepSequence::latestCheck(int k) const
+{
+    static const std::optional<LatestCheck> none;
+    if (k < 1 || k > static_cast<int>(latestChecks_.size()))
+        return none;
+    return latestChecks_[static_cast<std::size_t>(k - 1)];
 }
 
 std::optional<RestoredSteps> StepSequence::restore(const StepProgress& kept)

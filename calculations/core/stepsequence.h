@@ -62,6 +62,13 @@ struct CheckOutcome {
     std::string progressNote;
 };
 
+// A question's latest check: the answers as its boxes held them, and what they were told. A face
+// keeps it in view, read only, beside the worked answer once that is seen.
+struct LatestCheck {
+    std::vector<std::string> answers;
+    CheckOutcome outcome;
+};
+
 // What a restore took again: the changes of the presses, in order, for a face to carry out as it
 // does a press's; and where the question on screen had been checked, its latest answers, which
 // its boxes show again, with their verdicts.
@@ -135,6 +142,8 @@ public:
     // left it). nullopt while question k takes no answers, or with the wrong number of answers.
     std::optional<CheckOutcome> check(int k, const std::vector<std::string>& answers);
     const CaseChecks& checks() const { return *checks_; }
+    // Question k's latest check, which a restore takes again; nullopt where it was never checked.
+    const std::optional<LatestCheck>& latestCheck(int k) const;
 
     // Every press and check so far, for a face to keep where the student may come back.
     const StepProgress& progress() const { return progress_; }
@@ -168,4 +177,5 @@ private:
     // Whether each box's first readable check was right only from the student's own earlier
     // answer, as progress_.boxes: the kept verdict does not say, and a restore marks it again.
     std::vector<std::vector<bool>> firstFollowedThrough_;
+    std::vector<std::optional<LatestCheck>> latestChecks_;
 };

@@ -397,6 +397,14 @@ TEST(StepSequence, aStudentsProgressFollowsEachCheckAndRevealAndComesBackOnAResu
         EXPECT_EQ(note, row.note) << row.action;
     }
     EXPECT_EQ(steps->scoreLine(), "Score so far: 3 of 5");
+    // What each question was told last stays, for a face to show beside its worked answer, and
+    // the resume took it again.
+    ASSERT_TRUE(steps->latestCheck(1));
+    EXPECT_EQ(steps->latestCheck(1)->answers, std::vector<std::string>{"1050"});
+    EXPECT_EQ(steps->latestCheck(1)->outcome.verdicts[0].kind, Verdict::Kind::NotRight);
+    ASSERT_TRUE(steps->latestCheck(3));
+    EXPECT_EQ(steps->latestCheck(3)->outcome.verdicts[0].kind, Verdict::Kind::CannotRead);
+    EXPECT_EQ(steps->latestCheck(4)->answers, std::vector<std::string>{"50"});
     EXPECT_EQ(steps->checks().summary(),
               "Right at the first check: 2, 4 and 5. Not right: 1. Seen without a check: 3.");
     EXPECT_EQ(last.announcement, "answer 5\n" + steps->checks().summary());
