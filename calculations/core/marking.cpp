@@ -704,7 +704,8 @@ Marked mark(std::string_view answer, const ExpectedResult& expected, const Earli
             return Verdict{Verdict::Kind::Right,
                            "Right, from your " +
                                std::string(c->from.size() == 1 ? "answer" : "answers") + " to " +
-                               questionList(c->from)};
+                               questionList(c->from),
+                           true};
         return std::nullopt;
     };
 
@@ -980,29 +981,44 @@ int CaseChecks::rightFirstTimeCount() const
     return n;
 }
 
+std::vector<std::string> CaseChecks::summarySentences() const
+{
+    if (checkedCount() == 0)
+        return {};
+    // Every question named, as a student counts them: "1, 2, 3, 5, 6 and 8".
+    const auto named = [](const std::vector<int>& questions) {
+        std::string out;
+        for (std::size_t i = 0; i < questions.size(); ++i)
+            out += (i == 0                      ? ""
+                    : i + 1 == questions.size() ? " and "
+                                                : ", ") +
+                   std::to_string(questions[i]);
+        return out;
+    };
+    std::vector<int> right, notRight, seen, left;
+    for (int k = 1; k <= stepCount(); ++k) {
+        if (rightFirstTime(k))
+            right.push_back(k);
+        else if (checked(k))
+            notRight.push_back(k);
+        else if (step(k).answerSeen)
+            seen.push_back(k);
+        else
+            left.push_back(k);
+    }
+    std::vector<std::string> sentences;
+    for (const auto& [heading, questions] :
+         {std::pair{"Right at the first check: ", &right}, std::pair{"Not right: ", &notRight},
+          std::pair{"Seen without a check: ", &seen}, std::pair{"Not answered: ", &left}})
+        if (!questions->empty())
+            sentences.push_back(heading + named(*questions) + ".");
+    return sentences;
+}
+
 std::string CaseChecks::summary() const
 {
-    const int checkedAnswers = checkedCount();
-    const int right = rightFirstTimeCount();
-    const int questions = stepCount();
-    if (checkedAnswers == 0)
-        return {};
-    const std::string n = std::to_string(checkedAnswers);
-    std::string line = "You checked ";
-    if (checkedAnswers == questions)
-        line += questions == 1 ? "your answer to the question"
-                               : "your answers to all " + n + " questions";
-    else
-        line += (checkedAnswers == 1 ? "your answer to 1" : "your answers to " + n) + " of the " +
-                std::to_string(questions) + " questions";
-    line += "; ";
-    if (checkedAnswers == 1)
-        line += right == 1 ? "it was" : "it was not";
-    else if (right == 0)
-        line += "none was";
-    else if (right == checkedAnswers)
-        line += checkedAnswers == 2 ? "both were" : "all " + n + " were";
-    else
-        line += std::to_string(right) + (right == 1 ? " was" : " were");
-    return line + " right at the first check.";
+    std::string line;
+    for (const std::string& sentence : summarySentences())
+        line += (line.empty() ? "" : " ") + sentence;
+    return line;
 }

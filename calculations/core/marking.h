@@ -92,6 +92,8 @@ struct Verdict {
     // answer makes it right; "Right, read as MJ" where a question names no unit and a number
     // without one is right in a unit other than the worked answer's.
     std::string text;
+    // Right only from the student's own earlier answer, which a student's progress names apart.
+    bool followThrough = false;
 
     bool operator==(const Verdict&) const = default;
 };
@@ -168,10 +170,15 @@ public:
     int checkedCount() const;
     int rightFirstTimeCount() const;
 
-    // The line that ends a case: how many questions the student checked answers to, and how many
-    // were right at the first check. Empty when nothing was checked, so that a student who never
-    // typed an answer meets the case as it was.
+    // The line that ends a case, naming the questions: "Right at the first check: 1, 2, 3, 5, 6
+    // and 8. Not right: 4. Seen without a check: 7.", a sentence a kind of question, in that order,
+    // then "Not answered" for those a case ended early left; a kind without questions is left
+    // out. Right at the first check is what the score counts, in another unit or from the
+    // student's own earlier answer too. Empty when nothing was checked, so that a student who
+    // never typed an answer meets the case as it was.
     std::string summary() const;
+    // The same, a sentence each, for a face that prints them a line each.
+    std::vector<std::string> summarySentences() const;
 
 private:
     struct Box {

@@ -51,6 +51,23 @@ struct StepProgress {
     bool operator==(const StepProgress&) const = default;
 };
 
+// Where one question stands in a student's progress. The right ones and not right are the first
+// readable check of its boxes, which alone counts for the score: a question right at the first
+// check stays so, and one that was not stays not right however it is answered after.
+enum class QuestionState {
+    ToDo,
+    RightFirst,
+    // Right at the first check, but only from the student's own earlier answer.
+    RightFromOwnAnswer,
+    // Right at the first check, but in another unit than the question asks for.
+    RightInAnotherUnit,
+    NotRight,
+    // Checked, but no answer could be read yet: not a check that counts.
+    CannotRead,
+    // Its worked answer seen before any answer to it was read.
+    SeenWithoutCheck,
+};
+
 // A box checked once more: the answer kept whole, and the first readable check kept for good.
 void keepCheck(KeptBox& box, std::string_view answer, Verdict::Kind verdict);
 

@@ -47,6 +47,32 @@ std::string listed(const std::vector<int>& questions)
 
 } // namespace
 
+std::string questionStateText(QuestionState state)
+{
+    switch (state) {
+    case QuestionState::ToDo:
+        return "To do";
+    case QuestionState::RightFirst:
+        return "Right at the first check";
+    case QuestionState::RightFromOwnAnswer:
+        return "Right from your own answer";
+    case QuestionState::RightInAnotherUnit:
+        return "Right but in another unit";
+    case QuestionState::NotRight:
+        return "Not right";
+    case QuestionState::CannotRead:
+        return "Could not be read";
+    case QuestionState::SeenWithoutCheck:
+        return "Seen without a check";
+    }
+    return {};
+}
+
+std::string questionStateLine(int k, QuestionState state)
+{
+    return "Question " + std::to_string(k) + ": " + questionStateText(state);
+}
+
 int CaseScore::percent() const
 {
     return questions > 0 ? (200 * right + questions) / (2 * questions) : 0;
@@ -74,8 +100,11 @@ StepChange StepSequence::start()
     started_ = true;
     script_->drawCase();
     checks_.emplace(caseChecks(*script_));
-    for (int k = 1; k <= stepCount_; ++k)
+    for (int k = 1; k <= stepCount_; ++k) {
         progress_.boxes.emplace_back(static_cast<std::size_t>(checks_->resultCount(k)));
+        firstFollowedThrough_.emplace_back(static_cast<std::size_t>(checks_->resultCount(k)));
+    }
+    latestChecks_.resize(static_cast<std::size_t>(stepCount_));
     StepChange change = printing(StepPane::Questions, script_->openingLines());
     change.focus = seeAnswerButton(1);
     return change;
@@ -85,11 +114,14 @@ StepChange StepSequence::press(StepControl control)
 {
     if (!started_ || finished_ || !stepButton_ || control != *stepButton_)
         return {};
+    // What the student's progress says of the question before its worked answer is seen.
+    const QuestionState before = questionState(control.step);
     ++progress_.presses;
-    return control.kind == StepControl::Kind::SeeAnswer ? see(control.step) : hide(control.step);
+    return control.kind == StepControl::Kind::SeeAnswer ? see(control.step, before)
+                                                        : hide(control.step);
 }
 
-StepChange StepSequence::see(int k)
+StepChange StepSequence::see(int k, QuestionState before)
 {
     StepChange change = printing(StepPane::Answer, script_->answerLines(k));
     change.clearAnswer = true;
@@ -110,11 +142,40 @@ StepChange StepSequence::see(int k)
     }
     change.hidden.push_back(seeAnswerButton(k));
     checks_->answerSeen(k);
-    if (k == stepCount_) {
-        if (const std::string summary = checks_->summary(); !summary.empty()) {
-            change.checkSummary = {{}, {columnStop(5), text(summary)}};
-            change.announcement += "\n" + summary;
+    if (const std::optional<LatestCheck>& latest = latestCheck(k)) {
+        for (int box = 1; box <= checks_->resultCount(k); ++box) {
+            const std::string& answer = latest->answers[static_cast<std::size_t>(box - 1)];
+            const Verdict& verdict = latest->outcome.verdicts[static_cast<std::size_t>(box - 1)];
+            if (verdict.kind == Verdict::Kind::Unanswered ||
+                answer.find_first_not_of(" \t") == std::string::npos)
+                continue;
+            const std::string& name = checks_->result(k, box).name;
+            // What the verdict told at the check, less its advice, which the worked answer
+            // now gives.
+            const std::string told = verdict.kind == Verdict::Kind::NotRight ? "Not right"
+                                     : verdict.kind == Verdict::Kind::CannotRead
+                                         ? "Could not be read"
+                                         : verdict.text;
+            const std::size_t from = answer.find_first_not_of(" \t");
+            const std::size_t to = answer.find_last_not_of(" \t");
+            const std::string typed =
+                from == std::string::npos ? std::string() : answer.substr(from, to - from + 1);
+            change.ownAnswer.push_back(
+                {columnStop(5),
+                 text((checks_->resultCount(k) > 1 && !name.empty() ? "Your answer for the " + name
+                                                                    : std::string("Your answer")) +
+                      ": " + typed + " (" + told + ")")});
         }
+    }
+    const std::vector<std::string> summary =
+        k == stepCount_ ? checks_->summarySentences() : std::vector<std::string>{};
+    if (!summary.empty()) {
+        change.checkSummary.push_back({});
+        for (const std::string& sentence : summary)
+            change.checkSummary.push_back({columnStop(5), text(sentence)});
+        change.announcement += "\n" + checks_->summary();
+    } else if (const QuestionState now = questionState(k); now != before) {
+        change.progressNote = questionStateLine(k, now) + ".";
     }
     return change;
 }
@@ -138,8 +199,9 @@ StepChange StepSequence::finish()
     progress_.ended = true;
     PrintLines lines{{}, {columnStop(5), text("This case is finished.")}};
     // A case ended before its last answer has not said yet how the checks went.
-    if (const std::string summary = checks_->summary(); stepButton_ && !summary.empty())
-        lines.push_back({columnStop(5), text(summary)});
+    if (stepButton_)
+        for (const std::string& sentence : checks_->summarySentences())
+            lines.push_back({columnStop(5), text(sentence)});
     StepChange change = printing(StepPane::Questions, std::move(lines));
     change.shown.push_back(newCaseButton);
     if (stepButton_)
@@ -167,6 +229,58 @@ std::vector<int> StepSequence::questionsLeft() const
             left.push_back(k);
     }
     return left;
+}
+
+std::string StepSequence::scoreLine() const
+{
+    const CaseScore s = score();
+    return "Score so far: " + std::to_string(s.right) + " of " + std::to_string(s.questions);
+}
+
+QuestionState StepSequence::questionState(int k) const
+{
+    if (!started_ || k < 1 || k > stepCount_)
+        return QuestionState::ToDo;
+    const std::vector<KeptBox>& boxes = progress_.boxes[static_cast<std::size_t>(k - 1)];
+    const std::vector<bool>& followed = firstFollowedThrough_[static_cast<std::size_t>(k - 1)];
+    const auto firstIs = [&](Verdict::Kind kind) {
+        return std::any_of(boxes.begin(), boxes.end(),
+                           [&](const KeptBox& b) { return b.first && b.first->verdict == kind; });
+    };
+    const bool allRight =
+        !boxes.empty() && std::all_of(boxes.begin(), boxes.end(), [](const KeptBox& b) {
+            return b.first && (b.first->verdict == Verdict::Kind::Right ||
+                               b.first->verdict == Verdict::Kind::RightBut);
+        });
+    if (allRight) {
+        if (firstIs(Verdict::Kind::RightBut))
+            return QuestionState::RightInAnotherUnit;
+        if (std::find(followed.begin(), followed.end(), true) != followed.end())
+            return QuestionState::RightFromOwnAnswer;
+        return QuestionState::RightFirst;
+    }
+    const bool checked = std::any_of(boxes.begin(), boxes.end(),
+                                     [](const KeptBox& b) { return b.first.has_value(); });
+    // Answer k has been seen from the press of See answer k, the 2k - 1st; a question seen with a
+    // box never read counts as not right, as the score counts it.
+    const bool seen = progress_.presses >= 2 * k - 1;
+    if (firstIs(Verdict::Kind::NotRight) || (checked && seen))
+        return QuestionState::NotRight;
+    if (seen)
+        return QuestionState::SeenWithoutCheck;
+    if (std::any_of(boxes.begin(), boxes.end(), [](const KeptBox& b) {
+            return b.latest && b.latest->verdict == Verdict::Kind::CannotRead;
+        }))
+        return QuestionState::CannotRead;
+    return QuestionState::ToDo;
+}
+
+std::vector<QuestionState> StepSequence::questionStates() const
+{
+    std::vector<QuestionState> states;
+    for (int k = 1; k <= stepCount_; ++k)
+        states.push_back(questionState(k));
+    return states;
 }
 
 std::string StepSequence::endQuestion() const
@@ -205,6 +319,7 @@ std::optional<CheckOutcome> StepSequence::check(int k, const std::vector<std::st
     };
     // A box left empty beside one that was filled is still to come, not a wrong try.
     const bool someFilled = !std::all_of(answers.begin(), answers.end(), blank);
+    const CaseScore before = score();
     CheckOutcome outcome;
     for (int box = 1; box <= checks_->resultCount(k); ++box) {
         const std::string& answer = answers[box - 1];
@@ -212,9 +327,13 @@ std::optional<CheckOutcome> StepSequence::check(int k, const std::vector<std::st
             outcome.verdicts.push_back({Verdict::Kind::Unanswered, "Still to be answered"});
         } else {
             outcome.verdicts.push_back(*checks_->check(k, box, answer));
-            keepCheck(
-                progress_.boxes[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(box - 1)],
-                answer, outcome.verdicts.back().kind);
+            const auto k0 = static_cast<std::size_t>(k - 1);
+            const auto box0 = static_cast<std::size_t>(box - 1);
+            KeptBox& kept = progress_.boxes[k0][box0];
+            const bool firstBefore = kept.first.has_value();
+            keepCheck(kept, answer, outcome.verdicts.back().kind);
+            if (!firstBefore && kept.first)
+                firstFollowedThrough_[k0][box0] = outcome.verdicts.back().followThrough;
         }
         // Where a question asks for more than one result, a listener cannot see which box a
         // verdict sits under, so it is named.
@@ -223,7 +342,19 @@ std::optional<CheckOutcome> StepSequence::check(int k, const std::vector<std::st
                                 (checks_->resultCount(k) > 1 ? name + ": " : std::string()) +
                                 outcome.verdicts.back().text;
     }
+    // The verdicts say how the question went; what they do not say is the score it makes.
+    if (score() != before)
+        outcome.progressNote = scoreLine();
+    latestChecks_[static_cast<std::size_t>(k - 1)] = LatestCheck{answers, outcome};
     return outcome;
+}
+
+const std::optional<LatestCheck>& StepSequence::latestCheck(int k) const
+{
+    static const std::optional<LatestCheck> none;
+    if (k < 1 || k > static_cast<int>(latestChecks_.size()))
+        return none;
+    return latestChecks_[static_cast<std::size_t>(k - 1)];
 }
 
 std::optional<RestoredSteps> StepSequence::restore(const StepProgress& kept)

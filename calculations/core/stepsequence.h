@@ -43,6 +43,14 @@ struct StepChange {
     PrintLines lines;
     // The new lines as plain text, one a line, to be spoken without moving the focus.
     std::string announcement;
+    // What a student's progress shows anew that the announcement has not said, to be spoken after
+    // it: "Question 7: Seen without a check."; empty where nothing changed or the announcement
+    // says it.
+    std::string progressNote;
+    // On a See button's press, where its question was checked: what the student answered last
+    // and was told, a line a box ("Your answer: 2.4 kg (Not right)"), to be shown read only
+    // above the worked answer, so that the student can set one beside the other.
+    PrintLines ownAnswer;
     // After the last answer, where any answer was checked: the line that says how the checks
     // went, printed into the question pane after lines (and spoken after them).
     PrintLines checkSummary;
@@ -53,6 +61,16 @@ struct StepChange {
 struct CheckOutcome {
     std::vector<Verdict> verdicts;
     std::string announcement;
+    // What the verdicts do not say of the progress, to be spoken after them: "Score so far: 3 of
+    // 8" where the check changed the score; empty otherwise.
+    std::string progressNote;
+};
+
+// A question's latest check: the answers as its boxes held them, and what they were told. A face
+// keeps it in view, read only, beside the worked answer once that is seen.
+struct LatestCheck {
+    std::vector<std::string> answers;
+    CheckOutcome outcome;
 };
 
 // What a restore took again: the changes of the presses, in order, for a face to carry out as it
@@ -77,6 +95,11 @@ struct CaseScore {
 
     bool operator==(const CaseScore&) const = default;
 };
+
+// A question's state as a student's progress shows it: "Right at the first check".
+std::string questionStateText(QuestionState state);
+// The same for question k: "Question 7: Seen without a check".
+std::string questionStateLine(int k, QuestionState state);
 
 // The step sequence of an exercise, shared by every face it has: the desktop window and the page.
 // Which step button is shown is the whole record of progress; a press on a control that is not
@@ -109,6 +132,12 @@ public:
     // Questions 6 to 8 are still to answer."; empty where the case is complete.
     std::string endQuestion() const;
     CaseScore score() const;
+    // "Score so far: 3 of 8": the questions right at the first check, out of all.
+    std::string scoreLine() const;
+    // Question k's state (k from 1), and every question's in order. A face shows them beside the
+    // questions; they come back with the checks that a restore takes again.
+    QuestionState questionState(int k) const;
+    std::vector<QuestionState> questionStates() const;
 
     // How many answer boxes question k has (one, or one a result where it asks for more).
     int answerBoxCount(int k) const;
@@ -119,6 +148,8 @@ public:
     // left it). nullopt while question k takes no answers, or with the wrong number of answers.
     std::optional<CheckOutcome> check(int k, const std::vector<std::string>& answers);
     const CaseChecks& checks() const { return *checks_; }
+    // Question k's latest check, which a restore takes again; nullopt where it was never checked.
+    const std::optional<LatestCheck>& latestCheck(int k) const;
 
     // Every press and check so far, for a face to keep where the student may come back.
     const StepProgress& progress() const { return progress_; }
@@ -136,7 +167,7 @@ public:
     std::vector<StepControl> shownControls() const;
 
 private:
-    StepChange see(int k);
+    StepChange see(int k, QuestionState before);
     StepChange hide(int k);
 
     std::unique_ptr<ExerciseScript> script_;
@@ -149,4 +180,8 @@ private:
     // The one step button shown, if any: after the last answer there is none.
     std::optional<StepControl> stepButton_;
     StepProgress progress_;
+    // Whether each box's first readable check was right only from the student's own earlier
+    // answer, as progress_.boxes: the kept verdict does not say, and a restore marks it again.
+    std::vector<std::vector<bool>> firstFollowedThrough_;
+    std::vector<std::optional<LatestCheck>> latestChecks_;
 };

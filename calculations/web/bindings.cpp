@@ -115,7 +115,10 @@ std::string changeText(const PageChange& page)
     lines(out.key("lines"), page.lines);
     // Printed into the question pane after lines, whichever pane those go to.
     lines(out.key("summary"), page.summary);
+    // Above the worked answer, in the answer pane.
+    lines(out.key("ownAnswer"), page.ownAnswer);
     out.key("announcement").string(change.announcement);
+    out.key("progressNote").string(change.progressNote);
     out.close('}');
     return out.text();
 }
@@ -233,6 +236,27 @@ public:
         return out.text();
     }
 
+    // {score, questions: [{state, text}]}: the score so far as a line, and each question's
+    // state, by name and as the student reads it.
+    std::string standing() const
+    {
+        const StepSequence& steps = page_.steps();
+        Json out;
+        out.open('{');
+        out.key("score").string(steps.scoreLine());
+        out.key("questions").open('[');
+        for (int k = 1; k <= steps.stepCount(); ++k) {
+            const QuestionState state = steps.questionState(k);
+            out.open('{');
+            out.key("state").string(stateName(state));
+            out.key("text").string(questionStateLine(k, state));
+            out.close('}');
+        }
+        out.close(']');
+        out.close('}');
+        return out.text();
+    }
+
     // What to ask before an end that leaves questions unanswered; "" where end ends at once.
     std::string endQuestion() const { return Json().string(page_.steps().endQuestion()).text(); }
 
@@ -276,7 +300,29 @@ private:
         }
         out.close(']');
         out.key("announcement").string(outcome->announcement);
+        out.key("progressNote").string(outcome->progressNote);
         out.close('}');
+    }
+
+    static const char* stateName(QuestionState state)
+    {
+        switch (state) {
+        case QuestionState::ToDo:
+            return "toDo";
+        case QuestionState::RightFirst:
+            return "rightFirst";
+        case QuestionState::RightFromOwnAnswer:
+            return "rightFromOwnAnswer";
+        case QuestionState::RightInAnotherUnit:
+            return "rightInAnotherUnit";
+        case QuestionState::NotRight:
+            return "notRight";
+        case QuestionState::CannotRead:
+            return "cannotRead";
+        case QuestionState::SeenWithoutCheck:
+            return "seenWithoutCheck";
+        }
+        return "";
     }
 
     static const char* kindName(Verdict::Kind kind)
@@ -436,6 +482,11 @@ EMSCRIPTEN_KEEPALIVE const char* pageProgress(PageBinding* page)
 EMSCRIPTEN_KEEPALIVE const char* pageRestore(PageBinding* page, const char* text)
 {
     return answer([&] { return page->restore(text); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pageStanding(PageBinding* page)
+{
+    return answer([&] { return page->standing(); });
 }
 
 EMSCRIPTEN_KEEPALIVE const char* pageEndQuestion(PageBinding* page)

@@ -76,13 +76,16 @@ Module['ExercisePage'] = function ExercisePage(exercise, caseNumber, columnWidth
         // {takesAnswers, names}: whether step k's boxes take answers now, and their results'
         // names, one a box.
         answerBoxes: (k) => call(_pageAnswerBoxes, k),
-        // {verdicts: [{kind, text}], announcement}, one verdict an answer; null where step k
-        // takes no answers.
+        // {verdicts: [{kind, text}], announcement, progressNote}, one verdict an answer; null
+        // where step k takes no answers.
         check: (k, answers) => withTexts(answers,
             (pointers) => call(_pageCheck, k, pointers, answers.length)),
         // {text, place, complete, score}: the progress to keep, the step button pressed last,
         // whether the case is complete, and its score in percent.
         progress: () => call(_pageProgress),
+        // {score, questions: [{state, text}]}: "Score so far: 3 of 8", and each question's state
+        // by name ("notRight") and as a line ("Question 4: Not right").
+        standing: () => call(_pageStanding),
         // What to ask before end ends the case: "End the case now? Question 8 is still to
         // answer."; "" where it ends at once.
         endQuestion: () => call(_pageEndQuestion),

@@ -84,7 +84,7 @@ std::optional<PageRestored> ExercisePage::restore(std::uint32_t caseNumber, cons
 
 PageChange ExercisePage::setOut(StepChange change) const
 {
-    PageChange out{{}, setOut(change.lines), setOut(change.checkSummary)};
+    PageChange out{{}, setOut(change.lines), setOut(change.checkSummary), setOut(change.ownAnswer)};
     out.change = std::move(change);
     return out;
 }

@@ -37,6 +37,7 @@ struct PageChange {
     StepChange change;
     std::vector<PageLine> lines;
     std::vector<PageLine> summary;
+    std::vector<PageLine> ownAnswer;
 };
 
 // A restore's changes set out, and the question whose boxes show their latest answers again.

@@ -10,6 +10,10 @@
     const caption = document.getElementById('caption');
     const announcer = document.getElementById('announcer');
     const record = document.getElementById('record');
+    const progressPanel = document.getElementById('progress');
+    const progressDetails = document.getElementById('progressdetails');
+    const progressScore = document.getElementById('progressscore');
+    const progressList = document.getElementById('progresslist');
 
     // Runs are placed by their widths in the face, so the face must be there to measure; it
     // loads while the module compiles.
@@ -134,6 +138,7 @@
         controls[control.name] = element;
     }
     canvas.style.setProperty('--width', `${width}px`);
+    document.documentElement.style.setProperty('--canvas-width', `${width}px`);
     canvas.style.setProperty('--height', `${height}px`);
     const questionPane = controls.questionpane;
     const answerPane = controls.answerpane;
@@ -210,7 +215,7 @@
     // Everything shown so far, questions and answers in the order they came, for a print.
     const printed = (pane, lines) => {
         const part = document.createElement('div');
-        part.className = pane === 'answer' ? 'answer' : 'questions';
+        part.className = pane === 'answer' || pane === 'own' ? pane : 'questions';
         part.append(...setLines(lines));
         record.append(part);
     };
@@ -222,6 +227,38 @@
         const lines = document.createElement('div');
         lines.textContent = text;
         announcer.replaceChildren(lines);
+    };
+
+    // What a change says, then what it shows anew of the progress that its own words have not
+    // said (the score a check made, a question seen without a check), once: the panel itself is
+    // no live region, and a screen reader reads it when the student goes to it.
+    const told = ({announcement, progressNote}) =>
+        [announcement, progressNote].filter((text) => text).join('\n');
+
+    // The panel beside the questions where the screen has room for it (open there), and a line
+    // that opens over them elsewhere: the score so far and each question's state, in words.
+    const besideQuestions = window.matchMedia('screen and (min-width: 1240px)');
+    const placePanel = () => {
+        progressDetails.open = besideQuestions.matches;
+    };
+    besideQuestions.addEventListener('change', placePanel);
+    placePanel();
+    progressPanel.hidden = false;
+    const showStanding = () => {
+        const {score, questions} = page.standing();
+        progressScore.textContent = score;
+        while (progressList.children.length > questions.length)
+            progressList.lastElementChild.remove();
+        questions.forEach(({state, text}, i) => {
+            let entry = progressList.children[i];
+            if (!entry) {
+                entry = document.createElement('li');
+                progressList.append(entry);
+            }
+            entry.dataset.state = state;
+            if (entry.textContent !== text)
+                entry.textContent = text;
+        });
     };
 
     // Each step's answer boxes, once the case is drawn (what a question asks for is the case's
@@ -260,9 +297,15 @@
         for (const boxes of boxesGoing)
             boxes.group.hidden = true;
         const pane = change.pane === 'answer' ? answerPane : questionPane;
-        const added = setLines(change.lines);
+        // The student's own answer and what it was told stay, read only, above the worked one.
+        const own = setLines(change.ownAnswer);
+        for (const line of own)
+            line.classList.add('own');
+        if (own.length > 0)
+            printed('own', change.ownAnswer);
+        const added = own.concat(setLines(change.lines));
         pane.append(...added);
-        if (added.length > 0)
+        if (change.lines.length > 0)
             printed(change.pane, change.lines);
         // How the checks went, under the questions.
         const summary = setLines(change.summary);
@@ -270,7 +313,7 @@
         if (summary.length > 0)
             printed('questions', change.summary);
         if (change.announcement && !atStart)
-            announce(change.announcement);
+            announce(told(change));
         // In the order they read on one column: the questions' end, then the answer.
         return summary.concat(added);
     };
@@ -324,6 +367,8 @@
         } catch {
             // Nothing kept: a reload starts the case again.
         }
+        // What is kept is what the panel shows.
+        showStanding();
     };
     const keptProgress = () => {
         try {
@@ -468,7 +513,7 @@
             });
         }
         keepProgress();
-        announce(outcome.announcement);
+        announce(told(outcome));
         // As after a press: the least scroll that shows them, or their top where they cannot
         // all show. A bar kept at the foot of the screen shows them where they are.
         if (getComputedStyle(buttons).position === 'sticky')

@@ -452,7 +452,7 @@ TEST(CaseChecks, KeepEachQuestionsFirstReadableCheckUntilItsAnswerIsSeen)
     EXPECT_EQ(checks.checkedCount(), 2);
     EXPECT_EQ(checks.rightFirstTimeCount(), 1);
     EXPECT_EQ(checks.summary(),
-              "You checked your answers to 2 of the 3 questions; 1 was right at the first check.");
+              "Right at the first check: 2. Not right: 1. Seen without a check: 3.");
 
     EXPECT_THROW(checks.check(4, 1, "1"), std::out_of_range);
     EXPECT_THROW(checks.check(2, 3, "1"), std::out_of_range);
@@ -461,7 +461,9 @@ TEST(CaseChecks, KeepEachQuestionsFirstReadableCheckUntilItsAnswerIsSeen)
 
 struct SummaryRow {
     const char* name;
-    // One letter a question: R right at the first check, W not, - never checked.
+    // One letter a question: R right at the first check, U right but in the other unit, W not
+    // right at the first check, C only ever unreadable, - seen without a check, . neither checked
+    // nor seen (a case ended early).
     const char* checks;
     const char* line;
 };
@@ -470,17 +472,21 @@ class Summary : public testing::TestWithParam<SummaryRow>
 {
 };
 
-TEST_P(Summary, SaysHowManyWereCheckedAndHowManyRightFirstTime)
+TEST_P(Summary, NamesTheQuestionsOfEachKind)
 {
     const std::string road = GetParam().checks;
     CaseChecks checks(std::vector<std::vector<ExpectedResult>>(road.size(), {volume}));
     for (std::size_t i = 0; i < road.size(); ++i) {
         const int k = static_cast<int>(i) + 1;
-        if (road[i] != '-') {
-            checks.check(k, 1, road[i] == 'R' ? "560" : "1");
+        const char c = road[i];
+        if (c == 'R' || c == 'U' || c == 'W') {
+            checks.check(k, 1, c == 'R' ? "560" : c == 'U' ? "0.56" : "1");
             checks.check(k, 1, "560"); // a later right answer changes nothing
         }
-        checks.answerSeen(k);
+        if (c == 'C')
+            checks.check(k, 1, "five hundred");
+        if (c != '.')
+            checks.answerSeen(k);
     }
     EXPECT_EQ(checks.summary(), GetParam().line);
 }
@@ -488,28 +494,25 @@ TEST_P(Summary, SaysHowManyWereCheckedAndHowManyRightFirstTime)
 INSTANTIATE_TEST_SUITE_P(
     Table, Summary,
     testing::Values(
-        SummaryRow{"nothingChecked", "---", ""},
+        SummaryRow{"nothingChecked", "---", ""}, SummaryRow{"nothingReadable", "C-C", ""},
         SummaryRow{"oneRight", "R--",
-                   "You checked your answer to 1 of the 3 questions; it was right at the first "
-                   "check."},
-        SummaryRow{"oneWrong", "-W-",
-                   "You checked your answer to 1 of the 3 questions; it was not right at the "
-                   "first check."},
-        SummaryRow{"noneRight", "WW-",
-                   "You checked your answers to 2 of the 3 questions; none was right at the first "
-                   "check."},
-        SummaryRow{"someRight", "RWR",
-                   "You checked your answers to all 3 questions; 2 were right at the first "
-                   "check."},
-        SummaryRow{"allRight", "RRR",
-                   "You checked your answers to all 3 questions; all 3 were right at the first "
-                   "check."},
-        SummaryRow{"bothRight", "R-R",
-                   "You checked your answers to 2 of the 3 questions; both were right at the "
-                   "first check."},
-        SummaryRow{"theOnlyQuestion", "W",
-                   "You checked your answer to the question; it was not right at the first "
-                   "check."}),
+                   "Right at the first check: 1. Seen without a check: 2 and 3."},
+        SummaryRow{"oneWrong", "-W-", "Not right: 2. Seen without a check: 1 and 3."},
+        SummaryRow{"noneRight", "WW-", "Not right: 1 and 2. Seen without a check: 3."},
+        SummaryRow{"someRight", "RWR", "Right at the first check: 1 and 3. Not right: 2."},
+        SummaryRow{"allRight", "RRR", "Right at the first check: 1, 2 and 3."},
+        SummaryRow{"theOtherUnitCountsAsTheScoreDoes", "RUW",
+                   "Right at the first check: 1 and 2. Not right: 3."},
+        SummaryRow{"unreadableIsSeenWithoutACheck", "RC",
+                   "Right at the first check: 1. Seen "
+                   "without a check: 2."},
+        SummaryRow{"aMixedCase", "RRRWRU-R",
+                   "Right at the first check: 1, 2, 3, 5, 6 and 8. Not right: 4. Seen without a "
+                   "check: 7."},
+        SummaryRow{"endedEarly", "RW-C..",
+                   "Right at the first check: 1. Not right: 2. Seen without a check: 3 and 4. Not "
+                   "answered: 5 and 6."},
+        SummaryRow{"theOnlyQuestion", "W", "Not right: 1."}),
     testkit::rowName);
 
 } // namespace

@@ -210,15 +210,27 @@ TEST(StepSequence, checksTheQuestionOnScreenUntilItsAnswerIsSeenAndSaysHowTheChe
     EXPECT_EQ(two->announcement, "total energy deficit: " + two->verdicts[0].text +
                                      "\ndeficit per day: " + two->verdicts[1].text)
         << "a listener is told which box each verdict is for";
-    steps.press(seeAnswerButton(2));
+    const StepChange seen = steps.press(seeAnswerButton(2));
+    ASSERT_EQ(seen.ownAnswer.size(), 2u) << "each box named, as the announcement names them";
+    EXPECT_EQ(plainText(seen.ownAnswer[0]), "    Your answer for the total energy deficit: 0.509 "
+                                            "(" +
+                                                two->verdicts[0].text + ")");
+    EXPECT_EQ(plainText(seen.ownAnswer[1]),
+              "    Your answer for the deficit per day: 72.7 kJ (Right)");
     steps.press(hideAnswerButton(2));
     EXPECT_FALSE(steps.check(3, {})) << "a question that asks for no result has no box";
 
     const StepChange last = steps.press(seeAnswerButton(3));
-    const std::string summary = steps.checks().summary();
-    ASSERT_FALSE(summary.empty());
-    EXPECT_EQ(last.checkSummary.size(), 2u);
-    EXPECT_EQ(plainText(last.checkSummary.back()), "    " + summary);
+    // Question 1 wrong at its first check; question 2's boxes right, the first in the other unit,
+    // each at its first readable check; question 3, with no box, seen.
+    const std::string summary =
+        "Right at the first check: 2. Not right: 1. Seen without a check: 3.";
+    EXPECT_EQ(steps.checks().summary(), summary);
+    ASSERT_EQ(last.checkSummary.size(), 4u);
+    EXPECT_EQ(plainText(last.checkSummary[0]), "");
+    EXPECT_EQ(plainText(last.checkSummary[1]), "    Right at the first check: 2.");
+    EXPECT_EQ(plainText(last.checkSummary[2]), "    Not right: 1.");
+    EXPECT_EQ(plainText(last.checkSummary[3]), "    Seen without a check: 3.");
     EXPECT_EQ(last.announcement, "answer 3\n    more\n" + summary);
     EXPECT_EQ(steps.finish().announcement, "\n    This case is finished.")
         << "the summary is given once";
@@ -229,8 +241,8 @@ TEST(StepSequence, aCaseEndedEarlySaysHowTheChecksWentAndOneNeverCheckedSaysNoth
     StepSequence checked(std::make_unique<CheckedSteps>());
     checked.start();
     checked.check(1, {"2.4"});
-    EXPECT_EQ(checked.finish().announcement,
-              "\n    This case is finished.\n    " + checked.checks().summary());
+    EXPECT_EQ(checked.finish().announcement, "\n    This case is finished.\n    Right at the first "
+                                             "check: 1.\n    Not answered: 2 and 3.");
 
     StepSequence unchecked(std::make_unique<CheckedSteps>());
     unchecked.start();
@@ -284,6 +296,132 @@ TEST(StepSequence, aRestoreTakesEveryCheckAndPressAgainAndEachFirstCheckStaysFin
     EXPECT_TRUE(ended.isShown(newCaseButton));
     EXPECT_TRUE(ended.complete()) << "a case ended in an earlier sitting is complete in this one";
     EXPECT_EQ(ended.progress().presses, 5);
+}
+
+// Five questions asking for an energy each, the second worked from the first, so that a slip
+// there can be followed through.
+class FiveEnergies final : public ExerciseScript
+{
+public:
+    FiveEnergies() : ExerciseScript(std::make_unique<FixedDraws>(std::vector<float>{})) {}
+
+    int stepCount() const override { return 5; }
+    PrintLines openingLines() const override { return {{text("opening")}}; }
+    PrintLines answerLines(int k) const override { return {{text("answer " + std::to_string(k))}}; }
+    PrintLines nextQuestionLines(int k) const override
+    {
+        return {{text("question " + std::to_string(k + 1))}};
+    }
+    std::vector<ExpectedResult> expectedResults(int k) const override
+    {
+        const ExpectedResult first{"", 1000, "1000", {Unit::KJ, Unit::MJ}};
+        if (k == 1)
+            return {first};
+        if (k == 2)
+            return {{"",
+                     2000,
+                     "2000",
+                     {Unit::KJ, Unit::MJ},
+                     Per::None,
+                     {{[](const std::vector<double>& in) { return 2 * in[0]; },
+                       {earlier(1, 1, {first})}}}}};
+        const double exact = k == 3 ? 300 : k == 4 ? 50 : 7;
+        return {{"", exact, std::to_string(static_cast<int>(exact)), {Unit::KJ, Unit::MJ}}};
+    }
+
+protected:
+    void makeCase(DrawSource&) override {}
+};
+
+// A question's state as one letter: T to do, R right at the first check, F right from the
+// student's own answer, U right but in another unit, N not right, C could not be read, S seen
+// without a check.
+std::string letters(const StepSequence& steps)
+{
+    std::string out;
+    for (QuestionState state : steps.questionStates())
+        out += "TRFUNCS"[static_cast<int>(state)];
+    return out;
+}
+
+// A student's road through FiveEnergies, press by press, with the state of each question and the
+// score after it, worked out by hand; half way the tab is closed and the progress taken again.
+TEST(StepSequence, aStudentsProgressFollowsEachCheckAndRevealAndComesBackOnAResume)
+{
+    const struct {
+        const char* action; // "check K ANSWER", "see K", "hide K" or "resume"
+        const char* states;
+        int right;
+        const char* note;
+        // At a See button: the student's own answer as it stays above the worked one.
+        const char* own = "";
+    } walk[] = {
+        {"check 1 1100", "NTTTT", 0, ""}, // 10 % off: not right, but near enough to follow
+        {"check 1 1050", "NTTTT", 0, ""}, // still 5 % off
+        {"see 1", "NTTTT", 0, "", "    Your answer: 1050 (Not right)"},
+        {"hide 1", "NTTTT", 0, ""},
+        {"check 2 2100", "NFTTT", 1, "Score so far: 1 of 5"}, // twice the student's 1050
+        {"see 2", "NFTTT", 1, "", "    Your answer: 2100 (Right, from your answer to question 1)"},
+        {"hide 2", "NFTTT", 1, ""},
+        {"check 3 abc", "NFCTT", 1, ""},
+        {"resume", "NFCTT", 1, ""},
+        {"see 3", "NFSTT", 1, "Question 3: Seen without a check.",
+         "    Your answer: abc (Could not be read)"},
+        {"hide 3", "NFSTT", 1, ""},
+        {"check 4 0.05", "NFSUT", 2, "Score so far: 2 of 5"}, // 50 kJ written as MJ
+        {"check 4 50", "NFSUT", 2, ""}, // right now, but the first check counts
+        {"see 4", "NFSUT", 2, "", "    Your answer: 50 (Right)"},
+        {"hide 4", "NFSUT", 2, ""},
+        {"check 5 7", "NFSUR", 3, "Score so far: 3 of 5"},
+        {"check 5 9", "NFSUR", 3, ""},
+        {"see 5", "NFSUR", 3, "", "    Your answer: 9 (Not right)"}, // the summary says it all
+    };
+    auto steps = std::make_unique<StepSequence>(std::make_unique<FiveEnergies>());
+    steps->start();
+    EXPECT_EQ(letters(*steps), "TTTTT");
+    EXPECT_EQ(steps->scoreLine(), "Score so far: 0 of 5");
+    StepChange last;
+    for (const auto& row : walk) {
+        std::istringstream in(row.action);
+        std::string verb, answer;
+        int k = 0;
+        in >> verb >> k >> answer;
+        std::string note;
+        if (verb == "check") {
+            const std::optional<CheckOutcome> outcome = steps->check(k, {answer});
+            ASSERT_TRUE(outcome) << row.action;
+            note = outcome->progressNote;
+        } else if (verb == "resume") {
+            auto resumed = std::make_unique<StepSequence>(std::make_unique<FiveEnergies>());
+            resumed->start();
+            ASSERT_TRUE(resumed->restore(steps->progress()));
+            steps = std::move(resumed);
+        } else {
+            last = steps->press(verb == "see" ? seeAnswerButton(k) : hideAnswerButton(k));
+            ASSERT_FALSE(last.lines.empty()) << row.action;
+            note = last.progressNote;
+            std::string own;
+            for (const PrintList& line : last.ownAnswer)
+                own += (own.empty() ? "" : "\n") + plainText(line);
+            EXPECT_EQ(own, row.own) << row.action;
+        }
+        EXPECT_EQ(letters(*steps), row.states) << row.action;
+        EXPECT_EQ(steps->score(), (CaseScore{row.right, 5})) << row.action;
+        EXPECT_EQ(note, row.note) << row.action;
+    }
+    EXPECT_EQ(steps->scoreLine(), "Score so far: 3 of 5");
+    // What each question was told last stays, for a face to show beside its worked answer, and
+    // the resume took it again.
+    ASSERT_TRUE(steps->latestCheck(1));
+    EXPECT_EQ(steps->latestCheck(1)->answers, std::vector<std::string>{"1050"});
+    EXPECT_EQ(steps->latestCheck(1)->outcome.verdicts[0].kind, Verdict::Kind::NotRight);
+    ASSERT_TRUE(steps->latestCheck(3));
+    EXPECT_EQ(steps->latestCheck(3)->outcome.verdicts[0].kind, Verdict::Kind::CannotRead);
+    EXPECT_EQ(steps->latestCheck(4)->answers, std::vector<std::string>{"50"});
+    EXPECT_EQ(steps->checks().summary(),
+              "Right at the first check: 2, 4 and 5. Not right: 1. Seen without a check: 3.");
+    EXPECT_EQ(last.announcement, "answer 5\n" + steps->checks().summary());
+    EXPECT_EQ(questionStateText(QuestionState::RightFromOwnAnswer), "Right from your own answer");
 }
 
 // What a student has done, as the platform is told: each row a road through CheckedSteps, where

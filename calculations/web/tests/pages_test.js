@@ -179,7 +179,11 @@ test('a student works a case with the keyboard alone, and hears each step', asyn
             const [elements, said] = await page.$eval('#announcer',
                 (region) => [region.childElementCount, region.textContent.split('\n')]);
             assert.equal(elements, 1, `${exercise}: elements in the live region after press ${press}`);
-            assert.deepEqual(squeezed(said), squeezed(sections[seeing ? `answer ${k}` : `next ${k}`]),
+            // A worked answer seen unchecked is told once, after it, as the progress now shows it.
+            const heard = seeing
+                ? [...sections[`answer ${k}`], `Question ${k}: Seen without a check.`]
+                : sections[`next ${k}`];
+            assert.deepEqual(squeezed(said), squeezed(heard),
                 `${exercise}: live region after press ${press}`);
         }
         assert.equal(await page.$eval('#announcer', (r) => r.getAttribute('aria-live')), 'polite');
@@ -269,21 +273,23 @@ const answerWalks = {
         checks: [
             [1, ['25'], ['Not right: try again, or see the worked answer']],
             [1, ['30.1'], ['Right']],
-            [2, ['30450'], ['Right, but in kJ: the question asks for MJ']],
+            [2, ['30450'], ['Right, but in kJ: the question asks for MJ'], 'Score so far: 1 of 8'],
             [3, ['abc'], [cannotRead]],
-            [3, [' 2,5 '], ['Right']],
+            [3, [' 2,5 '], ['Right'], 'Score so far: 2 of 8'],
         ],
-        summary: 'You checked your answers to 3 of the 8 questions; 2 were right at the first check.',
+        summary: ['Right at the first check: 2 and 3.', 'Not right: 1.',
+            'Seen without a check: 4, 5, 6, 7 and 8.'],
     },
     cachexia: {
         checks: [
-            [1, ['15.7'], ['Right']],
+            [1, ['15.7'], ['Right'], 'Score so far: 1 of 6'],
             [2, ['7,28 MJ', ''], ['Right', 'Still to be answered']],
             [2, ['7280', '100kJ'], ['Right', 'Not right: try again, or see the worked answer']],
-            [4, ['0.509'], ['Right, read as MJ']],
+            [4, ['0.509'], ['Right, read as MJ'], 'Score so far: 2 of 6'],
             [6, ['500'], ['Not right: try again, or see the worked answer']],
         ],
-        summary: 'You checked your answers to 4 of the 6 questions; 2 were right at the first check.',
+        summary: ['Right at the first check: 1 and 4.', 'Not right: 2 and 6.',
+            'Seen without a check: 3 and 5.'],
         labels: {2: ['Your answer: total energy deficit', 'Your answer: average deficit per day']},
     },
 };
@@ -326,9 +332,10 @@ test('a student types answers by keys alone, reads each verdict under its box, h
             await tab(order, false);
             await tab([...order.slice(0, -1).reverse(), `seeanswer${k}`], true);
 
-            const rows = checks.filter(([step]) => step === k).map(([step, typed, verdicts]) =>
-                [step, typed ?? boxes.map(() => 'abc'), verdicts ?? boxes.map(() => cannotRead)]);
-            for (const [i, [, typed, verdicts]] of rows.entries()) {
+            const rows = checks.filter(([step]) => step === k).map(([step, typed, verdicts, score]) =>
+                [step, typed ?? boxes.map(() => 'abc'), verdicts ?? boxes.map(() => cannotRead),
+                    score]);
+            for (const [i, [, typed, verdicts, score]] of rows.entries()) {
                 // Typed into each box in turn, the box emptied first for a second try; the
                 // first try checks with Enter in the last box, a second with Check.
                 for (const [b, text] of typed.entries()) {
@@ -353,11 +360,12 @@ test('a student types answers by keys alone, reads each verdict under its box, h
                 }), boxes);
                 assert.deepEqual(shown, verdicts.map((text) => ({text, under: true, inView: true})),
                     `${where(k)}: verdicts of ${JSON.stringify(typed)}`);
-                // Where there are two boxes, the ear is told which verdict is whose.
+                // Where there are two boxes, the ear is told which verdict is whose; then the score,
+                // where the check changed it, which the verdicts do not say.
                 const said = await page.$eval('#announcer', (region) => region.textContent);
                 assert.equal(said, verdicts.map((text, b) => (boxes.length === 2
-                    ? `${labels[b].replace('Your answer: ', '')}: ` : '') + text).join('\n'),
-                    `${where(k)}: the live region`);
+                    ? `${labels[b].replace('Your answer: ', '')}: ` : '') + text)
+                    .concat(score ? [score] : []).join('\n'), `${where(k)}: the live region`);
                 await tab([...(i === 0 ? boxes.slice(0, -1).reverse() : [...boxes].reverse()),
                     `seeanswer${k}`], true);
             }
@@ -378,14 +386,20 @@ test('a student types answers by keys alone, reads each verdict under its box, h
         const questions = await paneLines(page, 'questionpane');
         const said = squeezed(await page.$eval('#announcer', (r) => r.textContent.split('\n')));
         if (summary === null) {
-            assert.ok(!squeezed(questions).some((line) => line.startsWith('You checked')), exercise);
-            assert.deepEqual(said, squeezed(sections[`answer ${steps}`]), exercise);
+            assert.ok(!squeezed(questions).some((line) =>
+                /^(Right at the first check|Not right|Seen without a check):/.test(line)), exercise);
+            assert.deepEqual(said, squeezed([...sections[`answer ${steps}`],
+                `Question ${steps}: Seen without a check.`]), exercise);
         } else {
-            assert.deepEqual(squeezed(questions.slice(-2)), ['', summary], exercise);
-            assert.deepEqual(said, squeezed([...sections[`answer ${steps}`], summary]), exercise);
+            // A line a kind of question on the screen; one line to the ear.
+            assert.deepEqual(squeezed(questions.slice(-1 - summary.length)), ['', ...summary],
+                exercise);
+            assert.deepEqual(said, squeezed([...sections[`answer ${steps}`], summary.join(' ')]),
+                exercise);
             // In the print, after the last answer.
-            assert.ok((await page.$eval('#record', (r) => r.lastElementChild.textContent))
-                .includes(summary), exercise);
+            const printedEnd = await page.$eval('#record', (r) =>
+                [...r.lastElementChild.querySelectorAll('.line')].map((line) => line.textContent));
+            assert.deepEqual(squeezed(printedEnd.slice(-summary.length)), summary, exercise);
         }
         // A step already seen takes no more answers, whatever asks.
         assert.equal(await page.$$eval('.answers', (all) => all.every((g) => g.hidden)), true);
@@ -505,16 +519,108 @@ test('a reload keeps every first check: the boxes show the latest answers, and t
         await answer(2, right[2]);
         await reload();
         assert.deepEqual(await boxes(), [shown(2, right[2])], `${exercise}: question 2 after a reload`);
+        // The progress comes back as it was: the first check counts.
+        assert.deepEqual((await page.$$eval('#progresslist li', (all) => all.map((li) =>
+            li.textContent))).slice(0, 3), ['Question 1: Not right',
+            'Question 2: Right at the first check', 'Question 3: To do'], exercise);
+        assert.equal(await page.$eval('#progressscore', (e) => e.textContent),
+            `Score so far: 1 of ${steps}`, exercise);
         for (let k = 2; k <= steps; k++) {
             await page.click(`#seeanswer${k}`);
             if (k < steps)
                 await page.click(`#hideanswer${k}`);
         }
         const questions = await paneLines(page, 'questionpane');
-        assert.equal(questions[questions.length - 1].trim(),
-            `You checked your answers to 2 of the ${steps} questions; 1 was right at the first check.`,
-            exercise);
+        const rest = Array.from({length: steps - 2}, (_, i) => `${i + 3}`);
+        assert.deepEqual(squeezed(questions.slice(-3)), ['Right at the first check: 2.',
+            'Not right: 1.',
+            `Seen without a check: ${rest.slice(0, -1).join(', ')} and ${rest[rest.length - 1]}.`],
+        exercise);
         await page.close();
+    }
+});
+
+// A right, a wrong and a seen-without-check question, on a laptop, a wide screen and a phone: the
+// panel says each question's state in words and the score so far, stands beside the window's
+// layout where there is room and opens from a line elsewhere, covering none of its places; the
+// student's own answer stays above the worked one.
+test('the progress shows each question and the score so far, and the own answer stays by the worked one', async () => {
+    for (const exercise of exercises) {
+        const right = accepted(exercise, cases[1]);
+        const steps = right.length - 1;
+        for (const viewport of [{width: 1366, height: 657}, {width: 1280, height: 800},
+            {width: 1024, height: 768}, {width: 360, height: 640}]) {
+            const where = `${exercise} at ${viewport.width} × ${viewport.height}`;
+            const page = await open(exercise, `?case=${cases[1]}`, viewport);
+            // Reached by the keyboard, before the questions' pane; a landmark named for a listener.
+            await page.keyboard.down('Shift');
+            await page.keyboard.press('Tab');
+            assert.equal(await focused(page), 'questionpane', where);
+            await page.keyboard.press('Tab');
+            await page.keyboard.up('Shift');
+            assert.equal(await page.evaluate(() => document.activeElement.closest('#progress') &&
+                document.activeElement.tagName), 'SUMMARY', where);
+            assert.equal(await page.$eval('#progress', (p) => p.tagName === 'ASIDE' &&
+                document.getElementById(p.getAttribute('aria-labelledby')).textContent), 'Progress');
+            await page.focus('#seeanswer1');
+            const ownLines = async () => page.$$eval('#answerpane .own', (all) => all.map((line) => {
+                const box = line.getBoundingClientRect();
+                const pane = line.closest('.pane').getBoundingClientRect();
+                return {text: line.textContent, inPane: box.top >= pane.top &&
+                    box.bottom <= pane.bottom + 0.5 && box.right <= pane.right + 0.5};
+            }));
+            const answer = async (k, values) => {
+                for (const [i, value] of values.entries())
+                    await page.type(`#answer${k}-${i + 1}`, value);
+                await page.click(`#check${k}`);
+            };
+            await answer(1, right[1]);
+            await page.click('#seeanswer1');
+            assert.deepEqual(await ownLines(), [{text: `Your answer: ${right[1][0]} (Right)`,
+                inPane: true}], `${where}: question 1's own answer`);
+            await page.click('#hideanswer1');
+            await answer(2, right[2].map(() => '0'));
+            await page.click('#seeanswer2');
+            const wrong = await ownLines();
+            assert.equal(wrong.length, right[2].length, where);
+            assert.ok(wrong.every(({text, inPane}) => /^Your answer.*: 0 \(Not right\)$/.test(text) &&
+                inPane), `${where}: ${JSON.stringify(wrong)}`);
+            await page.click('#hideanswer2');
+            await page.click('#seeanswer3');
+            const todo = Array.from({length: steps - 3}, (_, i) => `Question ${i + 4}: To do`);
+            // Opened where it is a line; beside the questions it is open already.
+            const besides = viewport.width >= 1240;
+            assert.equal(await page.$eval('#progressdetails', (d) => d.open), besides, where);
+            if (!besides)
+                await page.click('#progressdetails summary');
+            const panel = await page.evaluate(() => {
+                const box = (e) => e.getBoundingClientRect();
+                const at = box(document.getElementById('progress'));
+                const covered = [...document.querySelectorAll('.placed')]
+                    .filter((e) => !e.hidden && e.getClientRects().length > 0)
+                    .filter((e) => {
+                        const b = box(e);
+                        return b.left < at.right && at.left < b.right && b.top < at.bottom &&
+                            at.top < b.bottom;
+                    }).map((e) => e.id);
+                return {
+                    score: document.getElementById('progressscore').textContent,
+                    entries: [...document.querySelectorAll('#progresslist li')]
+                        .map((li) => li.textContent),
+                    covered,
+                    beside: at.left >= box(document.getElementById('canvas')).right,
+                    sideways: document.documentElement.scrollWidth -
+                        document.documentElement.clientWidth,
+                };
+            });
+            assert.deepEqual(panel, {
+                score: `Score so far: 1 of ${steps}`,
+                entries: ['Question 1: Right at the first check', 'Question 2: Not right',
+                    'Question 3: Seen without a check', ...todo],
+                covered: [], beside: besides, sideways: 0,
+            }, where);
+            await page.close();
+        }
     }
 });
 

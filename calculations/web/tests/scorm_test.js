@@ -590,6 +590,11 @@ test('interactions stay few enough for every save, however often a box is checke
     }
 });
 
+// Questions as the line at the end names them: "1, 2 and 3".
+const questionsFrom = (first, last) => Array.from({length: last - first + 1}, (_, i) => first + i);
+const named = (questions) => (questions.length === 1 ? `${questions[0]}`
+    : `${questions.slice(0, -1).join(', ')} and ${questions.at(-1)}`);
+
 test('a case is completed with its score the moment every question is checked, and end then ends it at once', async () => {
     for (const exercise of exercises) {
         const {page, frame} = await openPlatform(exercise);
@@ -615,8 +620,8 @@ test('a case is completed with its score the moment every question is checked, a
             false, `${where}: nothing asked`);
         const now = await shows(frame);
         assert.deepEqual(now.buttons, ['newcase'], where);
-        assert.ok(now.questions.some((line) => line.includes(`your answers to all ${steps} ` +
-            `questions; all ${steps} were right at the first check.`)), `${where}: the screen`);
+        assert.equal(now.questions.at(-1).trim(),
+            `Right at the first check: ${named(questionsFrom(1, steps))}.`, `${where}: the screen`);
         ({core} = (await held(page)).cmi);
         assert.deepEqual([core.lesson_status, core.score.raw], ['completed', '100'], where);
         await leave(page);
@@ -663,15 +668,13 @@ test('an end before the case is complete asks first, naming what is left, and th
         await press(frame, 'endnow');
         const ended = await shows(frame);
         assert.deepEqual(ended.buttons, ['newcase'], `${where}: ended`);
-        const line = ended.questions.find((l) => l.includes('right at the first check'));
-        const said = /your answers to ([0-9]+) of the ([0-9]+) questions; ([0-9]+) (was|were) right/
-            .exec(line);
-        assert.ok(said, `${where}: ${line}`);
-        assert.deepEqual(said.slice(1, 4), ['2', `${steps}`, '1'], `${where}: the screen`);
+        assert.deepEqual(ended.questions.slice(-3).map((l) => l.trim()),
+            ['Right at the first check: 1.', 'Not right: 2.',
+                `Not answered: ${named(questionsFrom(3, steps))}.`], `${where}: the screen`);
         const {core} = (await held(page)).cmi;
         assert.deepEqual([core.lesson_status, core.score.raw, core.score.min, core.score.max],
-            ['completed', `${Math.round(100 * Number(said[3]) / Number(said[2]))}`, '0', '100'],
-            `${where}: as the screen says`);
+            ['completed', `${Math.round(100 / steps)}`, '0', '100'],
+            `${where}: as the screen says, one of them right`);
         await leave(page);
         await keptToTheStandard(page, where);
         await page.close();

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Orca, the screen reader, listening to an exercise's page in a real browser on a private
 # desktop, the page driven by keys alone as a person listening would: at load Orca must say the
-# opening, the answer box and a verdict, the question an early "end" asks, and after each step's
+# opening, the answer box and a verdict, the question an early "end" asks, the score a right
+# answer makes and a question seen without a check, each once, and the progress where the
+# student goes to it, and after each step's
 # key its lines, and those of "end", every line in the page's order and none missing. What Orca says is written to a file
 # by the desktop test's speech server; what it ought to say comes from casesheet, for the case
 # that the address names.
@@ -132,8 +134,45 @@ for ((k = 1; k <= steps; k++)); do
         key shift+Tab
         sr_wait_said "Shift+Tab back to See answer 1" "See answer 1"
     fi
+    if ((k == 2)); then
+        # A right answer: its verdict, then the score it makes, heard once; the progress itself
+        # is read where the student goes to it, before the questions.
+        mapfile -t right < <("$node" "$model" right "$casesheet" 2 "$name" --case "$case" --accepted)
+        ((${#right[@]} > 0)) || xd_fail "casesheet gives no right answer to question 2"
+        for answer in "${right[@]}"; do
+            key Tab
+            xdotool type --delay 20 "$answer"
+        done
+        key Return
+        score="Score so far: 1 of $steps"
+        sr_wait_said "a right answer to question 2" "$score"
+        sr_wait_quiet
+        (($(sr_said_since_mark | grep -cF "$score") == 1)) ||
+            sr_fail_check "the score heard once" sr_has_said "$score"
+        for _ in "${right[@]}"; do
+            key shift+Tab
+        done
+        sr_wait_said "Shift+Tab back to See answer 2" "See answer 2"
+        # Over the two panes.
+        key shift+Tab
+        key shift+Tab
+        key shift+Tab
+        sr_wait_said "Shift+Tab to the progress" "$score"
+        key Tab
+        key Tab
+        key Tab
+        sr_wait_said "Tab back to See answer 2" "See answer 2"
+    fi
     key Return
     section_said "See answer $k" "answer $k"
+    if ((k == 3 && k < steps)); then
+        # Seen without a check: the panel's change, once, after the answer.
+        seen="Question 3: Seen without a check."
+        sr_wait_said "See answer 3 unchecked" "$seen"
+        sr_wait_quiet
+        (($(sr_said_since_mark | grep -cF "$seen") == 1)) ||
+            sr_fail_check "the change heard once" sr_has_said "$seen"
+    fi
     if ((k < steps)); then
         key space
         section_said "Hide answer $k" "next $k"

@@ -1142,9 +1142,11 @@ void ExerciseWindowTest::theSummaryEndsTheQuestions()
     }
     run.click(QStringLiteral("seeanswer%1").arg(steps));
 
-    const QString summary = QStringLiteral(
-        "You checked your answer to 1 of the 8 questions; it was right at the first check.");
-    const QStringList ending{QString(), QStringLiteral("    ") + summary};
+    const QString right = QStringLiteral("Right at the first check: 1.");
+    const QString seen = QStringLiteral("Seen without a check: 2, 3, 4, 5, 6, 7 and 8.");
+    const QString summary = right + QLatin1Char(' ') + seen;
+    const QStringList ending{QString(), QStringLiteral("    ") + right,
+                             QStringLiteral("    ") + seen};
     QCOMPARE(shownLines(*run.pane("questionpane")), run.questionsUpTo(steps) + ending);
     QTRY_VERIFY(
         run.pane("answerpane")->announcement()->lines().endsWith(QLatin1Char('\n') + summary));

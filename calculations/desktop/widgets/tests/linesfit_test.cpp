@@ -251,8 +251,10 @@ void LinesFitTest::answerTextsFitTheirPlaces()
                 }
             }
         }
-        // Every count of questions checked, and of them right at the first check: the counts, not
-        // the case, make the line, so one case will do.
+        // Every count of questions checked, and of them right at the first check: a sentence of
+        // the summary a line, each naming one kind of question, and the longest names them all
+        // (every question right, or all but the first still to answer); the questions, not the
+        // case, make the lines, so one case will do.
         const int steps = s->stepCount();
         for (int checked = 1; checked <= steps && widestSummary == 0; ++checked)
             for (int right = 0; right <= checked; ++right) {
@@ -260,8 +262,8 @@ void LinesFitTest::answerTextsFitTheirPlaces()
                 for (int k = 1; k <= checked; ++k)
                     for (int box = 1; box <= checks.resultCount(k); ++box)
                         checks.check(k, box, k <= right ? checks.result(k, box).shown : "0");
-                summaryWidths.push_back(
-                    fm.horizontalAdvance(QString::fromStdString(checks.summary())));
+                for (const std::string& sentence : checks.summarySentences())
+                    summaryWidths.push_back(fm.horizontalAdvance(QString::fromStdString(sentence)));
             }
         if (!summaryWidths.empty())
             widestSummary = *std::max_element(summaryWidths.begin(), summaryWidths.end());
