@@ -534,7 +534,8 @@ test('a reload keeps every first check: the boxes show the latest answers, and t
         const rest = Array.from({length: steps - 2}, (_, i) => `${i + 3}`);
         assert.deepEqual(squeezed(questions.slice(-3)), ['Right at the first check: 2.',
             'Not right: 1.',
-            `Seen without a check: ${rest.slice(0, -1).join(', ')} and ${rest[rest.length - 1]}.`],
+            `Seen without a check: ${rest.length === 1 ? rest[0]
+                : `${rest.slice(0, -1).join(', ')} and ${rest[rest.length - 1]}`}.`],
         exercise);
         await page.close();
     }
