@@ -128,6 +128,9 @@ std::string acceptedRange(const ExpectedResult& expected);
 // marking allows from earlier answers.
 PrintLines acceptedLines(const std::vector<ExpectedResult>& results);
 
+// What marking works out once of a result, whatever the answer; marking.cpp's own.
+struct ResultValues;
+
 // What a student checked in one case, question by question. Only the first answer to each box
 // that could be read counts for the score; the student may try again until the worked answer is
 // seen, and from then on the question's boxes take no more answers.
@@ -166,9 +169,8 @@ public:
 private:
     struct Box {
         ExpectedResult expected;
+        std::shared_ptr<const ResultValues> known;
         std::optional<bool> firstRight;
-        // The latest answer that could be read, for follow-through at later boxes.
-        std::optional<double> latest;
     };
     struct Step {
         std::vector<Box> boxes;
@@ -179,4 +181,6 @@ private:
     const Step& step(int k) const;
 
     std::vector<Step> steps_;
+    // The latest answer to each box that could be read, for follow-through at later boxes.
+    EarlierAnswers latest_;
 };
