@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <set>
@@ -291,11 +293,45 @@ struct Bounds {
     }
 };
 
+// Questions, as the bits of one whole number, question k the bit k - 1: what a value is worked
+// from is gathered at every step of every working, where a set would be made and copied.
+class Questions
+{
+public:
+    Questions() = default;
+    // Question k alone; k from 1 to 64.
+    explicit Questions(int k)
+    {
+        if (k < 1 || k > 64)
+            throw std::invalid_argument("no more than 64 questions are followed through");
+        bits_ = std::uint64_t(1) << (k - 1);
+    }
+
+    Questions with(Questions other) const { return Questions(bits_ | other.bits_); }
+    bool empty() const { return bits_ == 0; }
+    std::size_t size() const { return static_cast<std::size_t>(std::popcount(bits_)); }
+    // The latest question; none when empty.
+    int last() const { return std::bit_width(bits_); }
+    std::set<int> set() const
+    {
+        std::set<int> out;
+        for (int k = 1; k <= 64; ++k)
+            if ((bits_ >> (k - 1)) & 1)
+                out.insert(k);
+        return out;
+    }
+
+private:
+    explicit Questions(std::uint64_t bits) : bits_(bits) {}
+
+    std::uint64_t bits_ = 0;
+};
+
 // A value a careful student may reach, and the questions whose answers, the student's own, it was
 // worked from: none for the data and the worked answers.
 struct Candidate {
     double value = 0;
-    std::set<int> from{};
+    Questions from{};
 };
 
 } // namespace
@@ -328,7 +364,11 @@ struct ResultValues {
 namespace
 {
 
-std::vector<Candidate> candidatesOf(const ResultValues& r, const EarlierAnswers* answers);
+// The values of each result reached at one check, with the student's answers as they are then.
+using WorkedOut = std::map<const ResultValues*, std::vector<Candidate>>;
+
+const std::vector<Candidate>& candidatesOf(const ResultValues& r, const EarlierAnswers* answers,
+                                           WorkedOut& worked);
 
 // An earlier answer far from every value a careful student reaches there is a guess or another
 // calculation, not a slip to carry forward.
@@ -342,35 +382,34 @@ bool plausible(double answer, const std::vector<Candidate>& values)
            });
 }
 
-std::vector<Candidate> inputValues(const ResultValues::In& in, const EarlierAnswers* answers)
+std::vector<Candidate> inputValues(const ResultValues::In& in, const EarlierAnswers* answers,
+                                   WorkedOut& worked)
 {
     if (!in.result)
         return {{in.shown, {}}, {in.exact, {}}};
-    std::vector<Candidate> values = candidatesOf(*in.result, answers);
+    std::vector<Candidate> values = candidatesOf(*in.result, answers, worked);
     if (answers && in.step > 0) {
         const auto own = answers->find({in.step, in.box});
         if (own != answers->end() && plausible(own->second, values))
-            values.push_back({own->second, {in.step}});
+            values.push_back({own->second, Questions(in.step)});
     }
     return values;
 }
 
 // One value for each value of the first input, times each of the second, and so on.
 void evaluate(const ResultValues::Way& w, const std::vector<std::vector<Candidate>>& values,
-              std::vector<double>& picked, std::set<int> from, std::vector<Candidate>& out)
+              std::vector<double>& picked, Questions from, std::vector<Candidate>& out)
 {
     const std::size_t i = picked.size();
     if (i == values.size()) {
         const double v = w.formula(picked);
         if (std::isfinite(v))
-            out.push_back({v, std::move(from)});
+            out.push_back({v, from});
         return;
     }
     for (const Candidate& c : values[i]) {
-        std::set<int> both = from;
-        both.insert(c.from.begin(), c.from.end());
         picked.push_back(c.value);
-        evaluate(w, values, picked, std::move(both), out);
+        evaluate(w, values, picked, from.with(c.from), out);
         picked.pop_back();
     }
 }
@@ -381,7 +420,7 @@ bool namedBefore(const Candidate& a, const Candidate& b)
 {
     if (a.from.size() != b.from.size())
         return a.from.size() < b.from.size();
-    return !a.from.empty() && *a.from.rbegin() > *b.from.rbegin();
+    return !a.from.empty() && a.from.last() > b.from.last();
 }
 
 // Sorted by value, each value once, with the way to it that a verdict names.
@@ -396,13 +435,14 @@ void settle(std::vector<Candidate>& values)
         values.end());
 }
 
-std::vector<Candidate> workedOut(const ResultValues& r, const EarlierAnswers* answers)
+std::vector<Candidate> workedOut(const ResultValues& r, const EarlierAnswers* answers,
+                                 WorkedOut& worked)
 {
     std::vector<Candidate> out{{r.shown, {}}, {r.exact, {}}};
     for (const ResultValues::Way& w : r.workings) {
         std::vector<std::vector<Candidate>> values;
         for (const ResultValues::In& in : w.inputs)
-            values.push_back(inputValues(in, answers));
+            values.push_back(inputValues(in, answers, worked));
         std::vector<double> picked;
         evaluate(w, values, picked, {}, out);
     }
@@ -411,14 +451,20 @@ std::vector<Candidate> workedOut(const ResultValues& r, const EarlierAnswers* an
 }
 
 // Where none of the student's answers is one the result may follow through from, its values are
-// the careful ones alone.
-std::vector<Candidate> candidatesOf(const ResultValues& r, const EarlierAnswers* answers)
+// the careful ones alone. A result that several ways take is worked out once.
+const std::vector<Candidate>& candidatesOf(const ResultValues& r, const EarlierAnswers* answers,
+                                           WorkedOut& worked)
 {
     const bool followsAny = answers && std::any_of(r.earlierBoxes.begin(), r.earlierBoxes.end(),
                                                    [&](const std::pair<int, int>& box) {
                                                        return answers->contains(box);
                                                    });
-    return followsAny ? workedOut(r, answers) : r.careful;
+    if (!followsAny)
+        return r.careful;
+    const auto [at, fresh] = worked.try_emplace(&r);
+    if (fresh)
+        at->second = workedOut(r, answers, worked);
+    return at->second;
 }
 
 // The same bits: a value of 0 and one of -0 may work out apart.
@@ -500,7 +546,8 @@ std::shared_ptr<const ResultValues> resultValues(const ExpectedResult& r, BuiltV
         }
         values->workings.push_back(std::move(way));
     }
-    values->careful = workedOut(*values, nullptr);
+    WorkedOut none;
+    values->careful = workedOut(*values, nullptr, none);
     return values;
 }
 
@@ -510,10 +557,15 @@ std::shared_ptr<const ResultValues> resultValues(const ExpectedResult& r)
     return resultValues(r, built);
 }
 
+Bounds band(double v, double halfUnit)
+{
+    const double width = std::max(0.02 * std::fabs(v), halfUnit);
+    return {v - width, v + width};
+}
+
 Bounds band(double v, const ExpectedResult& expected)
 {
-    const double width = std::max(0.02 * std::fabs(v), halfUnit(expected));
-    return {v - width, v + width};
+    return band(v, halfUnit(expected));
 }
 
 // The candidate that x agrees with, the one with the fewest of the student's answers behind it.
@@ -521,8 +573,9 @@ const Candidate* agreeing(double x, const std::vector<Candidate>& values,
                           const ExpectedResult& expected)
 {
     const Candidate* best = nullptr;
+    const double half = halfUnit(expected);
     for (const Candidate& c : values)
-        if (band(c.value, expected).hold(x) && (!best || namedBefore(c, *best)))
+        if (band(c.value, half).hold(x) && (!best || namedBefore(c, *best)))
             best = &c;
     return best;
 }
@@ -587,6 +640,11 @@ std::string questionList(const std::set<int>& steps)
         ++i;
     }
     return out;
+}
+
+std::string questionList(Questions steps)
+{
+    return questionList(steps.set());
 }
 
 // The sign a student may put before a number: a hyphen, the minus sign or a plus.
@@ -785,6 +843,7 @@ Marked mark(std::string_view answer, const ExpectedResult& expected, const Resul
     const std::vector<Candidate>& careful = known.careful;
     // Worked out only where no careful value agrees, as most right answers do.
     std::optional<std::vector<Candidate>> followed;
+    WorkedOut worked;
     const auto inUnit = [&](double v, Unit u) {
         return expected.units.empty() ? v : inAskedUnit(v, u, expected);
     };
@@ -792,7 +851,7 @@ Marked mark(std::string_view answer, const ExpectedResult& expected, const Resul
         if (agreeing(x, careful, expected))
             return Verdict{Verdict::Kind::Right, "Right"};
         if (!followed)
-            followed = answers ? candidatesOf(known, answers) : std::vector<Candidate>{};
+            followed = answers ? candidatesOf(known, answers, worked) : std::vector<Candidate>{};
         if (const Candidate* c = agreeing(x, *followed, expected))
             return Verdict{Verdict::Kind::Right,
                            "Right, from your " +
