@@ -17,12 +17,10 @@ namespace
 {
 
 // numberText's number without the blank before and after it; a minus sign stays.
-std::string withoutBlanks(std::string shown)
+std::string withoutBlanks(const std::string& shown)
 {
-    shown.pop_back();
-    if (shown.front() == ' ')
-        shown.erase(0, 1);
-    return shown;
+    const std::size_t first = shown.front() == ' ' ? 1 : 0;
+    return shown.substr(first, shown.size() - 1 - first);
 }
 
 struct UnitSpelling {
@@ -945,9 +943,22 @@ Input earlier(int step, int box, const std::vector<ExpectedResult>& results)
                 results.at(static_cast<std::size_t>(box - 1)))};
 }
 
+Input earlier(int step, int box, std::vector<ExpectedResult>&& results)
+{
+    return {.step = step,
+            .box = box,
+            .result = std::make_shared<const ExpectedResult>(
+                std::move(results.at(static_cast<std::size_t>(box - 1))))};
+}
+
 Input onTheWay(const ExpectedResult& value)
 {
     return {.step = 0, .result = std::make_shared<const ExpectedResult>(value)};
+}
+
+Input onTheWay(ExpectedResult&& value)
+{
+    return {.step = 0, .result = std::make_shared<const ExpectedResult>(std::move(value))};
 }
 
 Verdict markAnswer(std::string_view answer, const ExpectedResult& expected)

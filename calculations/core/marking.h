@@ -37,11 +37,13 @@ struct Input {
 // A datum printed by numberText: the printed decimal, read back, beside the value itself.
 Input datum(float value);
 Input datum(double value);
-// Box box (from 1) of the results of question step.
+// Box box (from 1) of the results of question step; results made for it are moved, not copied.
 Input earlier(int step, int box, const std::vector<ExpectedResult>& results);
+Input earlier(int step, int box, std::vector<ExpectedResult>&& results);
 // A number that a worked answer reaches on the way and shows, which no box asks for: worked out
 // as a result is, from the data and earlier results, but never the student's own.
 Input onTheWay(const ExpectedResult& value);
+Input onTheWay(ExpectedResult&& value);
 
 // One way to work a result out: the question's own arithmetic over its inputs, in the units the
 // inputs' questions ask for. A question that fairly admits two answers has two workings.
