@@ -19,8 +19,7 @@ int markAnswers(const Exercise& exercise, const std::string& file,
     }
     // The reader stops just past this size, which a class's answers are far under.
     if (text.size() > largestClassList) {
-        err << "casesheet: " << named << ": they are larger than " << (largestClassList >> 20)
-            << " MiB; give a class's answers, a student a row\n";
+        err << "casesheet: " << answersTooLarge(named) << "\n";
         return 2;
     }
     const MarkedSheet marked = markAnswerSheet(text, exercise.makeScript, classList);

@@ -566,6 +566,12 @@ std::vector<AnswerColumn> answerColumns(const std::vector<int>& answerBoxCounts)
     return columns;
 }
 
+std::string answersTooLarge(std::string_view named)
+{
+    return std::string(named) + ": they are larger than " + std::to_string(largestClassList >> 20) +
+           " MiB; give a class's answers, a student a row";
+}
+
 MarkedSheet markAnswerSheet(std::string_view bytes, const ScriptMaker& makeScript,
                             const std::vector<ClassMember>* classList)
 {

@@ -69,3 +69,7 @@ struct MarkedSheet {
 // stays as it is.
 MarkedSheet markAnswerSheet(std::string_view bytes, const ScriptMaker& makeScript,
                             const std::vector<ClassMember>* classList = nullptr);
+
+// Why a class's answers of more than largestClassList bytes are refused, after the name a face
+// gives them ("the answers 'class.csv'"), in casesheet's words and the teacher's page's alike.
+std::string answersTooLarge(std::string_view named);

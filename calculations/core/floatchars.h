@@ -22,4 +22,22 @@ std::from_chars_result from_chars(const char* first, const char* last, double& v
                                   std::chars_format format);
 #endif
 
+// Exact and quick ways to the standard's results for the short numbers that the system writes and
+// reads most, which the WebAssembly build takes before its C library, whose conversions work in
+// long doubles that it computes in software. Each gives exactly what the standard's conversion
+// gives, or false where it could not be sure of that, and then leaves value and the characters as
+// they were.
+
+// [first, last) whole as general from_chars reads it, where it is a plain decimal (a minus sign or
+// none, digits, and a point with digits or none) whose digits make a whole number up to 2^53 with
+// at most 22 of them after the point: the value is then the quotient of two doubles that hold
+// the digits and the power of ten exactly, which division rounds correctly.
+bool readShortDecimal(const char* first, const char* last, double& value);
+
+// value into [first, last) as to_chars with std::chars_format::scientific and precision writes
+// it, where its digits come out of 128-bit whole numbers exactly: a precision up to 16 and a value
+// neither huge nor tiny (from about 1e-11 to 1e27, more at some precisions). end is then past the
+// last character.
+bool writeShortScientific(char* first, char* last, double value, int precision, char*& end);
+
 } // namespace floatchars

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <set>
 #include <stdexcept>
@@ -14,12 +17,10 @@ namespace
 {
 
 // numberText's number without the blank before and after it; a minus sign stays.
-std::string withoutBlanks(std::string shown)
+std::string withoutBlanks(const std::string& shown)
 {
-    shown.pop_back();
-    if (shown.front() == ' ')
-        shown.erase(0, 1);
-    return shown;
+    const std::size_t first = shown.front() == ' ' ? 1 : 0;
+    return shown.substr(first, shown.size() - 1 - first);
 }
 
 struct UnitSpelling {
@@ -328,14 +329,82 @@ struct Bounds {
     }
 };
 
+// Questions, as the bits of one whole number, question k the bit k - 1: what a value is worked
+// from is gathered at every step of every working, where a set would be made and copied.
+class Questions
+{
+public:
+    Questions() = default;
+    // Question k alone; k from 1 to 64.
+    explicit Questions(int k)
+    {
+        if (k < 1 || k > 64)
+            throw std::invalid_argument("no more than 64 questions are followed through");
+        bits_ = std::uint64_t(1) << (k - 1);
+    }
+
+    Questions with(Questions other) const { return Questions(bits_ | other.bits_); }
+    bool empty() const { return bits_ == 0; }
+    std::size_t size() const { return static_cast<std::size_t>(std::popcount(bits_)); }
+    // The latest question; none when empty.
+    int last() const { return std::bit_width(bits_); }
+    std::set<int> set() const
+    {
+        std::set<int> out;
+        for (int k = 1; k <= 64; ++k)
+            if ((bits_ >> (k - 1)) & 1)
+                out.insert(k);
+        return out;
+    }
+
+private:
+    explicit Questions(std::uint64_t bits) : bits_(bits) {}
+
+    std::uint64_t bits_ = 0;
+};
+
 // A value a careful student may reach, and the questions whose answers, the student's own, it was
 // worked from: none for the data and the worked answers.
 struct Candidate {
     double value = 0;
-    std::set<int> from{};
+    Questions from{};
 };
 
-std::vector<Candidate> candidatesOf(const ExpectedResult& r, const EarlierAnswers* answers);
+} // namespace
+
+// A result's values that no answer changes, worked out once for a case rather than at every
+// check, with those of each earlier result and number on the way that it is worked from.
+struct ResultValues {
+    // An Input, with its earlier result's own values in place of the result.
+    struct In {
+        double shown = 0;
+        double exact = 0;
+        int step = 0;
+        int box = 1;
+        std::shared_ptr<const ResultValues> result{};
+    };
+    struct Way {
+        double (*formula)(const std::vector<double>& inputs) = nullptr;
+        std::vector<In> inputs{};
+    };
+
+    double shown = 0; // the worked answer's number, read
+    double exact = 0;
+    std::vector<Way> workings{};
+    // The boxes (question, box) whose answers it may follow through from, on any way to it.
+    std::vector<std::pair<int, int>> earlierBoxes{};
+    // The values a careful student reaches, without the student's own answers; settled.
+    std::vector<Candidate> careful{};
+};
+
+namespace
+{
+
+// The values of each result reached at one check, with the student's answers as they are then.
+using WorkedOut = std::map<const ResultValues*, std::vector<Candidate>>;
+
+const std::vector<Candidate>& candidatesOf(const ResultValues& r, const EarlierAnswers* answers,
+                                           WorkedOut& worked);
 
 // An earlier answer far from every value a careful student reaches there is a guess or another
 // calculation, not a slip to carry forward.
@@ -349,35 +418,34 @@ bool plausible(double answer, const std::vector<Candidate>& values)
            });
 }
 
-std::vector<Candidate> inputValues(const Input& in, const EarlierAnswers* answers)
+std::vector<Candidate> inputValues(const ResultValues::In& in, const EarlierAnswers* answers,
+                                   WorkedOut& worked)
 {
     if (!in.result)
         return {{in.shown, {}}, {in.exact, {}}};
-    std::vector<Candidate> values = candidatesOf(*in.result, answers);
+    std::vector<Candidate> values = candidatesOf(*in.result, answers, worked);
     if (answers && in.step > 0) {
         const auto own = answers->find({in.step, in.box});
         if (own != answers->end() && plausible(own->second, values))
-            values.push_back({own->second, {in.step}});
+            values.push_back({own->second, Questions(in.step)});
     }
     return values;
 }
 
 // One value for each value of the first input, times each of the second, and so on.
-void evaluate(const Working& w, const std::vector<std::vector<Candidate>>& values,
-              std::vector<double>& picked, std::set<int> from, std::vector<Candidate>& out)
+void evaluate(const ResultValues::Way& w, const std::vector<std::vector<Candidate>>& values,
+              std::vector<double>& picked, Questions from, std::vector<Candidate>& out)
 {
     const std::size_t i = picked.size();
     if (i == values.size()) {
         const double v = w.formula(picked);
         if (std::isfinite(v))
-            out.push_back({v, std::move(from)});
+            out.push_back({v, from});
         return;
     }
     for (const Candidate& c : values[i]) {
-        std::set<int> both = from;
-        both.insert(c.from.begin(), c.from.end());
         picked.push_back(c.value);
-        evaluate(w, values, picked, std::move(both), out);
+        evaluate(w, values, picked, from.with(c.from), out);
         picked.pop_back();
     }
 }
@@ -388,7 +456,7 @@ bool namedBefore(const Candidate& a, const Candidate& b)
 {
     if (a.from.size() != b.from.size())
         return a.from.size() < b.from.size();
-    return !a.from.empty() && *a.from.rbegin() > *b.from.rbegin();
+    return !a.from.empty() && a.from.last() > b.from.last();
 }
 
 // Sorted by value, each value once, with the way to it that a verdict names.
@@ -403,13 +471,14 @@ void settle(std::vector<Candidate>& values)
         values.end());
 }
 
-std::vector<Candidate> candidatesOf(const ExpectedResult& r, const EarlierAnswers* answers)
+std::vector<Candidate> workedOut(const ResultValues& r, const EarlierAnswers* answers,
+                                 WorkedOut& worked)
 {
-    std::vector<Candidate> out{{shownValue(r), {}}, {r.exact, {}}};
-    for (const Working& w : r.workings) {
+    std::vector<Candidate> out{{r.shown, {}}, {r.exact, {}}};
+    for (const ResultValues::Way& w : r.workings) {
         std::vector<std::vector<Candidate>> values;
-        for (const Input& in : w.inputs)
-            values.push_back(inputValues(in, answers));
+        for (const ResultValues::In& in : w.inputs)
+            values.push_back(inputValues(in, answers, worked));
         std::vector<double> picked;
         evaluate(w, values, picked, {}, out);
     }
@@ -417,10 +486,122 @@ std::vector<Candidate> candidatesOf(const ExpectedResult& r, const EarlierAnswer
     return out;
 }
 
+// Where none of the student's answers is one the result may follow through from, its values are
+// the careful ones alone. A result that several ways take is worked out once.
+const std::vector<Candidate>& candidatesOf(const ResultValues& r, const EarlierAnswers* answers,
+                                           WorkedOut& worked)
+{
+    const bool followsAny = answers && std::any_of(r.earlierBoxes.begin(), r.earlierBoxes.end(),
+                                                   [&](const std::pair<int, int>& box) {
+                                                       return answers->contains(box);
+                                                   });
+    if (!followsAny)
+        return r.careful;
+    const auto [at, fresh] = worked.try_emplace(&r);
+    if (fresh)
+        at->second = workedOut(r, answers, worked);
+    return at->second;
+}
+
+// The same bits: a value of 0 and one of -0 may work out apart.
+bool sameNumber(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Two results that give the same values whatever the student answers: the same number shown,
+// the same exact value, and the same ways to it over the same inputs. An exercise works an
+// earlier result out again for each later one that takes it; this finds it the same.
+bool sameValues(const ExpectedResult& a, const ExpectedResult& b)
+{
+    if (&a == &b)
+        return true;
+    if (a.shown != b.shown || !sameNumber(a.exact, b.exact) ||
+        a.workings.size() != b.workings.size())
+        return false;
+    for (std::size_t i = 0; i < a.workings.size(); ++i) {
+        const Working& wa = a.workings[i];
+        const Working& wb = b.workings[i];
+        if (wa.formula != wb.formula || wa.inputs.size() != wb.inputs.size())
+            return false;
+        for (std::size_t j = 0; j < wa.inputs.size(); ++j) {
+            const Input& ia = wa.inputs[j];
+            const Input& ib = wb.inputs[j];
+            if (!sameNumber(ia.shown, ib.shown) || !sameNumber(ia.exact, ib.exact) ||
+                ia.step != ib.step || ia.box != ib.box || !ia.result != !ib.result ||
+                (ia.result && !sameValues(*ia.result, *ib.result)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The values built so far for a case, so that each is built once: by the address of a result
+// that several ways take, and by the box of each question already built, whose result a later
+// one's earlier input is a copy of.
+struct BuiltValues {
+    std::map<const ExpectedResult*, std::shared_ptr<const ResultValues>> byAddress;
+    std::map<std::pair<int, int>,
+             std::pair<const ExpectedResult*, std::shared_ptr<const ResultValues>>>
+        byBox;
+};
+
+std::shared_ptr<const ResultValues> resultValues(const ExpectedResult& r, BuiltValues& built);
+
+std::shared_ptr<const ResultValues> inputValues(const Input& in, BuiltValues& built)
+{
+    std::shared_ptr<const ResultValues>& known = built.byAddress[in.result.get()];
+    if (known)
+        return known;
+    const auto box = built.byBox.find({in.step, in.box});
+    if (in.step > 0 && box != built.byBox.end() && sameValues(*in.result, *box->second.first))
+        known = box->second.second;
+    else
+        known = resultValues(*in.result, built);
+    return known;
+}
+
+std::shared_ptr<const ResultValues> resultValues(const ExpectedResult& r, BuiltValues& built)
+{
+    auto values = std::make_shared<ResultValues>();
+    values->shown = shownValue(r);
+    values->exact = r.exact;
+    for (const Working& w : r.workings) {
+        ResultValues::Way way{w.formula, {}};
+        for (const Input& in : w.inputs) {
+            ResultValues::In input{in.shown, in.exact, in.step, in.box, nullptr};
+            if (in.result) {
+                const std::shared_ptr<const ResultValues> known = inputValues(in, built);
+                input.result = known;
+                if (in.step > 0)
+                    values->earlierBoxes.push_back({in.step, in.box});
+                values->earlierBoxes.insert(values->earlierBoxes.end(), known->earlierBoxes.begin(),
+                                            known->earlierBoxes.end());
+            }
+            way.inputs.push_back(std::move(input));
+        }
+        values->workings.push_back(std::move(way));
+    }
+    WorkedOut none;
+    values->careful = workedOut(*values, nullptr, none);
+    return values;
+}
+
+std::shared_ptr<const ResultValues> resultValues(const ExpectedResult& r)
+{
+    BuiltValues built;
+    return resultValues(r, built);
+}
+
+Bounds band(double v, double halfUnit)
+{
+    const double width = std::max(0.02 * std::fabs(v), halfUnit);
+    return {v - width, v + width};
+}
+
 Bounds band(double v, const ExpectedResult& expected)
 {
-    const double width = std::max(0.02 * std::fabs(v), halfUnit(expected));
-    return {v - width, v + width};
+    return band(v, halfUnit(expected));
 }
 
 // The candidate that x agrees with, the one with the fewest of the student's answers behind it.
@@ -428,8 +609,9 @@ const Candidate* agreeing(double x, const std::vector<Candidate>& values,
                           const ExpectedResult& expected)
 {
     const Candidate* best = nullptr;
+    const double half = halfUnit(expected);
     for (const Candidate& c : values)
-        if (band(c.value, expected).hold(x) && (!best || namedBefore(c, *best)))
+        if (band(c.value, half).hold(x) && (!best || namedBefore(c, *best)))
             best = &c;
     return best;
 }
@@ -438,7 +620,8 @@ const Candidate* agreeing(double x, const std::vector<Candidate>& values,
 std::vector<Bounds> acceptedBounds(const ExpectedResult& expected)
 {
     std::vector<Bounds> ranges;
-    for (const Candidate& c : candidatesOf(expected, nullptr))
+    const std::shared_ptr<const ResultValues> known = resultValues(expected);
+    for (const Candidate& c : known->careful)
         ranges.push_back(band(c.value, expected));
     std::sort(ranges.begin(), ranges.end(),
               [](const Bounds& a, const Bounds& b) { return a.low < b.low; });
@@ -495,6 +678,11 @@ std::string questionList(const std::set<int>& steps)
         ++i;
     }
     return out;
+}
+
+std::string questionList(Questions steps)
+{
+    return questionList(steps.set());
 }
 
 // The sign a student may put before a number: a hyphen, the minus sign or a plus.
@@ -645,8 +833,8 @@ struct Marked {
     std::optional<double> value;
 };
 
-Marked mark(std::string_view answer, const ExpectedResult& expected, const EarlierAnswers* answers,
-            DecimalMark decimalMark = DecimalMark::PointOrComma)
+Marked mark(std::string_view answer, const ExpectedResult& expected, const ResultValues& known,
+            const EarlierAnswers* answers, DecimalMark decimalMark = DecimalMark::PointOrComma)
 {
     std::string_view given = trimmed(answer);
     if (given.empty())
@@ -691,16 +879,19 @@ Marked mark(std::string_view answer, const ExpectedResult& expected, const Earli
     if (values.empty())
         return notANumber();
 
-    const std::vector<Candidate> careful = candidatesOf(expected, nullptr);
-    const std::vector<Candidate> followed =
-        answers ? candidatesOf(expected, answers) : std::vector<Candidate>{};
+    const std::vector<Candidate>& careful = known.careful;
+    // Worked out only where no careful value agrees, as most right answers do.
+    std::optional<std::vector<Candidate>> followed;
+    WorkedOut worked;
     const auto inUnit = [&](double v, Unit u) {
         return expected.units.empty() ? v : inAskedUnit(v, u, expected);
     };
     const auto rightFrom = [&](double x) -> std::optional<Verdict> {
         if (agreeing(x, careful, expected))
             return Verdict{Verdict::Kind::Right, "Right"};
-        if (const Candidate* c = agreeing(x, followed, expected))
+        if (!followed)
+            followed = answers ? candidatesOf(known, answers, worked) : std::vector<Candidate>{};
+        if (const Candidate* c = agreeing(x, *followed, expected))
             return Verdict{Verdict::Kind::Right,
                            "Right, from your " +
                                std::string(c->from.size() == 1 ? "answer" : "answers") + " to " +
@@ -812,20 +1003,33 @@ Input earlier(int step, int box, const std::vector<ExpectedResult>& results)
                 results.at(static_cast<std::size_t>(box - 1)))};
 }
 
+Input earlier(int step, int box, std::vector<ExpectedResult>&& results)
+{
+    return {.step = step,
+            .box = box,
+            .result = std::make_shared<const ExpectedResult>(
+                std::move(results.at(static_cast<std::size_t>(box - 1))))};
+}
+
 Input onTheWay(const ExpectedResult& value)
 {
     return {.step = 0, .result = std::make_shared<const ExpectedResult>(value)};
 }
 
+Input onTheWay(ExpectedResult&& value)
+{
+    return {.step = 0, .result = std::make_shared<const ExpectedResult>(std::move(value))};
+}
+
 Verdict markAnswer(std::string_view answer, const ExpectedResult& expected)
 {
-    return mark(answer, expected, nullptr).verdict;
+    return mark(answer, expected, *resultValues(expected), nullptr).verdict;
 }
 
 Verdict markAnswer(std::string_view answer, const ExpectedResult& expected,
                    const EarlierAnswers& earlierAnswers)
 {
-    return mark(answer, expected, &earlierAnswers).verdict;
+    return mark(answer, expected, *resultValues(expected), &earlierAnswers).verdict;
 }
 
 std::string acceptedRange(const ExpectedResult& expected)
@@ -885,12 +1089,20 @@ CaseChecks::CaseChecks(std::vector<std::vector<ExpectedResult>> results)
 {
     for (std::vector<ExpectedResult>& step : results) {
         Step s;
-        for (ExpectedResult& r : step) {
-            shownValue(r); // a worked answer's number that is no number shows here, not at a check
-            s.boxes.push_back({std::move(r), std::nullopt, std::nullopt});
-        }
+        for (ExpectedResult& r : step)
+            s.boxes.push_back({std::move(r), nullptr, std::nullopt});
         steps_.push_back(std::move(s));
     }
+    // Question by question, so that a later result finds the earlier ones it takes built. A
+    // worked answer's number that is no number shows here, not at a check.
+    BuiltValues built;
+    for (std::size_t k = 0; k < steps_.size(); ++k)
+        for (std::size_t b = 0; b < steps_[k].boxes.size(); ++b) {
+            Box& box = steps_[k].boxes[b];
+            box.known = resultValues(box.expected, built);
+            built.byBox[{static_cast<int>(k) + 1, static_cast<int>(b) + 1}] = {&box.expected,
+                                                                               box.known};
+        }
 }
 
 CaseChecks::Step& CaseChecks::step(int k)
@@ -931,19 +1143,14 @@ std::optional<Verdict> CaseChecks::check(int k, int box, std::string_view answer
     const ExpectedResult& expected = result(k, box);
     if (!takesAnswers(k))
         return std::nullopt;
-    EarlierAnswers answers;
-    for (std::size_t i = 0; i < steps_.size(); ++i)
-        for (std::size_t b = 0; b < steps_[i].boxes.size(); ++b)
-            if (const std::optional<double>& latest = steps_[i].boxes[b].latest)
-                answers[{static_cast<int>(i) + 1, static_cast<int>(b) + 1}] = *latest;
-    Marked marked = mark(answer, expected, &answers, decimalMark);
     Box& checked = step(k).boxes[static_cast<std::size_t>(box - 1)];
+    Marked marked = mark(answer, expected, *checked.known, &latest_, decimalMark);
     const Verdict::Kind kind = marked.verdict.kind;
     if (!checked.firstRight && kind != Verdict::Kind::CannotRead &&
         kind != Verdict::Kind::Unanswered)
         checked.firstRight = kind == Verdict::Kind::Right || kind == Verdict::Kind::RightBut;
     if (marked.value)
-        checked.latest = marked.value;
+        latest_[{k, box}] = *marked.value;
     return marked.verdict;
 }
 

@@ -40,11 +40,13 @@ struct Input {
 // A datum printed by numberText: the printed decimal, read back, beside the value itself.
 Input datum(float value);
 Input datum(double value);
-// Box box (from 1) of the results of question step.
+// Box box (from 1) of the results of question step; results made for it are moved, not copied.
 Input earlier(int step, int box, const std::vector<ExpectedResult>& results);
+Input earlier(int step, int box, std::vector<ExpectedResult>&& results);
 // A number that a worked answer reaches on the way and shows, which no box asks for: worked out
 // as a result is, from the data and earlier results, but never the student's own.
 Input onTheWay(const ExpectedResult& value);
+Input onTheWay(ExpectedResult&& value);
 
 // One way to work a result out: the question's own arithmetic over its inputs, in the units the
 // inputs' questions ask for. A question that fairly admits two answers has two workings.
@@ -140,6 +142,9 @@ std::string acceptedRange(const ExpectedResult& expected);
 // marking allows from earlier answers.
 PrintLines acceptedLines(const std::vector<ExpectedResult>& results);
 
+// What marking works out once of a result, whatever the answer; marking.cpp's own.
+struct ResultValues;
+
 // What a student checked in one case, question by question. Only the first answer to each box
 // that could be read counts for the score; the student may try again until the worked answer is
 // seen, and from then on the question's boxes take no more answers.
@@ -183,9 +188,8 @@ public:
 private:
     struct Box {
         ExpectedResult expected;
+        std::shared_ptr<const ResultValues> known;
         std::optional<bool> firstRight;
-        // The latest answer that could be read, for follow-through at later boxes.
-        std::optional<double> latest;
     };
     struct Step {
         std::vector<Box> boxes;
@@ -196,4 +200,6 @@ private:
     const Step& step(int k) const;
 
     std::vector<Step> steps_;
+    // The latest answer to each box that could be read, for follow-through at later boxes.
+    EarlierAnswers latest_;
 };

@@ -1,8 +1,10 @@
 #include "printlist.h"
 #include "floatchars.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 PrintItem columnStop(int column)
@@ -59,11 +61,14 @@ std::string numberText(double value, Precision precision)
     const char* const end = floatchars::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
                                                  std::chars_format::scientific, digits - 1)
                                 .ptr;
-    std::string mantissa;
+    // The digits, without the point, and the exponent; laid out in a buffer of its own, which
+    // the longest double (below one, 324 places) fits, and made a string once.
+    char mantissa[sizeof buffer];
+    std::size_t count = 0;
     const char* p = buffer;
     for (; p != end && *p != 'e'; ++p)
         if (*p != '.')
-            mantissa += *p;
+            mantissa[count++] = *p;
     if (p != end)
         ++p;
     if (p != end && *p == '+') // from_chars takes a minus sign only
@@ -71,30 +76,47 @@ std::string numberText(double value, Precision precision)
     int exponent = 0;
     std::from_chars(p, end, exponent);
 
-    std::string integer;
-    std::string fraction;
-    if (mantissa.find_first_not_of('0') == std::string::npos) {
-        integer = "0";
+    char shown[2 * sizeof buffer + 360];
+    std::size_t length = 1; // after the sign or blank
+    bool fraction = false;
+    const auto put = [&](const char* from, std::size_t n) {
+        std::memcpy(shown + length, from, n);
+        length += n;
+    };
+    const auto noughts = [&](std::size_t n) {
+        std::memset(shown + length, '0', n);
+        length += n;
+    };
+    const bool zero = std::all_of(mantissa, mantissa + count, [](char c) { return c == '0'; });
+    if (zero) {
+        shown[length++] = '0';
     } else if (exponent < 0) {
-        integer = "0";
-        fraction = std::string(static_cast<std::size_t>(-exponent - 1), '0') + mantissa;
+        put("0.", 2);
+        noughts(static_cast<std::size_t>(-exponent - 1));
+        put(mantissa, count);
+        fraction = true;
     } else {
         const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
-        if (integerDigits >= mantissa.size()) {
-            integer = mantissa + std::string(integerDigits - mantissa.size(), '0');
+        if (integerDigits >= count) {
+            put(mantissa, count);
+            noughts(integerDigits - count);
         } else {
-            integer = mantissa.substr(0, integerDigits);
-            fraction = mantissa.substr(integerDigits);
+            put(mantissa, integerDigits);
+            shown[length++] = '.';
+            put(mantissa + integerDigits, count - integerDigits);
+            fraction = true;
         }
     }
-    while (!fraction.empty() && fraction.back() == '0')
-        fraction.pop_back();
+    if (fraction) {
+        while (shown[length - 1] == '0')
+            --length;
+        if (shown[length - 1] == '.')
+            --length;
+    }
 
-    std::string shown = integer;
-    if (!fraction.empty())
-        shown += "." + fraction;
-    const bool negative = value < 0 && shown != "0";
-    return (negative ? "-" : " ") + shown + " ";
+    shown[0] = value < 0 && !zero ? '-' : ' ';
+    shown[length++] = ' ';
+    return std::string(shown, length);
 }
 
 std::string plainText(const PrintList& line)

@@ -127,9 +127,7 @@ EMSCRIPTEN_KEEPALIVE const char* teacherAnswersLimit(const char* file)
         *file == '\0' ? "the answers pasted" : "the answers " + quotedArgument(file);
     Json out;
     out.open('{').key("bytes").number(static_cast<long long>(largestClassList));
-    out.key("message").string(named + ": they are larger than " +
-                              std::to_string(largestClassList >> 20) +
-                              " MiB; give a class's answers, a student a row");
+    out.key("message").string(answersTooLarge(named));
     reply = out.close('}').text();
     return reply.c_str();
 }

@@ -443,6 +443,9 @@ INSTANTIATE_TEST_SUITE_P(
                 onInput + "the first line has no column named case or name: found 1,2 "
                           "separated by commas\n",
                 2},
+        MarkRow{"LargerThanAClass", slimming, "case,1\n" + std::string(largestClassList, '1'), "",
+                onInput + "they are larger than 1 MiB; give a class's answers, a student a row\n",
+                2},
         MarkRow{"NameColumnWithoutAClassList", slimming, "name,1\nAna,30\n", "",
                 onInput + "the first line names students by name, which needs their class list\n",
                 2},

@@ -947,10 +947,10 @@ test('answers over casesheet\'s 1 MiB are refused in its words before the module
     }
 });
 
-// Measured here in Chromium: 2.4 to 3 s from the press to the status's last word on an idle
-// machine, about 2.2 s of it the core's marking itself, and 5.2 to 6.3 s with the processor
-// slowed to half; the bound, scaled by the load, leaves a busy machine room.
-const markingBound = 6000;
+// A laptop marks 25,000 rows within 2 s. Measured here in Chromium: 1.2 to 1.4 s from the press to
+// the status's last word, about 0.8 s of it the core's marking itself, and 1.9 to 2.1 s with the
+// processor slowed to half; the bound is scaled by the load, as a busy machine's would be.
+const markingBound = 2000;
 test('25,000 rows are marked and shown at once, their first rows in the table and every one in the download', {skip: !exercises.includes('slimming') && 'no slimming'}, async () => {
     const many = ['case,1,2,3,4,5,6,7,8',
         ...Array.from({length: 25000}, (_, i) => `${i},31,30.45,1.7,0.9,12,3.5,-0.16,2`)];
