@@ -226,16 +226,16 @@ INSTANTIATE_TEST_SUITE_P(
     Pinned, Verdicts,
     testing::Values(
         VerdictsRow{"slimming",
-                    "671d93bc6857bbb1",
+                    "dc5b6e20c28786e6",
                     {"slimming 5 chain2x0.9 3 1 [2.30] 0 Right, from your answer to question 2",
                      "slimming 5 chain2x1.3 3 1 [1.59] 2 Not right: try again, or see the "
                      "worked answer",
-                     "slimming 5 grouped 4 1 [400.0] 1 Right, but in g: the question asks for kg",
+                     "slimming 5 grouped 4 1 [400.0] 0 Right, read as g",
                      "slimming 5 other 5 1 [7550.00] 1 Right, but in kJ: the question asks for MJ",
-                     "slimming 5 x1.03 = 5 You checked your answers to all 8 questions; 5 were "
-                     "right at the first check."}},
+                     "slimming 5 x1.03 = 5 Right at the first check: 3, 4, 6, 7 and 8. Not right: "
+                     "1, 2 and 5."}},
         VerdictsRow{"cachexia",
-                    "b4fb703632086c3c",
+                    "3c7163c7421d1330",
                     {"cachexia 7 chain3x0.9 4 1 [20.0] 0 Right, from your answer to question 3",
                      "cachexia 7 chain3x0.9 3 1 [4.19] 2 Not right: try again, or see the "
                      "worked answer",
