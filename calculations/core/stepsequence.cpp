@@ -68,6 +68,11 @@ std::string questionStateText(QuestionState state)
     return {};
 }
 
+std::string questionStateLine(int k, QuestionState state)
+{
+    return "Question " + std::to_string(k) + ": " + questionStateText(state);
+}
+
 int CaseScore::percent() const
 {
     return questions > 0 ? (200 * right + questions) / (2 * questions) : 0;
@@ -137,6 +142,31 @@ StepChange StepSequence::see(int k, QuestionState before)
     }
     change.hidden.push_back(seeAnswerButton(k));
     checks_->answerSeen(k);
+    if (const std::optional<LatestCheck>& latest = latestCheck(k)) {
+        for (int box = 1; box <= checks_->resultCount(k); ++box) {
+            const std::string& answer = latest->answers[static_cast<std::size_t>(box - 1)];
+            const Verdict& verdict = latest->outcome.verdicts[static_cast<std::size_t>(box - 1)];
+            if (verdict.kind == Verdict::Kind::Unanswered ||
+                answer.find_first_not_of(" \t") == std::string::npos)
+                continue;
+            const std::string& name = checks_->result(k, box).name;
+            // What the verdict told at the check, less its advice, which the worked answer
+            // now gives.
+            const std::string told = verdict.kind == Verdict::Kind::NotRight ? "Not right"
+                                     : verdict.kind == Verdict::Kind::CannotRead
+                                         ? "Could not be read"
+                                         : verdict.text;
+            const std::size_t from = answer.find_first_not_of(" \t");
+            const std::size_t to = answer.find_last_not_of(" \t");
+            const std::string typed =
+                from == std::string::npos ? std::string() : answer.substr(from, to - from + 1);
+            change.ownAnswer.push_back(
+                {columnStop(5),
+                 text((checks_->resultCount(k) > 1 && !name.empty() ? "Your answer for the " + name
+                                                                    : std::string("Your answer")) +
+                      ": " + typed + " (" + told + ")")});
+        }
+    }
     const std::vector<std::string> summary =
         k == stepCount_ ? checks_->summarySentences() : std::vector<std::string>{};
     if (!summary.empty()) {
@@ -145,7 +175,7 @@ StepChange StepSequence::see(int k, QuestionState before)
             change.checkSummary.push_back({columnStop(5), text(sentence)});
         change.announcement += "\n" + checks_->summary();
     } else if (const QuestionState now = questionState(k); now != before) {
-        change.progressNote = "Question " + std::to_string(k) + ": " + questionStateText(now) + ".";
+        change.progressNote = questionStateLine(k, now) + ".";
     }
     return change;
 }

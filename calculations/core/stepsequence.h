@@ -47,6 +47,10 @@ struct StepChange {
     // it: "Question 7: Seen without a check."; empty where nothing changed or the announcement
     // says it.
     std::string progressNote;
+    // On a See button's press, where its question was checked: what the student answered last
+    // and was told, a line a box ("Your answer: 2.4 kg (Not right)"), to be shown read only
+    // above the worked answer, so that the student can set one beside the other.
+    PrintLines ownAnswer;
     // After the last answer, where any answer was checked: the line that says how the checks
     // went, printed into the question pane after lines (and spoken after them).
     PrintLines checkSummary;
@@ -94,6 +98,8 @@ struct CaseScore {
 
 // A question's state as a student's progress shows it: "Right at the first check".
 std::string questionStateText(QuestionState state);
+// The same for question k: "Question 7: Seen without a check".
+std::string questionStateLine(int k, QuestionState state);
 
 // The step sequence of an exercise, shared by every face it has: the desktop window and the page.
 // Which step button is shown is the whole record of progress; a press on a control that is not

@@ -210,7 +210,13 @@ TEST(StepSequence, checksTheQuestionOnScreenUntilItsAnswerIsSeenAndSaysHowTheChe
     EXPECT_EQ(two->announcement, "total energy deficit: " + two->verdicts[0].text +
                                      "\ndeficit per day: " + two->verdicts[1].text)
         << "a listener is told which box each verdict is for";
-    steps.press(seeAnswerButton(2));
+    const StepChange seen = steps.press(seeAnswerButton(2));
+    ASSERT_EQ(seen.ownAnswer.size(), 2u) << "each box named, as the announcement names them";
+    EXPECT_EQ(plainText(seen.ownAnswer[0]), "    Your answer for the total energy deficit: 0.509 "
+                                            "(" +
+                                                two->verdicts[0].text + ")");
+    EXPECT_EQ(plainText(seen.ownAnswer[1]),
+              "    Your answer for the deficit per day: 72.7 kJ (Right)");
     steps.press(hideAnswerButton(2));
     EXPECT_FALSE(steps.check(3, {})) << "a question that asks for no result has no box";
 
@@ -347,25 +353,28 @@ TEST(StepSequence, aStudentsProgressFollowsEachCheckAndRevealAndComesBackOnAResu
         const char* states;
         int right;
         const char* note;
+        // At a See button: the student's own answer as it stays above the worked one.
+        const char* own = "";
     } walk[] = {
         {"check 1 1100", "NTTTT", 0, ""}, // 10 % off: not right, but near enough to follow
         {"check 1 1050", "NTTTT", 0, ""}, // still 5 % off
-        {"see 1", "NTTTT", 0, ""},
+        {"see 1", "NTTTT", 0, "", "    Your answer: 1050 (Not right)"},
         {"hide 1", "NTTTT", 0, ""},
         {"check 2 2100", "NFTTT", 1, "Score so far: 1 of 5"}, // twice the student's 1050
-        {"see 2", "NFTTT", 1, ""},
+        {"see 2", "NFTTT", 1, "", "    Your answer: 2100 (Right, from your answer to question 1)"},
         {"hide 2", "NFTTT", 1, ""},
         {"check 3 abc", "NFCTT", 1, ""},
         {"resume", "NFCTT", 1, ""},
-        {"see 3", "NFSTT", 1, "Question 3: Seen without a check."},
+        {"see 3", "NFSTT", 1, "Question 3: Seen without a check.",
+         "    Your answer: abc (Could not be read)"},
         {"hide 3", "NFSTT", 1, ""},
         {"check 4 0.05", "NFSUT", 2, "Score so far: 2 of 5"}, // 50 kJ written as MJ
         {"check 4 50", "NFSUT", 2, ""}, // right now, but the first check counts
-        {"see 4", "NFSUT", 2, ""},
+        {"see 4", "NFSUT", 2, "", "    Your answer: 50 (Right)"},
         {"hide 4", "NFSUT", 2, ""},
         {"check 5 7", "NFSUR", 3, "Score so far: 3 of 5"},
         {"check 5 9", "NFSUR", 3, ""},
-        {"see 5", "NFSUR", 3, ""}, // the summary says it all
+        {"see 5", "NFSUR", 3, "", "    Your answer: 9 (Not right)"}, // the summary says it all
     };
     auto steps = std::make_unique<StepSequence>(std::make_unique<FiveEnergies>());
     steps->start();
@@ -391,6 +400,10 @@ TEST(StepSequence, aStudentsProgressFollowsEachCheckAndRevealAndComesBackOnAResu
             last = steps->press(verb == "see" ? seeAnswerButton(k) : hideAnswerButton(k));
             ASSERT_FALSE(last.lines.empty()) << row.action;
             note = last.progressNote;
+            std::string own;
+            for (const PrintList& line : last.ownAnswer)
+                own += (own.empty() ? "" : "\n") + plainText(line);
+            EXPECT_EQ(own, row.own) << row.action;
         }
         EXPECT_EQ(letters(*steps), row.states) << row.action;
         EXPECT_EQ(steps->score(), (CaseScore{row.right, 5})) << row.action;
