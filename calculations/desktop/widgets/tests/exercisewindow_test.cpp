@@ -269,11 +269,13 @@ QStringList stackingOf(int steps)
     return order;
 }
 
-// See k is followed by its answer boxes and Check, where its question has boxes.
+// See k is followed by its answer boxes and Check, where its question has boxes; the progress
+// comes last.
 QStringList tabOrderOf(int steps, const std::vector<int>& boxes = {})
 {
     QStringList order = stackingOf(steps);
     order.removeFirst();
+    order << QStringLiteral("progresspane");
     for (int k = static_cast<int>(boxes.size()); k >= 1; --k) {
         QStringList focusable;
         for (const auto& [name, rect] : answerControls({}, k, boxes[k - 1]))
@@ -516,11 +518,16 @@ void ExerciseWindowTest::scrollsInsteadOfSqueezing()
     auto* scrollArea = run.window->findChild<QAbstractScrollArea*>();
     QVERIFY(scrollArea);
     QCOMPARE(run.window->size(), QSize(1024, 768));
-    QVERIFY(!scrollArea->horizontalScrollBar()->isVisible());
-    QVERIFY(!scrollArea->verticalScrollBar()->isVisible());
+    // The progress stands beyond the layout's right edge, a scroll away on a screen of the
+    // layout's width; on a wider one there is room for it.
+    QTRY_VERIFY(scrollArea->horizontalScrollBar()->isVisible());
+    run.window->showNormal();
+    run.window->resize(1300, 768);
+    QTRY_VERIFY(!scrollArea->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(!scrollArea->verticalScrollBar()->isVisible());
     const QRect endPlace = run.control(QStringLiteral("end"))->geometry();
 
-    run.window->showNormal();
+    run.window->resize(312, 206);
     QTRY_COMPARE(run.window->size(), QSize(312, 206));
     QTRY_VERIFY(scrollArea->horizontalScrollBar()->isVisible());
     QTRY_VERIFY(scrollArea->verticalScrollBar()->isVisible());
@@ -662,7 +669,7 @@ void ExerciseWindowTest::tabOrder()
         visited << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(visited, (QStringList{"picture", "questionpane", "seeanswer1", "answerbox1", "check1",
-                                   "end", "picture"}));
+                                   "end", "progresspane"}));
 }
 
 void ExerciseWindowTest::everyStepPrintsTheScriptsLines()
@@ -954,14 +961,24 @@ void ExerciseWindowTest::focusKeepsTheViewStill()
     QTRY_VERIFY(run.scrollArea()->verticalScrollBar()->isVisible());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
 
+    // Beyond the right edge of a window of the layout's width, the progress, next after the
+    // step column, is wholly out of sight, and comes into view with the focus.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(Run::focusName(), QStringLiteral("progresspane"));
+    QWidget* progress = run.control(QStringLiteral("progresspane"));
+    QWidget* viewport = run.scrollArea()->viewport();
+    QVERIFY(viewport->rect().contains(
+        QRect(progress->mapTo(viewport, QPoint(0, 0)), progress->size())));
+    run.scrollArea()->horizontalScrollBar()->setValue(0);
+    run.scrollArea()->verticalScrollBar()->setValue(0);
+
     QStringList visited;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 5; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << Run::focusName();
         QVERIFY2(!run.scrolled(), qPrintable(visited.last()));
     }
-    QCOMPARE(visited, (QStringList{"picture", "questionpane", "answerpane", "end", "hideanswer1",
-                                   "picture"}));
+    QCOMPARE(visited, (QStringList{"picture", "questionpane", "answerpane", "end", "hideanswer1"}));
 }
 
 // In a window restored to its small size, though, a control wholly out of sight is scrolled into
@@ -1110,7 +1127,11 @@ void ExerciseWindowTest::answersAreCheckedUnderTheirBoxes()
     const std::optional<CheckOutcome> told = steps.check(k, answers);
     QVERIFY(told);
     const TextPane* questions = run.pane("questionpane");
-    QTRY_COMPARE(questions->announcement()->lines(), QString::fromStdString(told->announcement));
+    // Where the check changed the score, that is heard after the verdicts.
+    QTRY_COMPARE(questions->announcement()->lines(),
+                 QString::fromStdString(told->progressNote.empty()
+                                            ? told->announcement
+                                            : told->announcement + "\n" + told->progressNote));
     QVERIFY(questions->announcement()->isShown());
 
     // Seeing the worked answer takes the boxes away, and the focus goes as it always has.
