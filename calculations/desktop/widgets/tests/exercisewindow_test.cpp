@@ -779,19 +779,22 @@ void ExerciseWindowTest::questionTextReadsOnWhite()
         QApplication::setPalette(theme);
     run.click(QStringLiteral("seeanswer1"));
 
-    // Drawn on white in the expected colour, which reads there.
-    TextPane* questions = run.pane("questionpane");
-    QCOMPARE(questions->palette().color(QPalette::WindowText), expected);
-    QVERIFY(contrastRatio(expected, Qt::white) >= 4.5);
-    const QImage drawn = picture(questions);
-    QCOMPARE(drawn.pixel(drawn.width() - 2, drawn.height() - 2), qRgb(255, 255, 255));
-    QVERIFY(pixelsOf(drawn, expected) > 50);
-    QColor darkest = Qt::white;
-    for (int y = 0; y < drawn.height(); ++y)
-        for (int x = 0; x < drawn.width(); ++x)
-            if (qGray(drawn.pixel(x, y)) < qGray(darkest.rgb()))
-                darkest = QColor(drawn.pixel(x, y));
-    QVERIFY(contrastRatio(darkest, Qt::white) >= 4.5);
+    // Drawn on white in the expected colour, which reads there: the questions, and the progress
+    // beside the column.
+    for (const char* name : {"questionpane", "progresspane"}) {
+        TextPane* pane = run.pane(name);
+        QCOMPARE(pane->palette().color(QPalette::WindowText), expected);
+        QVERIFY(contrastRatio(expected, Qt::white) >= 4.5);
+        const QImage drawn = picture(pane);
+        QCOMPARE(drawn.pixel(drawn.width() - 2, drawn.height() - 2), qRgb(255, 255, 255));
+        QVERIFY2(pixelsOf(drawn, expected) > 50, name);
+        QColor darkest = Qt::white;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (qGray(drawn.pixel(x, y)) < qGray(darkest.rgb()))
+                    darkest = QColor(drawn.pixel(x, y));
+        QVERIFY2(contrastRatio(darkest, Qt::white) >= 4.5, name);
+    }
 
     // The answer stays red on white, and the buttons keep the theme's colours.
     TextPane* answer = run.pane("answerpane");
