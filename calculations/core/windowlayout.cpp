@@ -53,7 +53,8 @@ TwipRect WindowLayout::checkButton(int k, int boxes) const
 
 TwipRect WindowLayout::progress(int questions) const
 {
-    const int column = std::max(picture.left + picture.width, answerLeft + answerWidth);
+    const int column = std::max({picture.left + picture.width, answerLeft + answerWidth,
+                                 buttonLeft + buttonWidth, end.left + end.width});
     return {column + twipsPerPixel, picture.top, progressWidth,
             progressLineHeight * (questions + 2)};
 }
