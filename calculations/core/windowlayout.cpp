@@ -51,6 +51,14 @@ TwipRect WindowLayout::checkButton(int k, int boxes) const
     return {answerLeft + answerWidth - checkWidth, last.top, checkWidth, answerBoxHeight};
 }
 
+TwipRect WindowLayout::progress(int questions) const
+{
+    const int column = std::max({picture.left + picture.width, answerLeft + answerWidth,
+                                 buttonLeft + buttonWidth, end.left + end.width});
+    return {column + twipsPerPixel, picture.top, progressWidth,
+            progressLineHeight * (questions + 2)};
+}
+
 WindowLayout WindowLayout::forTouch() const
 {
     // Each button grows downwards from its top, as a page's does at its least height.
@@ -172,5 +180,16 @@ std::vector<std::string> layoutProblems(const WindowLayout& layout, int steps,
                     problems.push_back(at(shown[i]) + " overlaps " + at(other));
         }
     }
+
+    // The progress shows at all times, beside whatever else does, and may lie beyond the
+    // backdrop: the window's paper is as white.
+    const Placed progress{"progress", layout.progress(steps)};
+    for (const int length :
+         {progress.rect.left, progress.rect.top, progress.rect.width, progress.rect.height})
+        if (length % twipsPerPixel != 0)
+            problems.push_back("progress is not on whole pixels");
+    for (const Placed& other : all)
+        if (other.name != "backdrop" && overlap(progress.rect, other.rect))
+            problems.push_back(at(progress) + " overlaps " + at(other));
     return problems;
 }

@@ -53,6 +53,13 @@ struct WindowLayout {
     int verdictGap = 45;
     // Enough for the longest verdict, wrapped to the width.
     int verdictHeight = 900;
+    // The student's progress: a line a question, a blank and the score so far, one line being
+    // 225 twips (15 pixels). Nothing in the layout is free for so many lines, so it stands right
+    // of the step column, from the picture's top, where a maximised window on any screen wider
+    // than the layout has room and no control of the layout moves; a window narrower than
+    // that shows it a scroll away.
+    int progressWidth = 3960;
+    int progressLineHeight = 225;
     int restoredClientWidth = 4680;
     int restoredClientHeight = 3090;
 
@@ -65,6 +72,8 @@ struct WindowLayout {
     TwipRect answerBox(int k, int box, int boxes) const;
     TwipRect verdict(int k, int box, int boxes) const;
     TwipRect checkButton(int k, int boxes) const;
+    // The progress of a case of the given number of questions.
+    TwipRect progress(int questions) const;
 
     // The same window for a finger: every button and answer box at least 44 pixels tall, the
     // least a touch screen's target should be.

@@ -9,6 +9,10 @@
 #   question 2: "abc" in the first box, 1 in the second             Cannot read, Not right
 #   question 4: the worked number in kJ a day, written as MJ          Right, but in kJ
 #
+# Beside the step column, the progress names each question's state and the score after every
+# check and reveal; after See answer 2 the answers typed stay above the worked one, with what
+# they were told. The screen is a laptop's, 1366 pixels wide, where the progress has room.
+#
 # Usage: answers_e2e.sh PROGRAM CASESHEET
 set -euo pipefail
 
@@ -24,6 +28,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=tests/e2e/orca/orca.bash
 source "$here/orca/orca.bash"
 sr_private_session "$0" "$@"
+export XD_SCREEN=${XD_SCREEN:-1366x768x24}
 
 # shellcheck source=tests/e2e/exercisewindow.bash
 source "$here/exercisewindow.bash"
@@ -69,6 +74,27 @@ expect_verdict()
     echo "  $what: \"$seen\""
 }
 
+# Waits until a pane, as a screen reader reads it, holds every line given, and is drawn.
+expect_lines()
+{
+    local control=$1 what=$2 seen line deadline=$((SECONDS + 10))
+    shift 2
+    while true; do
+        seen=$(verdict_text "$control")
+        local missing=""
+        for line in "$@"; do
+            [[ $'\n'$seen$'\n' == *$'\n'"$line"$'\n'* ]] || missing=$line
+        done
+        [[ -z $missing ]] && break
+        ((SECONDS < deadline)) || xd_fail "$what: $control lacks \"$missing\"; it reads: $seen"
+        sleep 0.1
+    done
+    xd_shot "$window" "$shot"
+    (($(ew_count "$shot" "$control" ink) + $(ew_count "$shot" "$control" red) > 0)) ||
+        xd_fail "$what: nothing drawn in $control"
+    echo "  $what: $control reads \"$*\""
+}
+
 key() { xdotool key --delay 80 "$@"; }
 type_text() { xdotool type --delay 80 "$1"; }
 
@@ -96,6 +122,8 @@ key Tab
 type_text "${right/./,}"
 key Return
 expect_verdict verdict1 "Right" "question 1, \"${right/./,}\""
+expect_lines progress "the progress after question 1" " Question 1: Right at the first check" \
+    " Question 2: To do" " Score so far: 1 of 6"
 key shift+Tab
 next_question 1
 
@@ -110,7 +138,15 @@ expect_verdict verdict2b1 \
     "question 2, \"abc\""
 expect_verdict verdict2b2 "Not right: try again, or see the worked answer" "question 2, \"1\""
 key shift+Tab shift+Tab
-next_question 2
+key space
+ew_wait_state "$window" "$shot" "buttons: hide2 end; question: black; answer: red"
+expect_lines answer "after See answer 2, the answers typed above the worked one" \
+    "    Your answer for the total energy deficit: abc (Could not be read)" \
+    "    Your answer for the average deficit per day: 1 (Not right)"
+expect_lines progress "the progress after See answer 2" " Question 1: Right at the first check" \
+    " Question 2: Not right" " Score so far: 1 of 6"
+key space
+ew_wait_state "$window" "$shot" "buttons: see3 end; question: black; answer: blank"
 next_question 3
 
 # The key gives kJ a day; the same number written as MJ is off by a factor of 1000.

@@ -53,6 +53,7 @@ int main(int argc, char* argv[])
     printRect("answer", layout.answerPane);
     printRect("picture", layout.picture);
     printRect("end", layout.end);
+    printRect("progress", layout.progress(steps));
     const std::vector<int> boxes = answerBoxCountsOf(*exercise);
     for (int k = 1; k <= steps; ++k) {
         const std::string step = std::to_string(k);

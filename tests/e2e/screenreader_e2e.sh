@@ -3,8 +3,11 @@
 # "See answer 1" it must say answer 1 with the case's own numbers, and after "Hide answer 1"
 # question 2, with the buttons pressed by mouse and, in a second run, by keyboard. What Orca says
 # is written to a file by a speech server of the test's own (orca/e2espeech.py); what it ought to
-# say comes from casesheet, for the case number that the window's caption names. Then a wrong
-# answer typed into question 1's box, and Return: Orca says the verdict.
+# say comes from casesheet, for the case number that the window's caption names; after the answer,
+# once, what the progress beside the column now shows (question 1 seen without a check). Then the
+# right answer typed into question 1's box, and Return: Orca says the verdict and the score so far
+# in one utterance, once; a wrong answer after it gets its verdict alone, the first check being
+# the one that counts, and so does See answer 1, whose question's state the verdict told.
 #
 # Usage: screenreader_e2e.sh EXERCISE PROGRAM CASESHEET
 set -euo pipefail
@@ -107,7 +110,8 @@ for how in mouse keyboard; do
     open_window
     echo "  case $case: Orca read the opening"
     press "$how" see1 "See answer 1"
-    sr_wait_announced "See answer 1 by $how" "$(sheet_section "$case" "answer 1")"
+    sr_wait_announced "See answer 1 by $how" \
+        "$(sheet_section "$case" "answer 1") Question 1: Seen without a check."
     echo "  after \"See answer 1\" Orca said answer 1"
     press "$how" hide1 "Hide answer 1"
     sr_wait_announced "Hide answer 1 by $how" "$(sheet_section "$case" "next 1")"
@@ -115,17 +119,45 @@ for how in mouse keyboard; do
     close_window
 done
 
-echo "$name: Orca hears the verdict on an answer typed at question 1"
+echo "$name: Orca hears the verdict and the score so far on answers typed at question 1"
 open_window
+steps=$EW_STEPS
+right=$(node "$here/../sheetmodel.js" right "$casesheet" 1 "$name" --case "$case" --accepted |
+    sed -n 1p)
+[[ -n $right ]] || xd_fail "casesheet gave no right answer to question 1 of case $case"
+
+# How many utterances since the mark name the score so far.
+score_said() { sr_said_since_mark | grep -c "Score so far" || true; }
+
 # Into the box with the mouse (the keyboard's road through the tab order is the loop above), then
-# the answer and Return typed; the verdict is announced as new lines are.
+# the answer and Return typed; the verdict is announced as new lines are, and the score that the
+# check changed after it, in the same utterance.
 sr_mark
 start=$SECONDS
 ew_click "$window" box1
+xdotool type --delay 80 "$right"
+xdotool key Return
+sr_wait_announced "a right answer checked" "Right Score so far: 1 of $steps"
+sr_wait_quiet
+(($(score_said) == 1)) || sr_fail_check "the score heard once" sr_has_said "Score so far"
+echo "  after $right and Return in the box Orca said the verdict and the score, once" \
+    "($((SECONDS - start)) s)"
+
+sr_mark
+xdotool key ctrl+a
 xdotool type --delay 80 1
 xdotool key Return
 sr_wait_announced "a wrong answer checked" "Not right: try again, or see the worked answer"
-echo "  after 1 and Return in the box Orca said the verdict ($((SECONDS - start)) s)"
+echo "  after 1 and Return in the box Orca said the verdict alone"
+
+sr_mark
+ew_click "$window" see1
+sr_wait_announced "See answer 1 after a check" "$(sheet_section "$case" "answer 1")"
+sr_wait_quiet
+(($(score_said) == 0)) || sr_fail_check "nothing of the progress repeated" sr_has_said "nothing"
+sr_said_since_mark | grep -q "Question 1:" &&
+    sr_fail_check "the state the verdict told, not said again" sr_has_said "nothing"
+echo "  after \"See answer 1\" Orca said answer 1, and nothing the verdict had said"
 close_window
 
 echo "PASS: $name"

@@ -106,6 +106,21 @@ TEST(AnswerControls, StandAboveTheirSeeButtonWhereEndLiesCloseUnderIt)
     EXPECT_EQ(px(touch.verdict(2, 2, 2)), (std::vector<int>{836, 436, 185, 60}));
 }
 
+// The progress stands right of everything in the step column, from the picture's top, a line a
+// question, a blank and the score.
+TEST(Progress, StandsRightOfTheStepColumn)
+{
+    WindowLayout layout = threeSteps();
+    auto px = [](const TwipRect& r) {
+        return std::vector<int>{r.left / 15, r.top / 15, r.width / 15, r.height / 15};
+    };
+    // The answer controls reach furthest: 12540 + 2775 twips, 1021 px.
+    EXPECT_EQ(px(layout.progress(3)), (std::vector<int>{1022, 8, 264, 75}));
+    // Where the buttons reach further, it keeps clear of them.
+    layout.buttonWidth = 2400;
+    EXPECT_EQ(px(layout.progress(8)), (std::vector<int>{1033, 8, 264, 150}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, BadLayout,
     testing::Values(BadLayoutRow{"sound", [](WindowLayout&) {}, {}},
@@ -115,6 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLayoutRow{"offPixel",
                                  [](WindowLayout& l) { l.picture.left = 12721; },
                                  {"picture left 12721 is not a multiple of 15 twips (one pixel)"}},
+                    BadLayoutRow{"progressOffPixel",
+                                 [](WindowLayout& l) { l.progressLineHeight = 220; },
+                                 {"progress is not on whole pixels"}},
                     BadLayoutRow{"noArea",
                                  [](WindowLayout& l) { l.end.height = 0; },
                                  {"end has no area (1815 x 0)"}},

@@ -76,6 +76,7 @@ ExerciseWindow::ExerciseWindow(std::unique_ptr<ExerciseScript> script, const Win
     for (StepControl control : steps_.shownControls())
         widgetFor(control)->show();
     apply(opening, true);
+    showProgress();
     setWindowTitle(QString::fromStdString(layout.captionPrefix + steps_.script().caseName()));
 }
 
@@ -201,6 +202,11 @@ QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
         hideButton(k);
     }
 
+    progress_ = new TextPane;
+    progress_->setFocusPolicy(Qt::TabFocus);
+    progress_->setAccessibleDescription(QStringLiteral("Progress"));
+    place(progress_, QStringLiteral("progresspane"), layout.progress(steps_.stepCount()));
+
     QRect extent;
     QWidget* previous = nullptr;
     for (QWidget* control : stack) {
@@ -252,7 +258,7 @@ bool ExerciseWindow::eventFilter(QObject* watched, QEvent* event)
 
 void ExerciseWindow::followTextColour()
 {
-    if (!questions_)
+    if (!progress_)
         return;
     // The answer controls lie on the white paper too: their text is the questions' ink, and a
     // box is white, its text readable there, whatever the theme.
@@ -260,6 +266,7 @@ void ExerciseWindow::followTextColour()
     QPalette palette = questions_->palette();
     palette.setColor(QPalette::WindowText, ink);
     questions_->setPalette(palette);
+    progress_->setPalette(palette);
     for (const AnswerControls& controls : answerControls_) {
         for (QLabel* label : controls.labels)
             setColour(label, QPalette::WindowText, ink);
@@ -306,8 +313,23 @@ void ExerciseWindow::check(int k)
         return;
     for (std::size_t i = 0; i < outcome->verdicts.size(); ++i)
         controls.verdicts[i]->setText(QString::fromStdString(outcome->verdicts[i].text));
-    // Heard as new lines are, without moving the focus from the box.
-    questions_->announce(QString::fromStdString(outcome->announcement));
+    showProgress();
+    // Heard as new lines are, without moving the focus from the box; what the progress shows anew
+    // after them, once, and nothing that the verdicts have just said.
+    questions_->announce(QString::fromStdString(
+        outcome->progressNote.empty() ? outcome->announcement
+                                      : outcome->announcement + "\n" + outcome->progressNote));
+}
+
+void ExerciseWindow::showProgress()
+{
+    progress_->clear();
+    const std::vector<QuestionState> states = steps_.questionStates();
+    for (std::size_t i = 0; i < states.size(); ++i)
+        progress_->printLine(
+            {columnStop(2), text(questionStateLine(static_cast<int>(i) + 1, states[i]))});
+    progress_->printLine({});
+    progress_->printLine({columnStop(2), text(steps_.scoreLine())});
 }
 
 QWidget* ExerciseWindow::widgetFor(StepControl control) const
@@ -356,10 +378,19 @@ void ExerciseWindow::apply(const StepChange& change, bool atStart)
         widgetFor(control)->hide();
     showAnswerControls();
     TextPane* pane = change.pane == StepPane::Answer ? answer_ : questions_;
+    // The student's own answer stays above the worked one, to be set beside it; the pane reads
+    // both out when it has the focus, and only the worked answer, which is new, is announced.
+    for (const PrintList& line : change.ownAnswer)
+        answer_->printLine(line);
     for (const PrintList& line : change.lines)
         pane->printLine(line);
     for (const PrintList& line : change.checkSummary)
         questions_->printLine(line);
-    if (!change.announcement.empty())
-        pane->announce(QString::fromStdString(change.announcement));
+    if (!atStart)
+        showProgress();
+    if (!change.announcement.empty() || !change.progressNote.empty())
+        pane->announce(QString::fromStdString(
+            change.progressNote.empty()   ? change.announcement
+            : change.announcement.empty() ? change.progressNote
+                                          : change.announcement + "\n" + change.progressNote));
 }

@@ -15,7 +15,8 @@ class QPushButton;
 class TextPane;
 
 // The one window of an exercise program: a question pane, an answer pane, a picture and a column
-// of See and Hide buttons, one pair per step of the script, and an end button. What each press
+// of See and Hide buttons, one pair per step of the script, an end button, and the student's
+// progress beside the column. What each press
 // shows, hides, prints and announces comes from the step sequence, which the page shares.
 class ExerciseWindow : public QWidget
 {
@@ -42,6 +43,9 @@ private:
     // Shows step k's answer controls while its question takes answers, and only then.
     void showAnswerControls();
     void check(int k);
+    // Prints every question's state and the score so far afresh; a screen reader reads them on
+    // demand, and hears a change through the announcement of the press or check that made it.
+    void showProgress();
 
     // What a question with answer boxes adds under its See button.
     struct AnswerControls {
@@ -56,6 +60,7 @@ private:
     StepSequence steps_;
     TextPane* questions_ = nullptr;
     TextPane* answer_ = nullptr;
+    TextPane* progress_ = nullptr;
     QPushButton* end_ = nullptr;
     std::vector<QPushButton*> seeButtons_;
     std::vector<QPushButton*> hideButtons_;

@@ -11,6 +11,7 @@
 #include "windowlook.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
@@ -248,7 +249,8 @@ QMap<QString, QRect> pixelRects(const WindowLayout& layout, int steps,
                                {"answerpane", pixels(layout.answerPane)},
                                {"picture", pixels(layout.picture)},
                                {"backdrop", pixels(layout.backdrop)},
-                               {"end", pixels(layout.end)}};
+                               {"end", pixels(layout.end)},
+                               {"progresspane", pixels(layout.progress(steps))}};
     for (int k = 1; k <= steps; ++k) {
         rects[QStringLiteral("seeanswer%1").arg(k)] = pixels(layout.seeAnswer(k));
         rects[QStringLiteral("hideanswer%1").arg(k)] = pixels(layout.hideAnswer(k));
@@ -266,6 +268,7 @@ QStringList stackingOf(int steps)
                       "answerpane", "end",     "hideanswer1"};
     for (int k = 2; k <= steps; ++k)
         order << QStringLiteral("seeanswer%1").arg(k) << QStringLiteral("hideanswer%1").arg(k);
+    order << QStringLiteral("progresspane");
     return order;
 }
 
@@ -337,6 +340,10 @@ private slots:
     void answersAreCheckedUnderTheirBoxes();
     void theSummaryEndsTheQuestions();
     void answerControlsReadOnWhite();
+    void progressFollowsEachCheckAndReveal_data();
+    void progressFollowsEachCheckAndReveal();
+    void ownAnswerStaysAboveTheWorkedOne_data();
+    void ownAnswerStaysAboveTheWorkedOne();
     void focusBringsAControlOutOfSightIntoView();
     void everyFocusedControlShowsIt();
 };
@@ -516,11 +523,16 @@ void ExerciseWindowTest::scrollsInsteadOfSqueezing()
     auto* scrollArea = run.window->findChild<QAbstractScrollArea*>();
     QVERIFY(scrollArea);
     QCOMPARE(run.window->size(), QSize(1024, 768));
-    QVERIFY(!scrollArea->horizontalScrollBar()->isVisible());
-    QVERIFY(!scrollArea->verticalScrollBar()->isVisible());
+    // The progress stands beyond the layout's right edge, a scroll away on a screen of the
+    // layout's width; on a wider one there is room for it.
+    QTRY_VERIFY(scrollArea->horizontalScrollBar()->isVisible());
+    run.window->showNormal();
+    run.window->resize(1300, 768);
+    QTRY_VERIFY(!scrollArea->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(!scrollArea->verticalScrollBar()->isVisible());
     const QRect endPlace = run.control(QStringLiteral("end"))->geometry();
 
-    run.window->showNormal();
+    run.window->resize(312, 206);
     QTRY_COMPARE(run.window->size(), QSize(312, 206));
     QTRY_VERIFY(scrollArea->horizontalScrollBar()->isVisible());
     QTRY_VERIFY(scrollArea->verticalScrollBar()->isVisible());
@@ -570,12 +582,23 @@ void ExerciseWindowTest::controlsSitWhereTheLayoutPutsThem()
 
     const std::vector<int> boxes = answerBoxCountsOf(*findExercise(name.toStdString()));
     const QMap<QString, QRect> rects = pixelRects(layout, steps, boxes);
-    for (auto it = rects.begin(); it != rects.end(); ++it) {
-        QWidget* control = run.control(it.key());
-        QVERIFY2(control, qPrintable(it.key()));
-        const QRect inWindow(control->mapTo(run.window.get(), QPoint(0, 0)), control->size());
-        QVERIFY2(inWindow == it.value(), qPrintable(it.key()));
-    }
+    auto checkPlaces = [&](const char* when) {
+        for (auto it = rects.begin(); it != rects.end(); ++it) {
+            QWidget* control = run.control(it.key());
+            QVERIFY2(control, qPrintable(it.key()));
+            const QRect inWindow(control->mapTo(run.window.get(), QPoint(0, 0)), control->size());
+            QVERIFY2(inWindow == it.value(), qPrintable(it.key() + QLatin1Char(' ') + when));
+        }
+    };
+    checkPlaces("at the start");
+    // The progress and the own answer change as the student works; nothing moves for them.
+    auto* box = run.window->findChild<QLineEdit*>(QStringLiteral("answerbox1"));
+    QVERIFY(box);
+    QTest::keyClicks(box, QStringLiteral("1"));
+    QTest::keyClick(box, Qt::Key_Return);
+    checkPlaces("after a check");
+    run.click(QStringLiteral("seeanswer1"));
+    checkPlaces("after See answer 1");
     QVERIFY(!run.control(QStringLiteral("seeanswer%1").arg(steps + 1)));
     QVERIFY(!run.control(QStringLiteral("hideanswer%1").arg(steps + 1)));
 
@@ -662,7 +685,7 @@ void ExerciseWindowTest::tabOrder()
         visited << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(visited, (QStringList{"picture", "questionpane", "seeanswer1", "answerbox1", "check1",
-                                   "end", "picture"}));
+                                   "end", "progresspane"}));
 }
 
 void ExerciseWindowTest::everyStepPrintsTheScriptsLines()
@@ -756,19 +779,22 @@ void ExerciseWindowTest::questionTextReadsOnWhite()
         QApplication::setPalette(theme);
     run.click(QStringLiteral("seeanswer1"));
 
-    // Drawn on white in the expected colour, which reads there.
-    TextPane* questions = run.pane("questionpane");
-    QCOMPARE(questions->palette().color(QPalette::WindowText), expected);
-    QVERIFY(contrastRatio(expected, Qt::white) >= 4.5);
-    const QImage drawn = picture(questions);
-    QCOMPARE(drawn.pixel(drawn.width() - 2, drawn.height() - 2), qRgb(255, 255, 255));
-    QVERIFY(pixelsOf(drawn, expected) > 50);
-    QColor darkest = Qt::white;
-    for (int y = 0; y < drawn.height(); ++y)
-        for (int x = 0; x < drawn.width(); ++x)
-            if (qGray(drawn.pixel(x, y)) < qGray(darkest.rgb()))
-                darkest = QColor(drawn.pixel(x, y));
-    QVERIFY(contrastRatio(darkest, Qt::white) >= 4.5);
+    // Drawn on white in the expected colour, which reads there: the questions, and the progress
+    // beside the column.
+    for (const char* name : {"questionpane", "progresspane"}) {
+        TextPane* pane = run.pane(name);
+        QCOMPARE(pane->palette().color(QPalette::WindowText), expected);
+        QVERIFY(contrastRatio(expected, Qt::white) >= 4.5);
+        const QImage drawn = picture(pane);
+        QCOMPARE(drawn.pixel(drawn.width() - 2, drawn.height() - 2), qRgb(255, 255, 255));
+        QVERIFY2(pixelsOf(drawn, expected) > 50, name);
+        QColor darkest = Qt::white;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (qGray(drawn.pixel(x, y)) < qGray(darkest.rgb()))
+                    darkest = QColor(drawn.pixel(x, y));
+        QVERIFY2(contrastRatio(darkest, Qt::white) >= 4.5, name);
+    }
 
     // The answer stays red on white, and the buttons keep the theme's colours.
     TextPane* answer = run.pane("answerpane");
@@ -954,14 +980,24 @@ void ExerciseWindowTest::focusKeepsTheViewStill()
     QTRY_VERIFY(run.scrollArea()->verticalScrollBar()->isVisible());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
 
+    // Beyond the right edge of a window of the layout's width, the progress, next after the
+    // step column, is wholly out of sight, and comes into view with the focus.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(Run::focusName(), QStringLiteral("progresspane"));
+    QWidget* progress = run.control(QStringLiteral("progresspane"));
+    QWidget* viewport = run.scrollArea()->viewport();
+    QVERIFY(viewport->rect().contains(
+        QRect(progress->mapTo(viewport, QPoint(0, 0)), progress->size())));
+    run.scrollArea()->horizontalScrollBar()->setValue(0);
+    run.scrollArea()->verticalScrollBar()->setValue(0);
+
     QStringList visited;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 5; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << Run::focusName();
         QVERIFY2(!run.scrolled(), qPrintable(visited.last()));
     }
-    QCOMPARE(visited, (QStringList{"picture", "questionpane", "answerpane", "end", "hideanswer1",
-                                   "picture"}));
+    QCOMPARE(visited, (QStringList{"picture", "questionpane", "answerpane", "end", "hideanswer1"}));
 }
 
 // In a window restored to its small size, though, a control wholly out of sight is scrolled into
@@ -1110,7 +1146,11 @@ void ExerciseWindowTest::answersAreCheckedUnderTheirBoxes()
     const std::optional<CheckOutcome> told = steps.check(k, answers);
     QVERIFY(told);
     const TextPane* questions = run.pane("questionpane");
-    QTRY_COMPARE(questions->announcement()->lines(), QString::fromStdString(told->announcement));
+    // Where the check changed the score, that is heard after the verdicts.
+    QTRY_COMPARE(questions->announcement()->lines(),
+                 QString::fromStdString(told->progressNote.empty()
+                                            ? told->announcement
+                                            : told->announcement + "\n" + told->progressNote));
     QVERIFY(questions->announcement()->isShown());
 
     // Seeing the worked answer takes the boxes away, and the focus goes as it always has.
@@ -1174,6 +1214,151 @@ void ExerciseWindowTest::answerControlsReadOnWhite()
         QVERIFY2(pixelsOf(picture(label), black) > 20, name);
     }
     QVERIFY(pixelsOf(picture(box), black) > 20);
+}
+
+void ExerciseWindowTest::progressFollowsEachCheckAndReveal_data()
+{
+    // Typed into slimming's first box ({shown}: the worked answer's number) and checked, where
+    // anything is typed; then See answer 1, where asked. What the progress says of question 1,
+    // the score, and what a screen reader hears after the verdict or the worked answer.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("see");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("right");
+    QTest::addColumn<QString>("heard");
+
+    QTest::newRow("right") << "{shown}" << false << "Right at the first check" << 1
+                           << "Right\nScore so far: 1 of 8";
+    QTest::newRow("not right") << "1" << false << "Not right" << 0
+                               << "Not right: try again, or see the worked answer";
+    QTest::newRow("seen without a check") << "" << true << "Seen without a check" << 0
+                                          << "{answer}\nQuestion 1: Seen without a check.";
+    // The state was told with the verdict, and is not told again.
+    QTest::newRow("not right, then seen") << "1" << true << "Not right" << 0 << "{answer}";
+    QTest::newRow("right, then seen")
+        << "{shown}" << true << "Right at the first check" << 1 << "{answer}";
+}
+
+// The progress beside the column shows each question's state and the score, as text a screen
+// reader reads when the student goes to it; a change is heard once, after what the press or the
+// check says itself, and never from the progress itself.
+void ExerciseWindowTest::progressFollowsEachCheckAndReveal()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, see);
+    QFETCH(QString, state);
+    QFETCH(int, right);
+    QFETCH(QString, heard);
+
+    Run run(QStringLiteral("slimming"));
+    QVERIFY(run.showActive({1300, 768}));
+    auto* progress = run.window->findChild<TextPane*>(QStringLiteral("progresspane"));
+    QVERIFY(progress && progress->isVisible());
+    QVERIFY(progress->focusPolicy() & Qt::TabFocus);
+    QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(progress);
+    QCOMPARE(readable->role(), QAccessible::StaticText);
+    QCOMPARE(readable->text(QAccessible::Description), QStringLiteral("Progress"));
+
+    auto lines = [](const QString& first, int score) {
+        QStringList out{QStringLiteral(" Question 1: ") + first};
+        for (int k = 2; k <= 8; ++k)
+            out << QStringLiteral(" Question %1: To do").arg(k);
+        return out << QString() << QStringLiteral(" Score so far: %1 of 8").arg(score);
+    };
+    QCOMPARE(shownLines(*progress), lines(QStringLiteral("To do"), 0));
+
+    const QString shown = QString::fromStdString(run.expected->expectedResults(1)[0].shown);
+    if (!typed.isEmpty()) {
+        auto* box = run.window->findChild<QLineEdit*>(QStringLiteral("answerbox1"));
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box, QString(typed).replace(QLatin1String("{shown}"), shown));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    const TextPane* pane = run.pane(see ? "answerpane" : "questionpane");
+    if (see)
+        run.click(QStringLiteral("seeanswer1"));
+    QCOMPARE(shownLines(*progress), lines(state, right));
+    QCOMPARE(readable->text(QAccessible::Name),
+             lines(state, right).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    // Heard as printed, blanks and all.
+    QStringList printed;
+    {
+        const ScopedLocale classic("C");
+        for (const PrintList& line : run.expected->answerLines(1))
+            printed << QString::fromStdString(plainText(line));
+    }
+    QTRY_COMPARE(
+        pane->announcement()->lines(),
+        QString(heard).replace(QLatin1String("{answer}"), printed.join(QLatin1Char('\n'))));
+    QVERIFY(!progress->announcement()->isShown());
+}
+
+void ExerciseWindowTest::ownAnswerStaysAboveTheWorkedOne_data()
+{
+    // Typed into question k's boxes and checked ({shown}: the worked answer's number), then
+    // See answer k: the answer pane's lines above the worked answer.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QStringList>("own");
+
+    QTest::newRow("not right") << "slimming" << 1 << QStringList{"1"}
+                               << QStringList{"    Your answer: 1 (Not right)"};
+    QTest::newRow("right") << "slimming" << 1 << QStringList{"{shown}"}
+                           << QStringList{"    Your answer: {shown} (Right)"};
+    QTest::newRow("two boxes, each named")
+        << "cachexia" << 2 << QStringList{"abc", "1"}
+        << QStringList{"    Your answer for the total energy deficit: abc (Could not be read)",
+                       "    Your answer for the average deficit per day: 1 (Not right)"};
+    QTest::newRow("never checked") << "slimming" << 1 << QStringList{} << QStringList{};
+}
+
+// After See answer k the student's answers and verdicts stay in view above the worked answer,
+// read only, where the boxes' place goes to Hide; a screen reader reads both in the answer pane.
+void ExerciseWindowTest::ownAnswerStaysAboveTheWorkedOne()
+{
+    QFETCH(QString, name);
+    QFETCH(int, k);
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, own);
+
+    Run run(name);
+    QVERIFY(run.showActive({1300, 768}));
+    for (int step = 1; step < k; ++step) {
+        run.click(QStringLiteral("seeanswer%1").arg(step));
+        run.click(QStringLiteral("hideanswer%1").arg(step));
+    }
+    const QString shown = QString::fromStdString(run.expected->expectedResults(k)[0].shown);
+    const int boxes = int(run.expected->expectedResults(k).size());
+    for (int box = 1; box <= int(typed.size()); ++box) {
+        auto* edit = run.window->findChild<QLineEdit*>(
+            boxes > 1 ? QStringLiteral("answerbox%1_%2").arg(k).arg(box)
+                      : QStringLiteral("answerbox%1").arg(k));
+        QVERIFY(edit);
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(edit, QString(typed[box - 1]).replace(QLatin1String("{shown}"), shown));
+        if (box == typed.size())
+            QTest::keyClick(edit, Qt::Key_Return);
+    }
+    run.click(QStringLiteral("seeanswer%1").arg(k));
+
+    for (QString& line : own)
+        line.replace(QLatin1String("{shown}"), shown);
+    const QStringList worked = run.answer(k);
+    const TextPane* pane = run.pane("answerpane");
+    QCOMPARE(shownLines(*pane), own + worked);
+    for (QLineEdit* edit : run.window->findChildren<QLineEdit*>())
+        QVERIFY2(!edit->isVisible(), qPrintable(edit->objectName()));
+    QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(run.pane("answerpane"));
+    QCOMPARE(readable->role(), QAccessible::StaticText);
+    QVERIFY(!readable->editableTextInterface());
+    const QString read = readable->text(QAccessible::Name);
+    for (const QString& line : own + worked)
+        QVERIFY2(read.contains(line), qPrintable(line));
+    // What is new, the worked answer, is heard; the student's own, which they just heard the
+    // verdict on, is not said again.
+    for (const QString& line : own)
+        QVERIFY(!pane->announcement()->lines().contains(line.trimmed()));
 }
 
 QTEST_MAIN(ExerciseWindowTest)

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -51,6 +52,12 @@ void HighDpiTest::wholeWindowScales()
     const WindowLayout& layout = exercises().front().layout;
     QCOMPARE(pane->geometry(), pixels(layout.questionPane));
     QCOMPARE(see->geometry(), pixels(layout.seeAnswer(1)));
+    const auto* progress = window_->findChild<TextPane*>(QStringLiteral("progresspane"));
+    QVERIFY(progress);
+    QCOMPARE(progress->geometry(),
+             pixels(layout.progress(
+                 window_->findChildren<QPushButton*>(QRegularExpression("^seeanswer")).size())));
+    QCOMPARE(progress->fontInfo().pixelSize(), 13);
     QCOMPARE(pane->fontInfo().pixelSize(), 13);
 
     const QPixmap grabbed = window_->grab();

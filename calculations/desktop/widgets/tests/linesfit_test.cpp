@@ -2,6 +2,7 @@
 #include "exercisewindow.h"
 #include "fontsubstitutes.h"
 #include "printhead.h"
+#include "stepsequence.h"
 #include "testkit.h"
 #include "textpane.h"
 
@@ -75,6 +76,8 @@ private slots:
     void widestLinesFitTheirPanes();
     void answerTextsFitTheirPlaces_data();
     void answerTextsFitTheirPlaces();
+    void progressFitsItsPlace_data() { answerTextsFitTheirPlaces_data(); }
+    void progressFitsItsPlace();
 };
 
 void LinesFitTest::initTestCase()
@@ -287,6 +290,37 @@ void LinesFitTest::answerTextsFitTheirPlaces()
         QVERIFY(check->sizeHint().width() <= check->width() ||
                 fm.horizontalAdvance(check->text()) + 16 <= check->width());
     }
+}
+
+// Every state the progress can show, for the question with the longest number, and the score at
+// its longest, each on its line at the second column; and every line under another.
+void LinesFitTest::progressFitsItsPlace()
+{
+    QFETCH(QString, program);
+
+    const Exercise* exercise = findExercise(program.toStdString());
+    QVERIFY(exercise);
+    ExerciseWindow window(exercise->makeScript(std::make_unique<CaseNumberSource>(0)),
+                          exercise->layout);
+    const auto* progress = window.findChild<TextPane*>(QStringLiteral("progresspane"));
+    QVERIFY(progress);
+    const QFontMetrics fm(progress->font());
+    QCOMPARE(QFontInfo(progress->font()).family(), QStringLiteral("Liberation Sans"));
+    const int steps = exercise->makeScript(std::make_unique<CaseNumberSource>(0))->stepCount();
+    const QString score = QStringLiteral("Score so far: %1 of %1").arg(steps);
+    QStringList lines{score};
+    for (const QuestionState state :
+         {QuestionState::ToDo, QuestionState::RightFirst, QuestionState::RightFromOwnAnswer,
+          QuestionState::RightInAnotherUnit, QuestionState::NotRight, QuestionState::CannotRead,
+          QuestionState::SeenWithoutCheck})
+        lines << QString::fromStdString(questionStateLine(steps, state));
+    for (const QString& line : lines)
+        QVERIFY2(fm.averageCharWidth() + fm.horizontalAdvance(line) <= progress->width(),
+                 qPrintable(QStringLiteral("\"%1\" needs %2 of %3 px")
+                                .arg(line)
+                                .arg(fm.averageCharWidth() + fm.horizontalAdvance(line))
+                                .arg(progress->width())));
+    QVERIFY((steps + 2) * fm.lineSpacing() <= progress->height());
 }
 
 QTEST_MAIN(LinesFitTest)
