@@ -384,6 +384,16 @@ const answer = (frame, k, values) => frame.evaluate((k, values) => {
     document.getElementById(`check${k}`).click();
 }, k, values);
 
+// Question 1 right at once, then its answer seen; question 2 wrong, then right: one first check
+// right and one wrong, which every sitting below builds on.
+const rightThenWrongThenRight = async (frame, right) => {
+    await answer(frame, 1, right[1]);
+    await press(frame, 'seeanswer1');
+    await press(frame, 'hideanswer1');
+    await answer(frame, 2, right[2].map(() => '0'));
+    await answer(frame, 2, right[2]);
+};
+
 // From question from (its boxes on screen) to the last answer.
 const walkToTheEnd = async (frame, steps, from = 1) => {
     for (let k = from; k <= steps; k++) {
@@ -443,11 +453,7 @@ test('a resumed sitting keeps every first check, and its score counts those of e
         const steps = await stepCount(frame);
         const right = accepted(exercise, caseNumber);
         const where = `${exercise} case ${caseNumber}`;
-        await answer(frame, 1, right[1]);
-        await press(frame, 'seeanswer1');
-        await press(frame, 'hideanswer1');
-        await answer(frame, 2, right[2].map(() => '0'));
-        await answer(frame, 2, right[2]);
+        await rightThenWrongThenRight(frame, right);
         await leave(page);
         await keptToTheStandard(page, `${where}, first sitting`);
         const cmi = (await held(page)).cmi;
@@ -638,11 +644,7 @@ test('an end before the case is complete asks first, naming what is left, and th
         const right = accepted(exercise, caseNumber);
         const where = `${exercise} case ${caseNumber}`;
         // Question 1 right; question 2 wrong, then right; at question 3, end.
-        await answer(frame, 1, right[1]);
-        await press(frame, 'seeanswer1');
-        await press(frame, 'hideanswer1');
-        await answer(frame, 2, right[2].map(() => '0'));
-        await answer(frame, 2, right[2]);
+        await rightThenWrongThenRight(frame, right);
         await press(frame, 'seeanswer2');
         await press(frame, 'hideanswer2');
         const before = await shows(frame);
