@@ -139,8 +139,12 @@ for ((k = 1; k <= steps; k++)); do
         # is read where the student goes to it, before the questions.
         mapfile -t right < <("$node" "$model" right "$casesheet" 2 "$name" --case "$case" --accepted)
         ((${#right[@]} > 0)) || xd_fail "casesheet gives no right answer to question 2"
+        # Each box is typed into once Orca has its focus: on a loaded machine a key sent while
+        # the browser is still telling of the new lines can go astray.
         for answer in "${right[@]}"; do
+            sr_mark
             key Tab
+            sr_wait_said "Tab to a box of question 2" "entry"
             xdotool type --delay 20 "$answer"
         done
         key Return
