@@ -1,5 +1,7 @@
 #include "stepsequence.h"
 
+#include "quoting.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -62,6 +64,33 @@ StepControl hideAnswerButton(int k)
     return {StepControl::Kind::HideAnswer, k};
 }
 
+StepControl answerBox(int k)
+{
+    return {StepControl::Kind::AnswerBox, k};
+}
+
+std::string answersSettingText(AnswersPolicy policy)
+{
+    return policy == AnswersPolicy::AfterCheck ? "after-check" : "any-time";
+}
+
+std::optional<AnswersPolicy> answersPolicyFrom(std::string_view text)
+{
+    for (AnswersPolicy policy : {AnswersPolicy::AnyTime, AnswersPolicy::AfterCheck})
+        if (text == answersSettingText(policy))
+            return policy;
+    return std::nullopt;
+}
+
+std::string answersSettingProblem(std::string_view text)
+{
+    if (answersPolicyFrom(text))
+        return {};
+    return "worked answers are shown \"any-time\" or \"after-check\" (after the student's own "
+           "check), not \"" +
+           escapedArgument(text) + "\"";
+}
+
 StepSequence::StepSequence(std::unique_ptr<ExerciseScript> script)
     : script_(std::move(script)), stepCount_(script_->stepCount()), stepButton_(seeAnswerButton(1))
 {
@@ -77,13 +106,18 @@ StepChange StepSequence::start()
     for (int k = 1; k <= stepCount_; ++k)
         progress_.boxes.emplace_back(static_cast<std::size_t>(checks_->resultCount(k)));
     StepChange change = printing(StepPane::Questions, script_->openingLines());
-    change.focus = seeAnswerButton(1);
+    // Before the start no question's boxes are known, so a See button that waits for a check
+    // is not shown; one whose question has no box comes now.
+    if (policy_ != AnswersPolicy::AnyTime && seeAllowed(1))
+        change.shown.push_back(seeAnswerButton(1));
+    change.focus = questionFocus(1);
     return change;
 }
 
 StepChange StepSequence::press(StepControl control)
 {
-    if (!started_ || finished_ || !stepButton_ || control != *stepButton_)
+    if (!started_ || finished_ || !stepButton_ || control != *stepButton_ ||
+        (!restoring_ && !isShown(control)))
         return {};
     ++progress_.presses;
     return control.kind == StepControl::Kind::SeeAnswer ? see(control.step) : hide(control.step);
@@ -124,10 +158,34 @@ StepChange StepSequence::hide(int k)
     StepChange change = printing(StepPane::Questions, script_->nextQuestionLines(k));
     change.clearAnswer = true;
     stepButton_ = seeAnswerButton(k + 1);
-    change.shown.push_back(*stepButton_);
-    change.focus = stepButton_;
+    if (seeAllowed(k + 1))
+        change.shown.push_back(*stepButton_);
+    change.focus = questionFocus(k + 1);
     change.hidden.push_back(hideAnswerButton(k));
     return change;
+}
+
+void StepSequence::setAnswersPolicy(AnswersPolicy policy)
+{
+    if (!started_)
+        policy_ = policy;
+}
+
+bool StepSequence::seeAllowed(int k) const
+{
+    if (policy_ == AnswersPolicy::AnyTime)
+        return true;
+    if (!started_ || k < 1 || k > stepCount_)
+        return false;
+    // A box's first check is kept once it could be read, whatever its verdict.
+    const std::vector<KeptBox>& boxes = progress_.boxes[static_cast<std::size_t>(k - 1)];
+    return std::all_of(boxes.begin(), boxes.end(),
+                       [](const KeptBox& box) { return box.first.has_value(); });
+}
+
+StepControl StepSequence::questionFocus(int k) const
+{
+    return seeAllowed(k) ? seeAnswerButton(k) : answerBox(k);
 }
 
 StepChange StepSequence::finish()
@@ -205,6 +263,7 @@ std::optional<CheckOutcome> StepSequence::check(int k, const std::vector<std::st
     };
     // A box left empty beside one that was filled is still to come, not a wrong try.
     const bool someFilled = !std::all_of(answers.begin(), answers.end(), blank);
+    const bool seeWasAllowed = seeAllowed(k);
     CheckOutcome outcome;
     for (int box = 1; box <= checks_->resultCount(k); ++box) {
         const std::string& answer = answers[box - 1];
@@ -223,6 +282,8 @@ std::optional<CheckOutcome> StepSequence::check(int k, const std::vector<std::st
                                 (checks_->resultCount(k) > 1 ? name + ": " : std::string()) +
                                 outcome.verdicts.back().text;
     }
+    if (!seeWasAllowed && seeAllowed(k))
+        outcome.shown.push_back(seeAnswerButton(k));
     return outcome;
 }
 
@@ -258,6 +319,8 @@ std::optional<RestoredSteps> StepSequence::restore(const StepProgress& kept)
     }
 
     RestoredSteps restored;
+    // Presses kept under another setting, or before it, are taken as they were made.
+    restoring_ = true;
     for (int k = 1; k <= stepCount_; ++k) {
         if (checkedAt(k)) {
             const std::vector<KeptBox>& boxes = kept.boxes[static_cast<std::size_t>(k - 1)];
@@ -278,6 +341,7 @@ std::optional<RestoredSteps> StepSequence::restore(const StepProgress& kept)
         if (kept.presses >= 2 * k)
             restored.changes.push_back(press(hideAnswerButton(k)));
     }
+    restoring_ = false;
     if (kept.ended)
         restored.changes.push_back(finish());
     // Only the question still open shows its answers again.
@@ -285,6 +349,13 @@ std::optional<RestoredSteps> StepSequence::restore(const StepProgress& kept)
         restored.question = 0;
         restored.answers.clear();
         restored.outcome.reset();
+    }
+    // Its See button, where it waited for a check, comes with its checks, whichever of them
+    // brought it.
+    if (restored.outcome) {
+        restored.outcome->shown.clear();
+        if (policy_ != AnswersPolicy::AnyTime && isShown(seeAnswerButton(restored.question)))
+            restored.outcome->shown.push_back(seeAnswerButton(restored.question));
     }
     return restored;
 }
@@ -301,6 +372,7 @@ bool StepSequence::isShown(StepControl control) const
 {
     switch (control.kind) {
     case StepControl::Kind::SeeAnswer:
+        return stepButton_ == control && seeAllowed(control.step);
     case StepControl::Kind::HideAnswer:
         return stepButton_ == control;
     case StepControl::Kind::AnswerPane:
@@ -309,6 +381,8 @@ bool StepSequence::isShown(StepControl control) const
         return !finished_;
     case StepControl::Kind::NewCase:
         return finished_;
+    case StepControl::Kind::AnswerBox:
+        return stepButton_ == seeAnswerButton(control.step) && takesAnswers(control.step);
     }
     return false;
 }
@@ -316,7 +390,7 @@ bool StepSequence::isShown(StepControl control) const
 std::vector<StepControl> StepSequence::shownControls() const
 {
     std::vector<StepControl> shown;
-    if (stepButton_)
+    if (stepButton_ && isShown(*stepButton_))
         shown.push_back(*stepButton_);
     for (StepControl c : {answerPane, endButton, newCaseButton})
         if (isShown(c))

@@ -15,6 +15,9 @@ std::string controlName(StepControl control)
         return "end";
     case StepControl::Kind::NewCase:
         return "newcase";
+    case StepControl::Kind::AnswerBox:
+        // As the page names the box.
+        return "answer" + std::to_string(control.step) + "-1";
     }
     return {};
 }
