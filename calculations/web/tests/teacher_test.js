@@ -244,6 +244,28 @@ test('choices made by keyboard show their sheets and stay in the address', async
     await page.close();
 });
 
+test('worked answers only after the student\'s own check: each address and its code carry it, as casesheet --answers gives them', async () => {
+    const exercise = exercises[0];
+    const page = await open(`?exercise=${exercise}&cases=48213-48214&sheet=handout&link=` +
+        `${encodeURIComponent(link)}&answers=after-check`);
+    const online = () => page.$$eval('#sheets .online', (all) => all.map((o) => [
+        o.querySelector('.line').textContent, o.querySelector('svg').getAttribute('aria-label')]));
+    const expected = (answers) => model([exercise, '--case', '48213-48214', '--questions',
+        '--link', link, '--answers', answers]).sheets.map((s) => `Online: ${s.address}`);
+    assert.deepEqual(expected('after-check'), [48213, 48214].map((n) =>
+        `Online: ${link}/${exercise}.html?case=${n}&answers=after-check`));
+    assert.equal(await page.$eval('#answers-after-check', (radio) => radio.checked), true);
+    assert.deepEqual(await online(), expected('after-check').map((line) =>
+        [line, `QR code of ${line.slice('Online: '.length)}`]));
+    await page.click('#answers-any-time');
+    await page.click('#show');
+    await page.waitForSelector('#sheets[data-shown="2"]');
+    assert.deepEqual((await online()).map(([line]) => line), expected('any-time'));
+    assert.equal(new URL(page.url()).search,
+        `?exercise=${exercise}&cases=48213-48214&sheet=handout&link=${encodeURIComponent(link)}`);
+    await page.close();
+});
+
 test('a refused choice is reported beside its field in casesheet\'s words', async () => {
     const exercise = exercises[0];
     // casesheet's message, which its model says is about field.
