@@ -255,6 +255,15 @@ bool StepSequence::takesAnswers(int k) const
 
 std::optional<CheckOutcome> StepSequence::check(int k, const std::vector<std::string>& answers)
 {
+    const bool seeWasAllowed = seeAllowed(k);
+    std::optional<CheckOutcome> outcome = markBoxes(k, answers);
+    if (outcome && !seeWasAllowed && seeAllowed(k))
+        outcome->shown.push_back(seeAnswerButton(k));
+    return outcome;
+}
+
+std::optional<CheckOutcome> StepSequence::markBoxes(int k, const std::vector<std::string>& answers)
+{
     if (!takesAnswers(k) || answers.empty() ||
         static_cast<int>(answers.size()) != checks_->resultCount(k))
         return std::nullopt;
@@ -263,7 +272,6 @@ std::optional<CheckOutcome> StepSequence::check(int k, const std::vector<std::st
     };
     // A box left empty beside one that was filled is still to come, not a wrong try.
     const bool someFilled = !std::all_of(answers.begin(), answers.end(), blank);
-    const bool seeWasAllowed = seeAllowed(k);
     CheckOutcome outcome;
     for (int box = 1; box <= checks_->resultCount(k); ++box) {
         const std::string& answer = answers[box - 1];
@@ -282,8 +290,6 @@ std::optional<CheckOutcome> StepSequence::check(int k, const std::vector<std::st
                                 (checks_->resultCount(k) > 1 ? name + ": " : std::string()) +
                                 outcome.verdicts.back().text;
     }
-    if (!seeWasAllowed && seeAllowed(k))
-        outcome.shown.push_back(seeAnswerButton(k));
     return outcome;
 }
 

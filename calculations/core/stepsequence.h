@@ -58,9 +58,9 @@ struct StepChange {
 // that the student can try again or go on by Tab.
 struct CheckOutcome {
     std::vector<Verdict> verdicts;
-    std::string announcement;
     std::vector<StepControl> shown;
     std::optional<StepControl> focus;
+    std::string announcement;
 };
 
 // When a question's worked answer may be seen, as the teacher sets it: at any time, or only once
@@ -169,6 +169,8 @@ private:
     // The control the focus goes to as question k comes: its See button, or its first box while
     // the button waits for a check.
     StepControl questionFocus(int k) const;
+    // check() but for the See button a check brings.
+    std::optional<CheckOutcome> markBoxes(int k, const std::vector<std::string>& answers);
 
     std::unique_ptr<ExerciseScript> script_;
     int stepCount_;
@@ -177,11 +179,12 @@ private:
     bool started_ = false;
     bool finished_ = false;
     bool answerShown_ = false;
-    // The one step button shown, if any: after the last answer there is none.
-    // See answer k while question k is on screen, whether shown yet or not.
-    std::optional<StepControl> stepButton_;
-    StepProgress progress_;
+    // Where worked answers wait for a check, stepButton_ is See k while question k is on screen,
+    // shown or not yet.
     AnswersPolicy policy_ = AnswersPolicy::AnyTime;
     // A restore takes again presses made under any setting: an answer seen stays seen.
     bool restoring_ = false;
+    // The one step button shown, if any: after the last answer there is none.
+    std::optional<StepControl> stepButton_;
+    StepProgress progress_;
 };

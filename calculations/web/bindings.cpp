@@ -129,6 +129,14 @@ const Exercise& exerciseNamed(const std::string& name)
     return exercise;
 }
 
+AnswersPolicy answersPolicyNamed(const std::string& text)
+{
+    const std::optional<AnswersPolicy> policy = answersPolicyFrom(text);
+    if (!policy)
+        throw std::invalid_argument(answersSettingProblem(text));
+    return *policy;
+}
+
 // The page's script holds one of these for the case it shows.
 class PageBinding
 {
@@ -280,21 +288,15 @@ private:
             out.close('}');
         }
         out.close(']');
-        out.key("announcement").string(outcome->announcement);
+        // The controls the check brings (See k, where it waited for a check), and where the
+        // focus goes (null: it stays in the box).
         names(out.key("shown"), outcome->shown);
         if (outcome->focus)
             out.key("focus").string(controlName(*outcome->focus));
         else
             out.key("focus").null();
+        out.key("announcement").string(outcome->announcement);
         out.close('}');
-    }
-
-    static AnswersPolicy answersPolicyNamed(const std::string& text)
-    {
-        const std::optional<AnswersPolicy> policy = answersPolicyFrom(text);
-        if (!policy)
-            throw std::invalid_argument(answersSettingProblem(text));
-        return *policy;
     }
 
     static const char* kindName(Verdict::Kind kind)

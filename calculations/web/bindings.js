@@ -78,9 +78,8 @@ Module['ExercisePage'] = function ExercisePage(exercise, caseNumber, columnWidth
         // answer to it was read before its worked answer was seen, and their results' names,
         // one a box.
         answerBoxes: (k) => call(_pageAnswerBoxes, k),
-        // {verdicts: [{kind, text}], announcement, shown, focus}, one verdict an answer, and the
-        // controls the check brings (See k, where it waited for a check) and where the focus
-        // goes (null: it stays); null where step k takes no answers.
+        // {verdicts: [{kind, text}], announcement}, one verdict an answer; null where step k
+        // takes no answers.
         check: (k, answers) => withTexts(answers,
             (pointers) => call(_pageCheck, k, pointers, answers.length)),
         // {text, place, complete, score}: the progress to keep, the step button pressed last,

@@ -288,10 +288,18 @@ test('a sitting reports the case, each step and completion, and a second one res
             'LMSSetValue cmi.core.lesson_status incomplete',
             ...committing(true),
         ], `${where}: the opening`);
-        for (const [presses, id] of [[1, 'seeanswer1'], [2, 'hideanswer1'], [3, 'seeanswer2']]) {
+        // A worked answer seen before any check of its question is a look, reported first.
+        const look = (n, k) => [`LMSSetValue cmi.interactions.${n}.id q${k}`,
+            `LMSSetValue cmi.interactions.${n}.type fill-in`,
+            `LMSSetValue cmi.interactions.${n}.result neutral`,
+            `LMSSetValue cmi.interactions.${n}.time T`, `LMSSetValue cmi.interactions.${n}.latency T`];
+        for (const [presses, id, looked] of [[1, 'seeanswer1', look(0, 1)], [2, 'hideanswer1', []],
+            [3, 'seeanswer2', look(1, 2)]]) {
             const from = (await calls(page)).length;
             await press(frame, id);
-            assert.deepEqual(await writes(page, from), [
+            assert.deepEqual((await writes(page, from)).map((write) =>
+                write.replace(/^(LMSSetValue cmi\.interactions\.[0-9]+\.(time|latency)) .*$/, '$1 T')), [
+                ...looked,
                 `LMSSetValue cmi.suspend_data ${saved(exercise, first.caseNumber, presses)}`,
                 `LMSSetValue cmi.core.lesson_location ${id}`,
                 ...committing(false),
