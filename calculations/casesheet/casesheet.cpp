@@ -121,8 +121,8 @@ std::string usage(bool pdfSupported)
     return wrapped("usage: casesheet PROGRAM ", 17,
                    "[--case N | --case A-B | --draws " +
                        (sameCount ? drawNames(first) : std::string("D1,...")) +
-                       "] [--class FILE [--class-key WORD]] [--link URL] [--questions | "
-                       "--accepted] [--pdf FILE | --json] [--mark FILE]") +
+                       "] [--class FILE [--class-key WORD]] [--link URL [--answers WHEN]] "
+                       "[--questions | --accepted] [--pdf FILE | --json] [--mark FILE]") +
            "\n" +
            wrapped("", 0,
                    "Prints a whole case of PROGRAM (" + joinedNames() +
@@ -159,6 +159,10 @@ std::string usage(bool pdfSupported)
                   "the http:// or https:// address of the folder where the course keeps the "
                   "exercise pages: under each sheet's # line, the case's own page, \"Online: "
                   "URL/PROGRAM.html?case=N\" (in a PDF, on a handout, as a QR code too)") +
+           option("--answers WHEN",
+                  "when those pages show each worked answer: any-time (as when not given), or "
+                  "after-check, only once the student has checked an answer of their own to "
+                  "every box of its question (the links then end in &answers=after-check)") +
            option("--questions", "the students' handout: the opening and every question as the "
                                  "window shows them after the last step, and no answer") +
            option("--accepted", "under each worked answer, the answers that are marked right "
@@ -298,7 +302,8 @@ struct Unsupported : std::runtime_error {
 bool takesValue(std::string_view option)
 {
     return option == "--case" || option == "--draws" || option == "--pdf" || option == "--class" ||
-           option == "--class-key" || option == "--link" || option == "--mark";
+           option == "--class-key" || option == "--link" || option == "--answers" ||
+           option == "--mark";
 }
 
 bool isOption(std::string_view argument)
@@ -317,7 +322,7 @@ SheetRefusal::Field fieldOf(std::string_view option)
         return Field::ClassList;
     if (option == "--class-key")
         return Field::ClassKey;
-    if (option == "--link")
+    if (option == "--link" || option == "--answers")
         return Field::Link;
     if (option == "--questions" || option == "--accepted")
         return Field::Sheet;
@@ -338,6 +343,8 @@ std::string valueNeeded(const std::string& option, int drawCount)
         return "--class-key needs the WORD that the class's cases are drawn with";
     if (option == "--link")
         return "--link needs the http:// or https:// URL of the folder that holds the pages";
+    if (option == "--answers")
+        return "--answers needs WHEN the pages show each worked answer: any-time or after-check";
     if (option == "--mark")
         return "--mark needs the FILE of the class's answers, CSV, or - for standard input";
     return "--pdf needs the name of the FILE to write the sheets to, or - for standard output";
@@ -352,6 +359,7 @@ struct Request {
     std::optional<std::string> classFile;
     std::optional<std::string> classKey;
     std::optional<std::string> markFile;
+    bool answersGiven = false;
 
     bool questions() const { return sheets.kind == SheetKind::Handout; }
     bool accepted() const { return sheets.kind == SheetKind::AcceptedKey; }
@@ -374,7 +382,7 @@ void parseOption(const std::vector<std::string>& args, std::size_t& i, bool pdfS
         (option == "--accepted" && request.accepted()) || (option == "--json" && request.json) ||
         (option == "--class" && request.classFile) ||
         (option == "--class-key" && request.classKey) || (option == "--link" && sheets.link) ||
-        (option == "--mark" && request.markFile))
+        (option == "--answers" && request.answersGiven) || (option == "--mark" && request.markFile))
         throw UsageError(option + " given twice; give it once");
     if ((option == "--case" && sheets.draws) || (option == "--draws" && sheets.cases))
         throw UsageError("--case and --draws cannot be used together; give one");
@@ -426,6 +434,11 @@ void parseOption(const std::vector<std::string>& args, std::size_t& i, bool pdfS
         if (const std::string problem = linkProblem(value); !problem.empty())
             throw UsageError(problem + ": " + quotedArgument(value));
         sheets.link = value;
+    } else if (option == "--answers") {
+        if (const std::string problem = answersSettingProblem(value); !problem.empty())
+            throw UsageError("--answers: " + problem);
+        sheets.answers = *answersPolicyFrom(value);
+        request.answersGiven = true;
     } else if (option == "--mark") {
         request.markFile = value;
     } else {
@@ -488,6 +501,10 @@ Request parseArguments(const std::vector<std::string>& args, bool pdfSupported)
                          Field::ClassKey);
     if (request.markFile)
         refuseBesideMarking(request);
+    if (request.answersGiven && !request.sheets.link)
+        throw UsageError("--answers goes with --link URL, the students' addresses it sets the "
+                         "worked answers in",
+                         Field::Link);
     if (request.sheets.link && request.sheets.draws)
         throw UsageError("--link gives each case's page by its case number, which a case given "
                          "by --draws has not; give --case or --class",

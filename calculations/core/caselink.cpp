@@ -93,10 +93,12 @@ std::string linkProblem(std::string_view url)
     return {};
 }
 
-std::string caseAddress(std::string_view url, std::string_view exercise, std::uint32_t caseNumber)
+std::string caseAddress(std::string_view url, std::string_view exercise, std::uint32_t caseNumber,
+                        AnswersPolicy answers)
 {
     while (!url.empty() && url.back() == '/')
         url.remove_suffix(1);
     return std::string(url) + "/" + std::string(exercise) +
-           ".html?case=" + std::to_string(caseNumber);
+           ".html?case=" + std::to_string(caseNumber) +
+           (answers == AnswersPolicy::AnyTime ? "" : "&answers=" + answersSettingText(answers));
 }

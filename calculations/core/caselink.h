@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stepsequence.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,5 +18,8 @@ inline constexpr std::size_t longestLink = 200; // characters
 // the page's own address would have to follow. Otherwise what is wrong with it.
 std::string linkProblem(std::string_view url);
 
-// url/EXERCISE.html?case=N: one slash between url and the page, however many url ends with.
-std::string caseAddress(std::string_view url, std::string_view exercise, std::uint32_t caseNumber);
+// url/EXERCISE.html?case=N: one slash between url and the page, however many url ends with; and
+// where worked answers wait for the student's own check, &answers=after-check, which the page
+// reads (any time is the page's own default, and the shorter code).
+std::string caseAddress(std::string_view url, std::string_view exercise, std::uint32_t caseNumber,
+                        AnswersPolicy answers = AnswersPolicy::AnyTime);

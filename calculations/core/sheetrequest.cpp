@@ -72,10 +72,11 @@ SheetSet makeSheetSet(const SheetRequest& request)
     std::vector<std::uint32_t> numbers;
     const std::vector<std::unique_ptr<ExerciseScript>> scripts = drawnScripts(request, numbers);
     for (std::size_t i = 0; i < scripts.size(); ++i)
-        set.sheets.push_back(
-            makeSheet(set.kind, request.program, request.captionPrefix, *scripts[i],
-                      request.students ? (*request.students)[i].name : "",
-                      request.link ? caseAddress(*request.link, request.program, numbers[i]) : ""));
+        set.sheets.push_back(makeSheet(
+            set.kind, request.program, request.captionPrefix, *scripts[i],
+            request.students ? (*request.students)[i].name : "",
+            request.link ? caseAddress(*request.link, request.program, numbers[i], request.answers)
+                         : ""));
     set.title = documentTitle(request, set.sheets.front().caption);
     return set;
 }

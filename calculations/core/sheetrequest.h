@@ -5,6 +5,7 @@
 #include "exercise.h"
 #include "exercisescript.h"
 #include "sheet.h"
+#include "stepsequence.h"
 
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ struct SheetRequest {
     // The folder of the pages, from which each sheet gives its case's own page by its number:
     // not for a case given by draws, which has none.
     std::optional<std::string> link;
+    // When the linked pages show each worked answer.
+    AnswersPolicy answers = AnswersPolicy::AnyTime;
 };
 
 // A request for exercise's sheets, its kind and cases still to be chosen.

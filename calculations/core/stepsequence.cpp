@@ -1,5 +1,7 @@
 #include "stepsequence.h"
 
+#include "quoting.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -88,6 +90,33 @@ StepControl hideAnswerButton(int k)
     return {StepControl::Kind::HideAnswer, k};
 }
 
+StepControl answerBox(int k)
+{
+    return {StepControl::Kind::AnswerBox, k};
+}
+
+std::string answersSettingText(AnswersPolicy policy)
+{
+    return policy == AnswersPolicy::AfterCheck ? "after-check" : "any-time";
+}
+
+std::optional<AnswersPolicy> answersPolicyFrom(std::string_view text)
+{
+    for (AnswersPolicy policy : {AnswersPolicy::AnyTime, AnswersPolicy::AfterCheck})
+        if (text == answersSettingText(policy))
+            return policy;
+    return std::nullopt;
+}
+
+std::string answersSettingProblem(std::string_view text)
+{
+    if (answersPolicyFrom(text))
+        return {};
+    return "worked answers are shown \"any-time\" or \"after-check\" (after the student's own "
+           "check), not \"" +
+           escapedArgument(text) + "\"";
+}
+
 StepSequence::StepSequence(std::unique_ptr<ExerciseScript> script)
     : script_(std::move(script)), stepCount_(script_->stepCount()), stepButton_(seeAnswerButton(1))
 {
@@ -106,13 +135,18 @@ StepChange StepSequence::start()
     }
     latestChecks_.resize(static_cast<std::size_t>(stepCount_));
     StepChange change = printing(StepPane::Questions, script_->openingLines());
-    change.focus = seeAnswerButton(1);
+    // Before the start no question's boxes are known, so a See button that waits for a check
+    // is not shown; one whose question has no box comes now.
+    if (policy_ != AnswersPolicy::AnyTime && seeAllowed(1))
+        change.shown.push_back(seeAnswerButton(1));
+    change.focus = questionFocus(1);
     return change;
 }
 
 StepChange StepSequence::press(StepControl control)
 {
-    if (!started_ || finished_ || !stepButton_ || control != *stepButton_)
+    if (!started_ || finished_ || !stepButton_ || control != *stepButton_ ||
+        (!restoring_ && !isShown(control)))
         return {};
     // What the student's progress says of the question before its worked answer is seen.
     const QuestionState before = questionState(control.step);
@@ -185,10 +219,34 @@ StepChange StepSequence::hide(int k)
     StepChange change = printing(StepPane::Questions, script_->nextQuestionLines(k));
     change.clearAnswer = true;
     stepButton_ = seeAnswerButton(k + 1);
-    change.shown.push_back(*stepButton_);
-    change.focus = stepButton_;
+    if (seeAllowed(k + 1))
+        change.shown.push_back(*stepButton_);
+    change.focus = questionFocus(k + 1);
     change.hidden.push_back(hideAnswerButton(k));
     return change;
+}
+
+void StepSequence::setAnswersPolicy(AnswersPolicy policy)
+{
+    if (!started_)
+        policy_ = policy;
+}
+
+bool StepSequence::seeAllowed(int k) const
+{
+    if (policy_ == AnswersPolicy::AnyTime)
+        return true;
+    if (!started_ || k < 1 || k > stepCount_)
+        return false;
+    // A box's first check is kept once it could be read, whatever its verdict.
+    const std::vector<KeptBox>& boxes = progress_.boxes[static_cast<std::size_t>(k - 1)];
+    return std::all_of(boxes.begin(), boxes.end(),
+                       [](const KeptBox& box) { return box.first.has_value(); });
+}
+
+StepControl StepSequence::questionFocus(int k) const
+{
+    return seeAllowed(k) ? seeAnswerButton(k) : answerBox(k);
 }
 
 StepChange StepSequence::finish()
@@ -311,6 +369,15 @@ bool StepSequence::takesAnswers(int k) const
 
 std::optional<CheckOutcome> StepSequence::check(int k, const std::vector<std::string>& answers)
 {
+    const bool seeWasAllowed = seeAllowed(k);
+    std::optional<CheckOutcome> outcome = markBoxes(k, answers);
+    if (outcome && !seeWasAllowed && seeAllowed(k))
+        outcome->shown.push_back(seeAnswerButton(k));
+    return outcome;
+}
+
+std::optional<CheckOutcome> StepSequence::markBoxes(int k, const std::vector<std::string>& answers)
+{
     if (!takesAnswers(k) || answers.empty() ||
         static_cast<int>(answers.size()) != checks_->resultCount(k))
         return std::nullopt;
@@ -389,6 +456,8 @@ std::optional<RestoredSteps> StepSequence::restore(const StepProgress& kept)
     }
 
     RestoredSteps restored;
+    // Presses kept under another setting, or before it, are taken as they were made.
+    restoring_ = true;
     for (int k = 1; k <= stepCount_; ++k) {
         if (checkedAt(k)) {
             const std::vector<KeptBox>& boxes = kept.boxes[static_cast<std::size_t>(k - 1)];
@@ -409,6 +478,7 @@ std::optional<RestoredSteps> StepSequence::restore(const StepProgress& kept)
         if (kept.presses >= 2 * k)
             restored.changes.push_back(press(hideAnswerButton(k)));
     }
+    restoring_ = false;
     if (kept.ended)
         restored.changes.push_back(finish());
     // Only the question still open shows its answers again.
@@ -416,6 +486,13 @@ std::optional<RestoredSteps> StepSequence::restore(const StepProgress& kept)
         restored.question = 0;
         restored.answers.clear();
         restored.outcome.reset();
+    }
+    // Its See button, where it waited for a check, comes with its checks, whichever of them
+    // brought it.
+    if (restored.outcome) {
+        restored.outcome->shown.clear();
+        if (policy_ != AnswersPolicy::AnyTime && isShown(seeAnswerButton(restored.question)))
+            restored.outcome->shown.push_back(seeAnswerButton(restored.question));
     }
     return restored;
 }
@@ -432,6 +509,7 @@ bool StepSequence::isShown(StepControl control) const
 {
     switch (control.kind) {
     case StepControl::Kind::SeeAnswer:
+        return stepButton_ == control && seeAllowed(control.step);
     case StepControl::Kind::HideAnswer:
         return stepButton_ == control;
     case StepControl::Kind::AnswerPane:
@@ -440,6 +518,8 @@ bool StepSequence::isShown(StepControl control) const
         return !finished_;
     case StepControl::Kind::NewCase:
         return finished_;
+    case StepControl::Kind::AnswerBox:
+        return stepButton_ == seeAnswerButton(control.step) && takesAnswers(control.step);
     }
     return false;
 }
@@ -447,7 +527,7 @@ bool StepSequence::isShown(StepControl control) const
 std::vector<StepControl> StepSequence::shownControls() const
 {
     std::vector<StepControl> shown;
-    if (stepButton_)
+    if (stepButton_ && isShown(*stepButton_))
         shown.push_back(*stepButton_);
     for (StepControl c : {answerPane, endButton, newCaseButton})
         if (isShown(c))

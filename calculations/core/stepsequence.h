@@ -7,11 +7,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A control that the steps show, hide or hand the focus to. Step buttons carry their step.
 struct StepControl {
-    enum class Kind { SeeAnswer, HideAnswer, AnswerPane, End, NewCase };
+    // AnswerBox: question k's first answer box, where the focus goes while See k is not shown.
+    enum class Kind { SeeAnswer, HideAnswer, AnswerPane, End, NewCase, AnswerBox };
 
     Kind kind = Kind::SeeAnswer;
     int step = 0;
@@ -21,6 +23,7 @@ struct StepControl {
 
 StepControl seeAnswerButton(int k);
 StepControl hideAnswerButton(int k);
+StepControl answerBox(int k);
 inline constexpr StepControl answerPane{StepControl::Kind::AnswerPane, 0};
 inline constexpr StepControl endButton{StepControl::Kind::End, 0};
 // Offered where the program cannot close itself (a page in a browser tab): a fresh case.
@@ -58,8 +61,13 @@ struct StepChange {
 
 // What a check of the boxes of the question on screen gives: one verdict a box, in the boxes'
 // order, and the verdicts' lines as a screen reader is to hear them.
+// Where worked answers wait for a check, the controls the check brings (See k once every box of
+// question k has a readable check), and where the focus goes from the box it is in: nowhere, so
+// that the student can try again or go on by Tab.
 struct CheckOutcome {
     std::vector<Verdict> verdicts;
+    std::vector<StepControl> shown;
+    std::optional<StepControl> focus;
     std::string announcement;
     // What the verdicts do not say of the progress, to be spoken after them: "Score so far: 3 of
     // 8" where the check changed the score; empty otherwise.
@@ -72,6 +80,18 @@ struct LatestCheck {
     std::vector<std::string> answers;
     CheckOutcome outcome;
 };
+
+// When a question's worked answer may be seen, as the teacher sets it: at any time, or only once
+// the student has checked an answer of their own to every box of the question (one that could
+// be read, whatever its verdict).
+enum class AnswersPolicy { AnyTime, AfterCheck };
+
+// The setting's text as a teacher writes it: "any-time" or "after-check".
+std::string answersSettingText(AnswersPolicy policy);
+// nullopt for any other text.
+std::optional<AnswersPolicy> answersPolicyFrom(std::string_view text);
+// Why text is no setting of the worked answers, in a teacher's words; empty where it is one.
+std::string answersSettingProblem(std::string_view text);
 
 // What a restore took again: the changes of the presses, in order, for a face to carry out as it
 // does a press's; and where the question on screen had been checked, its latest answers, which
@@ -103,7 +123,9 @@ std::string questionStateLine(int k, QuestionState state);
 
 // The step sequence of an exercise, shared by every face it has: the desktop window and the page.
 // Which step button is shown is the whole record of progress; a press on a control that is not
-// shown changes nothing, so the steps are taken in order and each only once.
+// shown changes nothing, so the steps are taken in order and each only once. Where worked
+// answers wait for a check, See k is the step reached but shows only once question k is
+// checked: until then its boxes and Check are the way on.
 class StepSequence
 {
 public:
@@ -111,6 +133,10 @@ public:
 
     int stepCount() const { return stepCount_; }
     const ExerciseScript& script() const { return *script_; }
+
+    // Taken only before the start: a case keeps the one it was opened with.
+    void setAnswersPolicy(AnswersPolicy policy);
+    AnswersPolicy answersPolicy() const { return policy_; }
 
     // Draws the case and gives its opening; once, before any press.
     StepChange start();
@@ -169,6 +195,13 @@ public:
 private:
     StepChange see(int k, QuestionState before);
     StepChange hide(int k);
+    // Whether See k may show while question k is on screen, under the policy.
+    bool seeAllowed(int k) const;
+    // The control the focus goes to as question k comes: its See button, or its first box while
+    // the button waits for a check.
+    StepControl questionFocus(int k) const;
+    // check() but for the See button a check brings.
+    std::optional<CheckOutcome> markBoxes(int k, const std::vector<std::string>& answers);
 
     std::unique_ptr<ExerciseScript> script_;
     int stepCount_;
@@ -177,6 +210,11 @@ private:
     bool started_ = false;
     bool finished_ = false;
     bool answerShown_ = false;
+    // Where worked answers wait for a check, stepButton_ is See k while question k is on screen,
+    // shown or not yet.
+    AnswersPolicy policy_ = AnswersPolicy::AnyTime;
+    // A restore takes again presses made under any setting: an answer seen stays seen.
+    bool restoring_ = false;
     // The one step button shown, if any: after the last answer there is none.
     std::optional<StepControl> stepButton_;
     StepProgress progress_;

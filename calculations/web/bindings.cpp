@@ -132,19 +132,29 @@ const Exercise& exerciseNamed(const std::string& name)
     return exercise;
 }
 
+AnswersPolicy answersPolicyNamed(const std::string& text)
+{
+    const std::optional<AnswersPolicy> policy = answersPolicyFrom(text);
+    if (!policy)
+        throw std::invalid_argument(answersSettingProblem(text));
+    return *policy;
+}
+
 // The page's script holds one of these for the case it shows.
 class PageBinding
 {
 public:
     // The page draws a fresh case's number itself, so that it can name it in the address.
     PageBinding(const std::string& exercise, std::uint32_t caseNumber, int columnWidth,
-                int lineHeight)
+                int lineHeight, const std::string& answers)
         : caseNumber_(caseNumber),
           page_(exerciseNamed(exercise), caseNumber,
-                PrintMetrics{columnWidth, lineHeight, [](const std::string& text) {
+                PrintMetrics{columnWidth, lineHeight,
+                             [](const std::string& text) {
                                  return static_cast<int>(std::lround(
                                      measurePageText(text.c_str(), static_cast<int>(text.size()))));
-                             }})
+                             }},
+                answersPolicyNamed(answers))
     {
     }
 
@@ -205,6 +215,9 @@ public:
         Json out;
         out.open('{');
         out.key("takesAnswers").boolean(page_.takesAnswers(k));
+        // Some answer to it read before its worked answer was seen: a look before any check is
+        // what a platform is told of.
+        out.key("checked").boolean(page_.checks().checked(k));
         out.key("names").open('[');
         for (int box = 1; box <= page_.answerBoxCount(k); ++box)
             out.string(page_.checks().result(k, box).name);
@@ -299,6 +312,13 @@ private:
             out.close('}');
         }
         out.close(']');
+        // The controls the check brings (See k, where it waited for a check), and where the
+        // focus goes (null: it stays in the box).
+        names(out.key("shown"), outcome->shown);
+        if (outcome->focus)
+            out.key("focus").string(controlName(*outcome->focus));
+        else
+            out.key("focus").null();
         out.key("announcement").string(outcome->announcement);
         out.key("progressNote").string(outcome->progressNote);
         out.close('}');
@@ -410,12 +430,20 @@ EMSCRIPTEN_KEEPALIVE const char* pageEscapedArgument(const char* argument)
 
 // The page is the script's until pageClose; null, with the reason in pageReply, when there is no
 // such exercise.
+// Why a setting of the worked answers from the address or the platform is none, as a teacher
+// reads it; "" where it is one.
+EMSCRIPTEN_KEEPALIVE const char* pageAnswersProblem(const char* text)
+{
+    return answer([&] { return Json().string(answersSettingProblem(text)).text(); });
+}
+
+// answers: "any-time" or "after-check".
 EMSCRIPTEN_KEEPALIVE PageBinding* pageOpen(const char* exercise, std::uint32_t caseNumber,
-                                           int columnWidth, int lineHeight)
+                                           int columnWidth, int lineHeight, const char* answers)
 {
     PageBinding* page = nullptr;
     answer([&] {
-        page = new PageBinding(exercise, caseNumber, columnWidth, lineHeight);
+        page = new PageBinding(exercise, caseNumber, columnWidth, lineHeight, answers);
         return std::string();
     });
     return page;

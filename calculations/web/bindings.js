@@ -55,11 +55,12 @@ const withTexts = (texts, call) => {
 
 // Case caseNumber of the exercise, its lines set with columns
 // columnWidth pixels wide and lines lineHeight pixels high; measure(text) gives the width of text
-// in pixels in the face at 13 pixels.
+// in pixels in the face at 13 pixels; answers: when worked answers show, "any-time" or
+// "after-check".
 Module['ExercisePage'] = function ExercisePage(exercise, caseNumber, columnWidth, lineHeight,
-    measure) {
-    const page = withText(exercise,
-        (name) => _pageOpen(name, caseNumber, columnWidth, lineHeight));
+    measure, answers = 'any-time') {
+    const page = withTexts([exercise, answers], (texts) => _pageOpen(HEAPU32[texts >> 2],
+        caseNumber, columnWidth, lineHeight, HEAPU32[(texts >> 2) + 1]));
     if (!page)
         throw new Error(UTF8ToString(_pageReply()));
     const call = (entry, ...rest) => {
@@ -73,8 +74,9 @@ Module['ExercisePage'] = function ExercisePage(exercise, caseNumber, columnWidth
         start: () => call(_pageStart),
         finish: () => call(_pageFinish),
         press: (name) => withText(name, (control) => call(_pagePress, control)),
-        // {takesAnswers, names}: whether step k's boxes take answers now, and their results'
-        // names, one a box.
+        // {takesAnswers, checked, names}: whether step k's boxes take answers now, whether an
+        // answer to it was read before its worked answer was seen, and their results' names,
+        // one a box.
         answerBoxes: (k) => call(_pageAnswerBoxes, k),
         // {verdicts: [{kind, text}], announcement, progressNote}, one verdict an answer; null
         // where step k takes no answers.
@@ -117,6 +119,11 @@ Module['caseNumberFrom'] = (text) => {
 // The case number of kept progress of the page's exercise, or null.
 Module['savedCase'] = (text) => (isKeptProgress(text)
     ? withText(text, (kept) => readReply(_pageSavedCase(kept))) : null);
+
+// Why text sets no worked answers, in a teacher's words; "" where it is "any-time" or
+// "after-check".
+Module['answersProblem'] = (text) =>
+    withText(`${text}`, (setting) => readReply(_pageAnswersProblem(setting)));
 
 Module['escapedArgument'] = (text) =>
     withText(text, (argument) => readReply(_pageEscapedArgument(argument)));

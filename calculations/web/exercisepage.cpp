@@ -15,6 +15,9 @@ std::string controlName(StepControl control)
         return "end";
     case StepControl::Kind::NewCase:
         return "newcase";
+    case StepControl::Kind::AnswerBox:
+        // As the page names the box.
+        return "answer" + std::to_string(control.step) + "-1";
     }
     return {};
 }
@@ -35,10 +38,11 @@ std::optional<StepControl> controlNamed(const std::string& name)
 }
 
 ExercisePage::ExercisePage(const Exercise& exercise, std::optional<std::uint32_t> caseNumber,
-                           PrintMetrics metrics)
+                           PrintMetrics metrics, AnswersPolicy answers)
     : exercise_(exercise), steps_(exercise.makeScript(caseSource(caseNumber))),
       metrics_(std::move(metrics))
 {
+    steps_.setAnswersPolicy(answers);
 }
 
 std::string ExercisePage::caption() const

@@ -51,9 +51,10 @@ struct PageRestored {
 class ExercisePage
 {
 public:
-    // A case that the page's address names, or one from the clock.
+    // A case that the page's address names, or one from the clock, with its worked answers
+    // shown as the address or the platform sets them.
     ExercisePage(const Exercise& exercise, std::optional<std::uint32_t> caseNumber,
-                 PrintMetrics metrics);
+                 PrintMetrics metrics, AnswersPolicy answers = AnswersPolicy::AnyTime);
 
     const WindowLayout& layout() const { return exercise_.layout; }
     int stepCount() const { return steps_.stepCount(); }

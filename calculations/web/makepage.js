@@ -11,7 +11,9 @@
 //            --module teacherpage.js --wasm teacherpage.wasm --gzip-module yes
 //            --loader teacherloader.js
 //            --face face.woff2 --face-metrics face.json --face-licence COPYRIGHT
-//            --qrcode qrcode.js --output teacher.html
+//            --qrcode qrcode.js --zip fflate.js --zip-licence LICENSE
+//            --package-script teacherpackage.js
+//            --manifests slimming=imsmanifest.xml,cachexia=imsmanifest.xml --output teacher.html
 'use strict';
 
 const fs = require('fs');
@@ -58,6 +60,15 @@ const values = {
     // npm's qrcode-generator, with its licence at its head, for the teacher's page.
     PLATFORM: () => script('platform'),
     QRCODE: () => script('qrcode'),
+    // npm's fflate, which has no licence at its head, under its own.
+    ZIP: () => `/*\n${text('zip-licence').replace(/\*\//g, '* /')}*/\n${script('zip')}`,
+    PACKAGE_SCRIPT: () => script('package-script'),
+    // Each exercise's SCORM manifest by its name, in the order given, as a script's object: no
+    // "<" of the XML is left to end the script element.
+    SCORM_MANIFESTS: () => JSON.stringify(Object.fromEntries(args.manifests.split(',')
+        .map((pair) => pair.split('='))
+        .map(([name, file]) => [name, fs.readFileSync(file, 'utf8')])))
+        .replace(/</g, '\\u003c'),
 };
 // One pass, so that nothing put in is read again for a placeholder.
 const page = text('template').replace(/@([A-Z_]+)@/g, (whole, key) => {

@@ -28,7 +28,19 @@
     const lineHeight = at13(faceMetrics.ascent) + at13(faceMetrics.descent) +
         at13(faceMetrics.lineGap);
 
-    const freshCase = () => window.location.assign(window.location.href.split(/[?#]/)[0]);
+    // A setting from text such as an address's query, "a=1&b=2": the value of key, or null.
+    const settingIn = (text, key) => {
+        for (const pair of text.split('&')) {
+            const [name, ...value] = pair.split('=');
+            if (name === key)
+                return value.join('=');
+        }
+        return null;
+    };
+    // When worked answers show, as the address sets it; a fresh case keeps it.
+    const addressAnswers = settingIn(window.location.search.slice(1), 'answers');
+    const freshCase = () => window.location.assign(window.location.href.split(/[?#]/)[0] +
+        (addressAnswers === null ? '' : `?answers=${addressAnswers}`));
 
     // Inside a course's learning platform (scorm.js), which keeps the student's progress from
     // one sitting to the next; null anywhere else. Progress the module does not take as its
@@ -76,6 +88,24 @@
         window.history.replaceState(window.history.state, '', address.href);
     };
 
+    // In a platform the activity sets it (its manifest's launch data), elsewhere the address.
+    // A setting the page does not know leaves no case open: which answers the teacher meant to
+    // hold back is not the student's to guess.
+    const answersText = (sitting ? settingIn(sitting.launchData(), 'answers') : addressAnswers) ??
+        'any-time';
+    const answersProblem = module.answersProblem(answersText);
+    if (answersProblem) {
+        const notice = document.createElement('p');
+        notice.className = 'notice';
+        notice.tabIndex = -1;
+        notice.textContent = `This exercise's link is not right: ${answersProblem}. Tell your ` +
+            'teacher, who can give you the link again.';
+        canvas.className = 'noticed';
+        canvas.replaceChildren(notice);
+        notice.focus();
+        return;
+    }
+
     const wanted = saved ? null : addressCase();
     const named = wanted === null ? null : module.caseNumberFrom(wanted);
     let caseNumber;
@@ -103,7 +133,7 @@
     }
 
     const openPage = () => new module.ExercisePage(exercise, caseNumber, columnWidth, lineHeight,
-        (text) => context.measureText(text).width);
+        (text) => context.measureText(text).width, answersText);
     let page = openPage();
     const layout = page.layout();
 
@@ -289,8 +319,10 @@
             const held = !focused || focused === document.body ||
                 change.hidden.some((name) => controls[name] === focused) ||
                 boxesGoing.some((boxes) => boxes.group.contains(focused));
+            // A question whose See button waits for a check hands the focus to its box.
             if (atStart || held)
-                controls[change.focus].focus({preventScroll: true});
+                (controls[change.focus] ?? document.getElementById(change.focus))
+                    .focus({preventScroll: true});
         }
         for (const name of change.hidden)
             controls[name].hidden = true;
@@ -405,9 +437,18 @@
         }
         const change = take(name);
         if (change) {
+            reportLook(name, change);
             keepProgress();
             bringIntoView(apply(change, false));
         }
+    };
+
+    // A platform is told of a worked answer seen before any answer to its question was read.
+    const reportLook = (name, change) => {
+        const boxes = answerBoxes.find((b) => `seeanswer${b.step}` === name);
+        if (sitting && boxes && change.hidden.includes(name) &&
+            !page.answerBoxes(boxes.step).checked)
+            sitting.look({id: `q${boxes.step}`, latency: performance.now() - boxes.askedAt});
     };
 
     // The question before an early end, in a dialog over the case: the focus moves into it, a
@@ -500,6 +541,9 @@
         outcome.verdicts.forEach((verdict, i) => {
             boxes.verdicts[i].textContent = verdict.text;
         });
+        // A See button that waited for this check.
+        for (const name of outcome.shown)
+            controls[name].hidden = false;
         if (sitting) {
             const latency = performance.now() - boxes.askedAt;
             outcome.verdicts.forEach((verdict, i) => {
@@ -649,6 +693,8 @@
             restored.check.verdicts.forEach((verdict, i) => {
                 open.verdicts[i].textContent = verdict.text;
             });
+            for (const name of restored.check.shown)
+                controls[name].hidden = false;
         }
         keepProgress();
         if (last.announcement)

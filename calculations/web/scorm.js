@@ -17,7 +17,11 @@
 // - cmi.core.exit "suspend" and cmi.core.session_time at every commit, so that a frame taken
 //   away without warning loses nothing;
 // - cmi.interactions.n: each box answered, as a question of its own: its first readable check
-//   and its latest, as the progress keeps them, and no more than interactionLimit in all.
+//   and its latest, as the progress keeps them; and each worked answer seen before any answer to
+//   its question could be read, with the result neutral; no more than interactionLimit in all.
+//
+// What the platform hands the page: cmi.launch_data, the manifest's adlcp:datafromlms, which
+// sets when worked answers show ("answers=after-check").
 'use strict';
 
 // SCORM 1.2 keeps at most this much of cmi.suspend_data, and of a CMIString255, counted as
@@ -98,6 +102,9 @@ const cmiDecimal = /^-?[0-9]{1,10}(\.[0-9]+)?$/;
 const results = {right: 'correct', rightBut: 'correct', notRight: 'wrong',
     cannotRead: 'unanticipated'};
 
+// A worked answer looked at before any check of its question: neither right nor wrong.
+const looked = 'neutral';
+
 // The sitting of one student in one platform, begun as the page opens: null where there is no
 // platform, or where it will not begin one (a second opening in a window that has finished).
 //
@@ -109,6 +116,9 @@ const results = {right: 'correct', rightBut: 'correct', notRight: 'wrong',
 // interaction({caseNumber, id, response, kind, latency}): one box of the case answered at a
 // check, as typed, with its verdict's kind and the milliseconds since its question was shown;
 // reported at the next keep.
+// look({id, latency}): question id's worked answer seen before any answer to it could be read,
+// the milliseconds since it was shown; reported at the next keep.
+// launchData(): what the activity's manifest hands the page, "" for nothing.
 const openSitting = (exercise) => {
     const api = findPlatformApi();
     if (!api || `${api.LMSInitialize('')}` !== 'true')
@@ -170,6 +180,19 @@ const openSitting = (exercise) => {
         set(`${element}.latency`, cmiTimespan(latency));
     };
 
+    // Once a case for each question at most, since its See button is pressed once.
+    const look = ({id, latency}) => {
+        if (interactions >= interactionLimit)
+            return;
+        const element = `cmi.interactions.${interactions++}`;
+        set(`${element}.id`, id);
+        set(`${element}.type`, 'fill-in');
+        set(`${element}.result`, looked);
+        set(`${element}.time`, cmiTime(new Date()));
+        set(`${element}.latency`, cmiTimespan(latency));
+    };
+    const launchData = () => get('cmi.launch_data');
+
     // Set at every commit, not only as the page goes: a platform that takes the page's frame
     // away may refuse whatever is sent then.
     let exitSet = false;
@@ -219,5 +242,5 @@ const openSitting = (exercise) => {
         api.LMSFinish('');
     });
 
-    return {saved, keep, interaction};
+    return {saved, keep, interaction, look, launchData};
 };

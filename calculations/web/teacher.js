@@ -303,6 +303,8 @@
         address.searchParams.set('sheet', choice.sheet);
         if (choice.link !== '')
             address.searchParams.set('link', choice.link);
+        if (choice.answers !== 'any-time')
+            address.searchParams.set('answers', choice.answers);
         window.history.replaceState(window.history.state, '', address.href);
     };
 
@@ -310,8 +312,8 @@
     const choiceText = (choice) => JSON.stringify(choice.from === 'class'
         ? [choice.exercise, choice.from, choice.list?.name,
             choice.list && new TextDecoder('windows-1252').decode(choice.list.bytes),
-            choice.classKey, choice.sheet, choice.link]
-        : [choice.exercise, choice.from, choice.cases, choice.sheet, choice.link]);
+            choice.classKey, choice.sheet, choice.link, choice.answers]
+        : [choice.exercise, choice.from, choice.cases, choice.sheet, choice.link, choice.answers]);
     // The choice whose sheets are shown: null where none are, or while they are being made.
     let shownChoice = null;
     // Sheets that the form no longer describes go at once, so that neither Print nor the
@@ -355,6 +357,7 @@
             classKey: choice.classKey,
             sheet: choice.sheet,
             link: choice.link,
+            answers: choice.answers,
         });
         sheets.replaceChildren();
         printButton.disabled = true;
@@ -419,6 +422,7 @@
         classKey: classKeyField.value,
         sheet: sheetChosen(),
         link: linkField.value.trim(),
+        answers: form.elements.answers.value,
     });
 
     form.addEventListener('submit', (event) => {
@@ -457,6 +461,9 @@
     }
     if (address.has('link'))
         linkField.value = choice.link = address.get('link').trim();
+    // Only the two the page offers; anything else leaves the choice as it is.
+    if (['any-time', 'after-check'].includes(address.get('answers')))
+        form.elements.answers.value = choice.answers = address.get('answers');
     let wrongSheet = null;
     if (address.has('sheet')) {
         const sheet = address.get('sheet');

@@ -31,7 +31,7 @@ std::string classList;
 // of its options, such as the class key "--case", is only a value here.
 SheetSet chosenSheets(std::string_view exercise, std::string_view cases, std::string_view listName,
                       std::string_view classKey, std::string_view sheet, std::string_view link,
-                      std::string& listNote)
+                      std::string_view answers, std::string& listNote)
 {
     using Field = SheetRefusal::Field;
     const Exercise* found = findExercise(exercise);
@@ -55,6 +55,9 @@ SheetSet chosenSheets(std::string_view exercise, std::string_view cases, std::st
             throw SheetRefusal{Field::Link, problem + ": " + quotedArgument(link)};
         request.link = link;
     }
+    if (const std::string problem = answersSettingProblem(answers); !problem.empty())
+        throw SheetRefusal{Field::Link, problem};
+    request.answers = *answersPolicyFrom(answers);
     if (!listName.empty()) {
         try {
             request.students = readClassList(found->name, classKey, classList, listNote);
@@ -92,14 +95,17 @@ EMSCRIPTEN_KEEPALIVE const char* teacherExercises()
 // teacher's own file) those of the class list that teacherHoldList holds, under classKey;
 // otherwise those of cases ("N" or "A-B"), with "listNote" where the list was read other than as
 // a name a line ("its lines hold columns ..."). sheet is "key", "accepted" or "handout"; link the
-// folder of the pages, or empty. An unknown sheet makes a key, which the page never asks for.
+// folder of the pages, or empty; answers when the linked pages show worked answers, "any-time" or
+// "after-check". An unknown sheet makes a key, which the page never asks for.
 EMSCRIPTEN_KEEPALIVE const char* teacherSheets(const char* exercise, const char* cases,
                                                const char* listName, const char* classKey,
-                                               const char* sheet, const char* link)
+                                               const char* sheet, const char* link,
+                                               const char* answers)
 {
     try {
         std::string listNote;
-        reply = sheetJson(chosenSheets(exercise, cases, listName, classKey, sheet, link, listNote));
+        reply = sheetJson(
+            chosenSheets(exercise, cases, listName, classKey, sheet, link, answers, listNote));
         // The model's own object, with how the class list was read beside its sheets.
         if (!listNote.empty()) {
             reply.pop_back();

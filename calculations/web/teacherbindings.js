@@ -3,8 +3,8 @@
 Module['exercises'] = () => JSON.parse(UTF8ToString(_teacherExercises()));
 
 // The model of the sheets that the choices make ({kind, program, title, index, sheets}), or
-// {refused: {field, message, about}}. choice: {exercise, cases, listName, classKey, sheet, link},
-// listName empty for cases by number.
+// {refused: {field, message, about}}. choice: {exercise, cases, listName, classKey, sheet, link,
+// answers}, listName empty for cases by number, answers "any-time" or "after-check".
 Module['sheets'] = (choice) => {
     const held = [];
     const string = (text) => {
@@ -19,7 +19,7 @@ Module['sheets'] = (choice) => {
     try {
         const reply = _teacherSheets(string(choice.exercise), string(choice.cases),
             string(choice.listName), string(choice.classKey), string(choice.sheet),
-            string(choice.link));
+            string(choice.link), string(choice.answers));
         const model = JSON.parse(UTF8ToString(reply));
         _teacherForget();
         return model;

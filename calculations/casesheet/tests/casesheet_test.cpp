@@ -825,7 +825,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"linkForDraws",
                  {"slimming", "--draws", "{draws}", "--link", "https://example.org"},
                  "--link gives each case's page by its case number, which a case given by "
-                 "--draws has not; give --case or --class"}),
+                 "--draws has not; give --case or --class"},
+        BadInput{"answersWithoutLink",
+                 {"slimming", "--case", "1", "--answers", "after-check"},
+                 "--answers goes with --link URL"},
+        BadInput{"answersUnknown",
+                 {"slimming", "--case", "1", "--link", "https://x.org", "--answers", "never"},
+                 "--answers: worked answers are shown \"any-time\" or \"after-check\" (after "
+                 "the student's own check), not \"never\""},
+        BadInput{"missingAnswersValue",
+                 {"slimming", "--case", "1", "--link", "https://x.org", "--answers"},
+                 "--answers needs WHEN"},
+        BadInput{"answersTwice",
+                 {"slimming", "--case", "1", "--link", "https://x.org", "--answers", "any-time",
+                  "--answers", "after-check"},
+                 "--answers given twice"}),
     testkit::rowName);
 
 // Every exercise is held to its own number of draws, whatever it is.
@@ -1042,6 +1056,9 @@ struct LinkRow {
     const char* name;
     std::vector<std::string> args;
     std::string link;
+    // --answers, where given, and what it adds to each address.
+    std::string answers = {};
+    std::string query = {};
 };
 
 class OnlineLines : public testing::TestWithParam<LinkRow>
@@ -1057,6 +1074,8 @@ TEST_P(OnlineLines, GiveEachSheetItsCasesPage)
     std::vector<std::string> args = row.args;
     const Outcome plain = run(args, {}, {}, givenList(list));
     args.insert(args.end(), {"--link", row.link});
+    if (!row.answers.empty())
+        args.insert(args.end(), {"--answers", row.answers});
     const Outcome linked = run(args, {}, {}, givenList(list));
     ASSERT_EQ(linked.status, 0) << linked.err;
     EXPECT_EQ(linked.err, "");
@@ -1071,7 +1090,8 @@ TEST_P(OnlineLines, GiveEachSheetItsCasesPage)
             const std::string number = previous.substr(16, previous.find(':') == std::string::npos
                                                                ? std::string::npos
                                                                : previous.find(':') - 16);
-            EXPECT_EQ(line, "Online: https://example.org/energy/slimming.html?case=" + number);
+            EXPECT_EQ(line, "Online: https://example.org/energy/slimming.html?case=" + number +
+                                row.query);
             continue;
         }
         EXPECT_EQ(line.rfind("Online:", 0), std::string::npos) << line;
@@ -1085,6 +1105,15 @@ INSTANTIATE_TEST_SUITE_P(Table, OnlineLines,
                          testing::Values(LinkRow{"classHandouts",
                                                  {"slimming", "--class", "3b.txt", "--questions"},
                                                  "https://example.org/energy"},
+                                         LinkRow{"classHandoutsAnswersAfterCheck",
+                                                 {"slimming", "--class", "3b.txt", "--questions"},
+                                                 "https://example.org/energy",
+                                                 "after-check",
+                                                 "&answers=after-check"},
+                                         LinkRow{"classKeyAnswersAnyTime",
+                                                 {"slimming", "--class", "3b.txt"},
+                                                 "https://example.org/energy",
+                                                 "any-time"},
                                          LinkRow{"classKey",
                                                  {"slimming", "--class", "3b.txt"},
                                                  "https://example.org/energy/"},

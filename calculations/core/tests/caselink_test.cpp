@@ -66,6 +66,11 @@ TEST(CaseAddress, PutsOneSlashBeforeThePage)
             << url;
     EXPECT_EQ(caseAddress("HTTP://Example.org", "cachexia", 0),
               "HTTP://Example.org/cachexia.html?case=0");
+    EXPECT_EQ(caseAddress("https://x.org/energy/", "slimming", 48213, AnswersPolicy::AfterCheck),
+              "https://x.org/energy/slimming.html?case=48213&answers=after-check");
+    EXPECT_EQ(caseAddress("https://x.org/energy", "slimming", 7, AnswersPolicy::AnyTime),
+              "https://x.org/energy/slimming.html?case=7")
+        << "any time is the page's default";
 }
 
 } // namespace

@@ -81,6 +81,8 @@ std::string name(StepControl c)
         return "end";
     case StepControl::Kind::NewCase:
         return "newcase";
+    case StepControl::Kind::AnswerBox:
+        return "box" + std::to_string(c.step);
     }
     return "?";
 }
@@ -556,6 +558,157 @@ TEST(StepSequence, aRestoreRefusesProgressThatDoesNotFitTheCaseAndTakesNothing)
     pressed.start();
     pressed.press(seeAnswerButton(1));
     EXPECT_FALSE(pressed.restore({0, false, {}})) << "after a press";
+}
+
+// Where worked answers wait for the student's own check, the road through CheckedSteps: See 1
+// only once question 1 was read at a check, See 2 once both its boxes were, and See 3 at once,
+// since question 3 has no box.
+TEST(StepSequence, afterCheckShowsEachSeeButtonOnceEveryBoxOfItsQuestionWasReadAtACheck)
+{
+    StepSequence steps(std::make_unique<CheckedSteps>());
+    steps.setAnswersPolicy(AnswersPolicy::AfterCheck);
+    EXPECT_EQ(names(steps.shownControls()), "end") << "before the start";
+    std::string walk = described(steps.start()) + "\n";
+    const auto check = [&](int k, std::vector<std::string> answers) {
+        const std::optional<CheckOutcome> outcome = steps.check(k, answers);
+        walk += "check" + std::to_string(k) + ":";
+        for (const std::string& a : answers)
+            walk += " [" + a + "]";
+        if (!outcome) {
+            walk += " refused\n";
+            return;
+        }
+        walk += " show [" + names(outcome->shown) + "]" +
+                (outcome->focus ? " focus " + name(*outcome->focus) : "") + "; shown " +
+                names(steps.shownControls()) + "\n";
+    };
+    const auto press = [&](StepControl c) {
+        walk += name(c) + ": " + described(steps.press(c)) + "\n";
+    };
+    press(seeAnswerButton(1));
+    check(1, {"abc"});
+    check(1, {"3"});
+    check(1, {"2.4"});
+    press(seeAnswerButton(1));
+    press(hideAnswerButton(1));
+    press(seeAnswerButton(2));
+    check(2, {"509", ""});
+    check(2, {"", "72.7"});
+    press(seeAnswerButton(2));
+    press(hideAnswerButton(2));
+    EXPECT_EQ(walk, "focus box1; questions += 1 lines; say [opening]\n"
+                    "see1: \n"
+                    "check1: [abc] show []; shown end\n"
+                    "check1: [3] show [see1]; shown see1 end\n"
+                    "check1: [2.4] show []; shown see1 end\n"
+                    "see1: clear answer; show answerpane hide1; focus hide1; hide see1; "
+                    "answer += 2 lines; say [answer 1\n    more]\n"
+                    "hide1: clear answer; focus box2; hide hide1; questions += 2 lines; "
+                    "say [\nquestion 2]\n"
+                    "see2: \n"
+                    "check2: [509] [] show []; shown answerpane end\n"
+                    "check2: [] [72.7] show [see2]; shown see2 answerpane end\n"
+                    "see2: clear answer; show hide2; focus hide2; hide see2; answer += 2 lines; "
+                    "say [answer 2\n    more]\n"
+                    "hide2: clear answer; show see3; focus see3; hide hide2; "
+                    "questions += 2 lines; say [\nquestion 3]\n");
+    EXPECT_TRUE(steps.isShown(answerBox(1)) == false && steps.isShown(seeAnswerButton(3)));
+
+    StepSequence anyTime(std::make_unique<CheckedSteps>());
+    EXPECT_EQ(described(anyTime.start()), "focus see1; questions += 1 lines; say [opening]");
+    EXPECT_TRUE(anyTime.check(1, {"3"})->shown.empty()) << "See 1 was there already";
+    anyTime.setAnswersPolicy(AnswersPolicy::AfterCheck);
+    EXPECT_EQ(anyTime.answersPolicy(), AnswersPolicy::AnyTime) << "a case keeps its setting";
+}
+
+// Kept progress taken again where worked answers wait for a check: presses are taken as they
+// were made (an answer seen in an earlier sitting stays seen), and the question on screen shows
+// its See button only where its checks would.
+TEST(StepSequence, aRestoreUnderAfterCheckShowsSeeOnlyWhereTheKeptChecksOpenIt)
+{
+    const KeptBox wrong{KeptCheck{"3", Verdict::Kind::NotRight},
+                        KeptCheck{"3", Verdict::Kind::NotRight}};
+    const KeptBox unread{std::nullopt, KeptCheck{"x", Verdict::Kind::CannotRead}};
+    const KeptBox half{KeptCheck{"509", Verdict::Kind::Right},
+                       KeptCheck{"509", Verdict::Kind::Right}};
+    const struct {
+        const char* name;
+        AnswersPolicy policy;
+        StepProgress kept;
+        std::string shown;
+        std::string outcomeShows;
+        std::string lastFocus;
+    } rows[] = {
+        {"question 1 read",
+         AnswersPolicy::AfterCheck,
+         {0, false, {{wrong}}},
+         "see1 end",
+         "see1",
+         ""},
+        {"question 1 read, at any time",
+         AnswersPolicy::AnyTime,
+         {0, false, {{wrong}}},
+         "see1 end",
+         "",
+         ""},
+        {"question 1 unreadable", AnswersPolicy::AfterCheck, {0, false, {{unread}}}, "end", "", ""},
+        {"answer 1 seen unchecked in a sitting at any time",
+         AnswersPolicy::AfterCheck,
+         {1, false, {}},
+         "hide1 answerpane end",
+         "",
+         "hide1"},
+        {"on to question 2, unchecked",
+         AnswersPolicy::AfterCheck,
+         {2, false, {}},
+         "answerpane end",
+         "",
+         "box2"},
+        {"question 2, one box of two read",
+         AnswersPolicy::AfterCheck,
+         {2, false, {{}, {half, unread}}},
+         "answerpane end",
+         "",
+         "box2"},
+        {"question 2, both read",
+         AnswersPolicy::AfterCheck,
+         {2, false, {{}, {half, half}}},
+         "see2 answerpane end",
+         "see2",
+         "box2"},
+    };
+    for (const auto& row : rows) {
+        StepSequence steps(std::make_unique<CheckedSteps>());
+        steps.setAnswersPolicy(row.policy);
+        steps.start();
+        const std::optional<RestoredSteps> restored = steps.restore(row.kept);
+        ASSERT_TRUE(restored) << row.name;
+        EXPECT_EQ(steps.progress().presses, row.kept.presses) << row.name;
+        EXPECT_EQ(names(steps.shownControls()), row.shown) << row.name;
+        EXPECT_EQ(restored->outcome ? names(restored->outcome->shown) : "", row.outcomeShows)
+            << row.name;
+        const std::optional<StepControl> focus =
+            restored->changes.empty() ? std::nullopt : restored->changes.back().focus;
+        EXPECT_EQ(focus ? name(*focus) : "", row.lastFocus) << row.name;
+    }
+}
+
+TEST(StepSequence, theWorkedAnswersSettingIsReadAsATeacherWritesIt)
+{
+    const struct {
+        const char* text;
+        std::optional<AnswersPolicy> policy;
+    } rows[] = {{"any-time", AnswersPolicy::AnyTime}, {"after-check", AnswersPolicy::AfterCheck},
+                {"After-check", std::nullopt},        {"after_check", std::nullopt},
+                {" after-check", std::nullopt},       {"", std::nullopt}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(answersPolicyFrom(row.text), row.policy) << row.text;
+        EXPECT_EQ(answersSettingProblem(row.text).empty(), row.policy.has_value()) << row.text;
+    }
+    EXPECT_EQ(answersSettingProblem("never"),
+              "worked answers are shown \"any-time\" or \"after-check\" (after the student's own "
+              "check), not \"never\"");
+    EXPECT_EQ(answersSettingText(AnswersPolicy::AfterCheck), "after-check");
 }
 
 } // namespace

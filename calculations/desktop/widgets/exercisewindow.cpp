@@ -346,6 +346,8 @@ QWidget* ExerciseWindow::widgetFor(StepControl control) const
     case StepControl::Kind::NewCase:
         // A window ends its case by closing; it never finishes one and stays open.
         break;
+    case StepControl::Kind::AnswerBox:
+        return answerControls_.at(static_cast<std::size_t>(control.step - 1)).boxes.front();
     }
     return nullptr;
 }

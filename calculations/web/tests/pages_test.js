@@ -499,7 +499,8 @@ test('a reload keeps every first check: the boxes show the latest answers, and t
                 });
                 await page.type(`#answer${k}-${i + 1}`, value);
             }
-            await page.click(`#check${k}`);
+            await page.focus(`#answer${k}-1`);
+            await page.keyboard.press('Enter');
         };
         const reload = async () => {
             await Promise.all([page.waitForNavigation(),
@@ -673,6 +674,62 @@ test('an address that names no case says so and offers a new one', async () => {
         assert.equal(await phone.evaluate(() => document.documentElement.scrollWidth), 360, where);
     }
     await phone.close();
+});
+
+test('where the address holds worked answers back, See answer k comes only once every box of question k was read at a check', async () => {
+    // The step buttons and end shown, Check aside.
+    const shown = (page) => state(page)
+        .then(({buttons}) => buttons.filter((id) => !id.startsWith('check')));
+    for (const exercise of exercises) {
+        const page = await open(exercise, `?case=${cases[1]}&answers=after-check`);
+        assert.deepEqual(await shown(page), ['end'], exercise);
+        assert.equal(await focused(page), 'answer1-1', `${exercise}: the box is the way on`);
+        const check = async (k, answers) => {
+            for (const [i, answer] of answers.entries()) {
+                if (answer === null)
+                    continue;
+                await page.$eval(`#answer${k}-${i + 1}`, (input) => {
+                    input.value = '';
+                });
+                await page.type(`#answer${k}-${i + 1}`, answer);
+            }
+            await page.focus(`#answer${k}-1`);
+            await page.keyboard.press('Enter');
+        };
+        for (const k of [1, 2]) {
+            const where = `${exercise} question ${k}`;
+            const boxes = await page.$$eval(`#answers${k} input`, (all) => all.length);
+            await check(k, Array(boxes).fill('abc'));
+            assert.match(await page.$eval(`#verdict${k}-1`, (v) => v.textContent), /^Cannot read/);
+            assert.ok(!(await shown(page)).includes(`seeanswer${k}`), `${where}: unreadable`);
+            // A number in the first box alone, the others left empty: still to come.
+            await check(k, ['1', ...Array(boxes - 1).fill('')]);
+            assert.equal((await shown(page)).includes(`seeanswer${k}`), boxes === 1, where);
+            await check(k, ['', ...Array(boxes - 1).fill('1')]);
+            assert.ok((await shown(page)).includes(`seeanswer${k}`), `${where}: every box read`);
+            assert.equal(await focused(page), `answer${k}-1`, `${where}: the focus stays`);
+            if (k === 1) {
+                // Kept in the tab: a reload comes back to See answer 1, and to it alone.
+                await page.reload();
+                await page.waitForSelector('html[data-ready]');
+                assert.deepEqual(await shown(page), ['seeanswer1', 'end'], `${where}, reloaded`);
+                await page.click('#seeanswer1');
+                await page.click('#hideanswer1');
+                assert.deepEqual(await shown(page), ['end'], `${exercise} question 2 opens`);
+                assert.equal(await focused(page), 'answer2-1');
+            }
+        }
+        await page.close();
+    }
+    const page = await newPage();
+    await page.goto(`${pageUrl(exercises[0])}?case=${cases[1]}&answers=never`);
+    await page.waitForSelector('.notice');
+    assert.equal(await page.$eval('.notice', (n) => n.textContent),
+        'This exercise\'s link is not right: worked answers are shown "any-time" or ' +
+        '"after-check" (after the student\'s own check), not "never". Tell your teacher, who can ' +
+        'give you the link again.');
+    assert.deepEqual(await page.$$eval('button', (all) => all.length), 0);
+    await page.close();
 });
 
 // A 1024-pixel screen, the same at 200 % zoom, a 1280-pixel window at 200 % zoom, and a phone.

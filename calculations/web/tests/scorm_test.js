@@ -208,7 +208,8 @@ const elementTypes = [
     [/^cmi\.interactions\.[0-9]+\.id$/, (v) => /^[!-~]{1,255}$/.test(v)],
     [/^cmi\.interactions\.[0-9]+\.type$/, (v) => ['numeric', 'fill-in'].includes(v)],
     [/^cmi\.interactions\.[0-9]+\.student_response$/, (v) => v.length <= 255],
-    [/^cmi\.interactions\.[0-9]+\.result$/, (v) => ['correct', 'wrong', 'unanticipated'].includes(v)],
+    [/^cmi\.interactions\.[0-9]+\.result$/,
+        (v) => ['correct', 'wrong', 'unanticipated', 'neutral'].includes(v)],
     [/^cmi\.interactions\.[0-9]+\.time$/,
         (v) => /^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9](\.[0-9]{1,2})?$/.test(v)],
     [/^cmi\.interactions\.[0-9]+\.latency$/, (v) => timespan.test(v)],
@@ -287,10 +288,18 @@ test('a sitting reports the case, each step and completion, and a second one res
             'LMSSetValue cmi.core.lesson_status incomplete',
             ...committing(true),
         ], `${where}: the opening`);
-        for (const [presses, id] of [[1, 'seeanswer1'], [2, 'hideanswer1'], [3, 'seeanswer2']]) {
+        // A worked answer seen before any check of its question is a look, reported first.
+        const look = (n, k) => [`LMSSetValue cmi.interactions.${n}.id q${k}`,
+            `LMSSetValue cmi.interactions.${n}.type fill-in`,
+            `LMSSetValue cmi.interactions.${n}.result neutral`,
+            `LMSSetValue cmi.interactions.${n}.time T`, `LMSSetValue cmi.interactions.${n}.latency T`];
+        for (const [presses, id, looked] of [[1, 'seeanswer1', look(0, 1)], [2, 'hideanswer1', []],
+            [3, 'seeanswer2', look(1, 2)]]) {
             const from = (await calls(page)).length;
             await press(frame, id);
-            assert.deepEqual(await writes(page, from), [
+            assert.deepEqual((await writes(page, from)).map((write) =>
+                write.replace(/^(LMSSetValue cmi\.interactions\.[0-9]+\.(time|latency)) .*$/, '$1 T')), [
+                ...looked,
                 `LMSSetValue cmi.suspend_data ${saved(exercise, first.caseNumber, presses)}`,
                 `LMSSetValue cmi.core.lesson_location ${id}`,
                 ...committing(false),
@@ -555,6 +564,48 @@ test('each box\'s first readable check and its latest are interactions the platf
             assert.match(i.time, /^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$/, `${where}: time`);
             assert.match(i.latency, timespan, `${where}: latency`);
         }
+        await leave(page);
+        await keptToTheStandard(page, where);
+        await page.close();
+    }
+});
+
+// The activity's launch data holds worked answers back until the student's own check; where it
+// does not, a worked answer seen before any answer to its question was read is reported, as a
+// neutral interaction of its own.
+test('launch data holds See answer back until a check, and a look before any check is a neutral interaction', async () => {
+    const seeShown = async (frame, k) => (await shows(frame)).buttons.includes(`seeanswer${k}`);
+    const reported = async (page) => (await heldInteractions(page))
+        .map((i) => [i.id, i.student_response, i.result]);
+    for (const exercise of exercises) {
+        let {page, frame} = await openPlatform(exercise,
+            {resume: {launch_data: 'answers=after-check'}});
+        let where = `${exercise}, after a check`;
+        assert.equal(await seeShown(frame, 1), false, `${where}: at the opening`);
+        await answer(frame, 1, ['abc']);
+        assert.equal(await seeShown(frame, 1), false, `${where}: unreadable`);
+        await answer(frame, 1, ['0']);
+        assert.equal(await seeShown(frame, 1), true, `${where}: read`);
+        await press(frame, 'seeanswer1');
+        // The unreadable check shares the interaction the first readable one then takes.
+        assert.deepEqual(await reported(page), [['q1', '0', 'wrong']], where);
+        await leave(page);
+        await keptToTheStandard(page, where);
+        await page.close();
+
+        ({page, frame} = await openPlatform(exercise));
+        where = `${exercise}, any time`;
+        const right = accepted(exercise, (await shows(frame)).caseNumber);
+        // Unreadable is no check: its answer seen is a look first. Question 2, checked, is not.
+        await answer(frame, 1, ['abc']);
+        await press(frame, 'seeanswer1');
+        await press(frame, 'hideanswer1');
+        await answer(frame, 2, right[2]);
+        await press(frame, 'seeanswer2');
+        const held = await reported(page);
+        assert.deepEqual(held.slice(0, 2), [['q1', 'abc', 'unanticipated'], ['q1', '', 'neutral']],
+            where);
+        assert.ok(held.slice(2).every(([, , result]) => result === 'correct'), where);
         await leave(page);
         await keptToTheStandard(page, where);
         await page.close();

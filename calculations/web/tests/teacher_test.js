@@ -244,6 +244,28 @@ test('choices made by keyboard show their sheets and stay in the address', async
     await page.close();
 });
 
+test('worked answers only after the student\'s own check: each address and its code carry it, as casesheet --answers gives them', async () => {
+    const exercise = exercises[0];
+    const page = await open(`?exercise=${exercise}&cases=48213-48214&sheet=handout&link=` +
+        `${encodeURIComponent(link)}&answers=after-check`);
+    const online = () => page.$$eval('#sheets .online', (all) => all.map((o) => [
+        o.querySelector('.line').textContent, o.querySelector('svg').getAttribute('aria-label')]));
+    const expected = (answers) => model([exercise, '--case', '48213-48214', '--questions',
+        '--link', link, '--answers', answers]).sheets.map((s) => `Online: ${s.address}`);
+    assert.deepEqual(expected('after-check'), [48213, 48214].map((n) =>
+        `Online: ${link}/${exercise}.html?case=${n}&answers=after-check`));
+    assert.equal(await page.$eval('#answers-after-check', (radio) => radio.checked), true);
+    assert.deepEqual(await online(), expected('after-check').map((line) =>
+        [line, `QR code of ${line.slice('Online: '.length)}`]));
+    await page.click('#answers-any-time');
+    await page.click('#show');
+    await page.waitForSelector('#sheets[data-shown="2"]');
+    assert.deepEqual((await online()).map(([line]) => line), expected('any-time'));
+    assert.equal(new URL(page.url()).search,
+        `?exercise=${exercise}&cases=48213-48214&sheet=handout&link=${encodeURIComponent(link)}`);
+    await page.close();
+});
+
 test('a refused choice is reported beside its field in casesheet\'s words', async () => {
     const exercise = exercises[0];
     // casesheet's message, which its model says is about field.
@@ -998,6 +1020,9 @@ test('at 1366 x 657 the choices, Show and Print are in view, the marking a tab a
     assert.deepEqual(await state(), ['tab-marking', 'true', false, 'none']);
     await page.keyboard.press('Home');
     assert.deepEqual(await state(), ['tab-sheets', 'false', true, 'block']);
+    // Leftwards from the first, round to the last, the packages, then the marking.
+    await page.keyboard.press('ArrowLeft');
+    assert.deepEqual(await state(), ['tab-packages', 'false', true, 'none']);
     await page.keyboard.press('ArrowLeft');
     assert.deepEqual(await state(), ['tab-marking', 'true', false, 'none']);
     // The sheets print whichever tab is in view (Chromium alone imitates paper here).
@@ -1028,10 +1053,93 @@ test('at 1366 x 657 the choices, Show and Print are in view, the marking a tab a
     await page.close();
 });
 
+// The package as the page offers it: its name, and its files as unzip gives them.
+const offeredPackage = async (page, folder) => {
+    const {name, bytes} = await page.evaluate(async () => {
+        const link = document.getElementById('download-package');
+        const blob = window.offered.get(link.href);
+        return {name: link.download, bytes: blob ? [...new Uint8Array(await blob.arrayBuffer())] : []};
+    });
+    const zip = path.join(folder, name);
+    fs.writeFileSync(zip, Buffer.from(bytes));
+    const into = path.join(folder, `${name}.d`);
+    spawnSync('unzip', ['-q', '-o', zip, '-d', into]);
+    return {name, files: fs.readdirSync(into).sort(), folder: into};
+};
+
+test('the SCORM packages tab makes each exercise\'s package with the worked answers chosen, from its page or its package, with a valid manifest', async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'teacher-packages-'));
+    try {
+        const page = await open('');
+        await page.click('#tab-packages');
+        const said = () => page.$eval('#package-status', (p) => p.textContent);
+        // A press, and what the page says of it once it has read the file.
+        const make = async (exercise) => {
+            await page.$eval('#package-status', (p) => {
+                p.textContent = '';
+            });
+            await page.click(`#package-${exercise}`);
+            await page.waitForFunction(() => document.getElementById('package-status').textContent);
+        };
+        for (const [i, exercise] of exercises.entries()) {
+            const where = exercise;
+            const built = (file) => fs.readFileSync(path.join(args.pages, file));
+            await make(exercise);
+            assert.equal(await said(), `Open ${exercise}.html or ${exercise}-scorm12.zip from ` +
+                'the download\'s folder first.', where);
+            const chooser = await page.$(`#package-page-${exercise}`);
+            const other = exercises[(i + 1) % exercises.length];
+            if (other !== exercise) {
+                await chooser.uploadFile(path.join(args.pages, `${other}.html`));
+                await make(exercise);
+                assert.equal(await said(), `"${other}.html" is neither ${exercise}.html nor ` +
+                    `${exercise}-scorm12.zip of the download: open one of them.`, where);
+            }
+            // From the build's own package, held back until the student's check.
+            await chooser.uploadFile(path.join(args.pages, `${exercise}-scorm12.zip`));
+            await page.click('#package-after-check');
+            await make(exercise);
+            const held = await offeredPackage(page, folder);
+            assert.equal(held.name, `${exercise}-scorm12-after-check.zip`, where);
+            assert.deepEqual(held.files, [`${exercise}.html`, 'imsmanifest.xml'].sort(), where);
+            assert.ok(fs.readFileSync(path.join(held.folder, `${exercise}.html`))
+                .equals(built(`${exercise}.html`)), `${where}: the page as built`);
+            const manifest = path.join(held.folder, 'imsmanifest.xml');
+            execFileSync('xmllint', ['--noout', manifest]);
+            const xpath = (expression) => execFileSync('xmllint', ['--xpath', expression, manifest],
+                {encoding: 'utf8'}).trim();
+            const element = (name) => `*[local-name()='${name}']`;
+            assert.equal(xpath(`string(//${element('metadata')}/${element('schema')})`), 'ADL SCORM');
+            assert.equal(xpath(`string(//${element('schemaversion')})`), '1.2', where);
+            const resource = `//${element('resource')}`;
+            assert.equal(xpath(`string(${resource}/@*[local-name()='scormtype'])`), 'sco', where);
+            assert.equal(xpath(`string(${resource}/@href)`), `${exercise}.html`, where);
+            // In the adlcp namespace, right after the item's title, as SCORM 1.2 orders them.
+            assert.equal(xpath(`string(//${element('item')}/*[2][local-name()='datafromlms' and ` +
+                `namespace-uri()='http://www.adlnet.org/xsd/adlcp_rootv1p2'])`),
+            'answers=after-check', where);
+            // From the page, at any time: the build's own manifest, to the byte.
+            await chooser.uploadFile(path.join(args.pages, `${exercise}.html`));
+            await page.click('#package-any-time');
+            await make(exercise);
+            const any = await offeredPackage(page, folder);
+            assert.equal(any.name, `${exercise}-scorm12.zip`, where);
+            assert.ok(fs.readFileSync(path.join(any.folder, 'imsmanifest.xml')).equals(
+                fs.readFileSync(path.join(args.pages, 'scorm', exercise, 'imsmanifest.xml'))),
+            `${where}: the build's manifest`);
+            assert.match(await said(), new RegExp(`^${exercise}-scorm12\\.zip: upload it`));
+        }
+        assert.equal(await page.evaluate(() => window.offered.size), 1, 'an earlier one is given up');
+        await page.close();
+    } finally {
+        fs.rmSync(folder, {recursive: true, force: true});
+    }
+});
+
 test('axe finds nothing to mend, colour contrast included', async () => {
     const axe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
     const exercise = exercises[0];
-    for (const [query, viewport, list, answers] of [
+    for (const [query, viewport, list, answers, tab] of [
         ['', {width: 1366, height: 657}],
         [`?exercise=${exercise}&cases=48213&sheet=accepted`, {width: 1366, height: 657}],
         [`?exercise=${exercise}&cases=1-2&sheet=handout`, {width: 360, height: 740}],
@@ -1045,8 +1153,12 @@ test('axe finds nothing to mend, colour contrast included', async () => {
         [`?exercise=${exercise}`, {width: 1366, height: 657}, null,
             'case,1,2,notes\n1,3,,a\n2,,4,b\nx,1,,c\n'],
         [`?exercise=${exercise}`, {width: 360, height: 740}, null, 'case,1\n1,3\n'],
+        // The packages' tab.
+        [`?exercise=${exercise}`, {width: 360, height: 740}, null, null, 'packages'],
     ]) {
         const page = await open(query, viewport);
+        if (tab)
+            await page.click(`#tab-${tab}`);
         if (list)
             await showClass(page, {list});
         if (answers)
@@ -1059,7 +1171,7 @@ test('axe finds nothing to mend, colour contrast included', async () => {
         if (args.screenshots)
             await page.screenshot({path: path.join(args.screenshots,
                 `teacher-${viewport.width}-${engine}-${query.length}-${list?.length ?? 0}-` +
-                `${answers?.length ?? 0}.png`)});
+                `${answers?.length ?? 0}${tab ? `-${tab}` : ''}.png`)});
         await page.close();
     }
 });
