@@ -52,18 +52,14 @@
 
     // The case as the address spells it. URLSearchParams would read a "+" as a blank.
     const addressCase = () => {
-        for (const pair of window.location.search.slice(1).split('&')) {
-            const [key, ...value] = pair.split('=');
-            if (key !== 'case')
-                continue;
-            const spelt = value.join('=');
-            try {
-                return decodeURIComponent(spelt);
-            } catch {
-                return spelt;
-            }
+        const spelt = settingIn(window.location.search.slice(1), 'case');
+        if (spelt === null)
+            return null;
+        try {
+            return decodeURIComponent(spelt);
+        } catch {
+            return spelt;
         }
-        return null;
     };
 
     // Any of the million cases alike, from the browser's random source: the clock, which the
