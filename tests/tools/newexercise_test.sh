@@ -44,6 +44,11 @@ scratch=$(cd "$scratch" && pwd)
     fi
 ) | (cd "$source_dir" && tar --null -T - -cf -) | tar -xf - -C "$scratch"
 cd "$scratch"
+# The list written over two lines, as a person may write it: tools/new-exercise takes it from the
+# build, and must still put the name at its end.
+sed -i 's/^set(ENERGY_EXERCISES \(.*\) \([a-z0-9_]*\))$/set(ENERGY_EXERCISES \1\n    \2)/' CMakeLists.txt
+grep -qE '^    [a-z0-9_]+\)$' CMakeLists.txt || fail "could not write ENERGY_EXERCISES over two lines"
+cp CMakeLists.txt "$scratch.list"
 
 # Every file's checksum, to see what a run changed.
 manifest()
@@ -118,13 +123,10 @@ expected_files=(
 )
 printf '%s\n' "${expected_files[@]}" | sort | diff -u - "$scratch.changed" ||
     fail "tools/new-exercise changed other files than its folder and the two lists"
-# The lines each list took, and those it lost.
-taken()
-{
-    { diff "$source_dir/$1" "$1" || true; } | grep '^[<>]' | sort
-}
-[[ $(taken CMakeLists.txt) == "< set(ENERGY_EXERCISES "*")"$'\n'"> set(ENERGY_EXERCISES "*" $name)" ]] ||
-    fail "ENERGY_EXERCISES did not take $name at its end: $(taken CMakeLists.txt)"
+# The line the list took, and the one it lost.
+taken=$({ diff "$scratch.list" CMakeLists.txt || true; } | grep '^[<>]' | sort)
+[[ $taken == "<     "*")"$'\n'">     "*" $name)" ]] ||
+    fail "ENERGY_EXERCISES did not take $name at its end: $taken"
 manifest >"$scratch.before"
 refused_row "calculations/$name already exists" "$name" "Another caption"
 if command -v desktop-file-validate >/dev/null 2>&1; then
