@@ -3,9 +3,9 @@
 # and captions it must refuse, with one line and status 2 and nothing changed; a failure part-way
 # that must leave nothing behind; then a new exercise, which must change nothing outside its
 # folder but its line in ENERGY_EXERCISES, and must build and pass its own tests and its contract
-# rows, with every kind of test that runs it labelled with its name, and its page must walk. Its
-# window, end-to-end and screen-reader tests are not run here: they need the whole window build
-# and take minutes (ctest -L NAME runs them).
+# rows, with every kind of test that runs it labelled with its name, tools/start must take it, and
+# its page must walk. Its window, end-to-end and screen-reader tests are not run here: they need
+# the whole window build and take minutes (ctest -L NAME runs them).
 #
 # Usage: newexercise_test.sh SOURCE_DIR SCRATCH_DIR [COMPILER_LAUNCHER]
 # The scratch copy's build compiles the Qt-free libraries and the exercises' tests again: about a
@@ -172,8 +172,19 @@ passed "it builds, its generated main compiles, and its own tests and its contra
 for modules in calculations/web/node_modules calculations/web/tests/node_modules; do
     [[ ! -d $source_dir/$modules ]] || ln -sfn "$source_dir/$modules" "$modules"
 done
-cmake --build --preset default --target casesheet >"$scratch.out" 2>&1 ||
-    fail "building casesheet failed: $(grep -m 20 -E 'error|FAILED' "$scratch.out")"
+# tools/start, as a teacher starts casesheet: it takes the new exercise, the last of the list
+# written over two lines, from the build's list, builds casesheet and runs it; and it names the
+# new exercise among those a refused start offers.
+tools/start casesheet "$name" --case 5 >"$scratch.sheet" 2>"$scratch.out" ||
+    fail "tools/start casesheet $name failed: $(grep -m 20 -E 'error|FAILED|casesheet:' "$scratch.out")"
+[[ $(head -n 1 "$scratch.sheet") == "# $name case 5" ]] ||
+    fail "tools/start casesheet $name --case 5 printed no sheet of case 5: $(head -n 3 "$scratch.sheet")"
+status=0
+tools/start "no$name" >/dev/null 2>"$scratch.out" || status=$?
+if ((status != 2)) || ! grep -qF " | $name [--case N] | casesheet ARGS... | web]" "$scratch.out"; then
+    fail "tools/start no$name did not refuse, offering $name: status $status, $(tail -n 1 "$scratch.out")"
+fi
+passed "tools/start takes it from the build's list, and builds and starts casesheet on it"
 # What failed, where it says: a row of the walk, a casesheet that differs, a build's error.
 failures()
 {
