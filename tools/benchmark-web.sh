@@ -49,7 +49,11 @@ while (($# > 0)); do
 done
 build=${1:-build/web}
 runs=${2:-31}
-read -r -a exercises <<<"$(sed -n 's/^set(ENERGY_EXERCISES \(.*\))$/\1/p' CMakeLists.txt)"
+if [[ ! -f $build/exercises.txt ]]; then
+    echo "$build/exercises.txt is missing: is $build the web build? (cmake --preset web)" >&2
+    exit 1
+fi
+mapfile -t exercises <"$build/exercises.txt"
 for name in "${exercises[@]}" teacher; do
     if [[ ! -f $build/calculations/web/$name.html ]]; then
         echo "$build/calculations/web/$name.html is not built (cmake --build --preset web)" >&2

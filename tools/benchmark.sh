@@ -37,8 +37,9 @@ source "$here/../tests/e2e/xdesktop.bash"
 
 command -v valgrind >/dev/null || xd_fail "valgrind is missing (tools/setup --benchmark installs it)"
 programs=("$build/tools/benchmark/barewindow")
-# Every exercise of ENERGY_EXERCISES, the list in the top CMakeLists.txt, that is built.
-read -r -a exercises <<<"$(sed -n 's/^set(ENERGY_EXERCISES \(.*\))$/\1/p' "$here/../CMakeLists.txt")"
+# Every exercise of ENERGY_EXERCISES, as the build lists them, that is built.
+[[ -f $build/exercises.txt ]] || xd_fail "$build/exercises.txt is missing: is $build a configured build?"
+mapfile -t exercises <"$build/exercises.txt"
 for name in "${exercises[@]}"; do
     if [[ -x $build/calculations/desktop/programs/$name ]]; then
         programs+=("$build/calculations/desktop/programs/$name")

@@ -4,8 +4,9 @@
 # desktop.
 #
 # Usage: tools/screenshot.sh PROGRAM OUTPUT.png
-#   PROGRAM is a built exercise program, BUILD_DIR/calculations/NAME/NAME; it is run, never built,
-#   here. Its layout comes from BUILD_DIR/tests/e2e/exerciselayout, built with the tests.
+#   PROGRAM is a built exercise program, BUILD_DIR/calculations/desktop/programs/NAME; it is run,
+#   never built, here. Its layout comes from the exerciselayout program that the same build makes
+#   with its tests (EW_LAYOUT_TOOL, where it is set, names another).
 set -euo pipefail
 
 if (($# != 2)); then
@@ -17,9 +18,20 @@ output=$2
 
 # shellcheck source=tests/e2e/exercisewindow.bash
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/exercisewindow.bash"
-EW_LAYOUT_TOOL=$(dirname "$program")/../../tests/e2e/exerciselayout
-ew_layout "$(basename "$program")"
 [[ -x $program ]] || xd_fail "$program is not an executable"
+# The build the program belongs to is the nearest folder above it with a CMake cache, wherever
+# in that build the program is put.
+if [[ -z ${EW_LAYOUT_TOOL:-} ]]; then
+    build=$(cd "$(dirname "$program")" && pwd)
+    until [[ -f $build/CMakeCache.txt || $build == / ]]; do
+        build=$(dirname "$build")
+    done
+    [[ -f $build/CMakeCache.txt ]] || xd_fail "$program is in no CMake build"
+    EW_LAYOUT_TOOL=$build/tests/e2e/exerciselayout
+    [[ -x $EW_LAYOUT_TOOL ]] ||
+        xd_fail "$EW_LAYOUT_TOOL is not built: build $build with its tests (cmake --build --preset default)"
+fi
+ew_layout "$(basename "$program")"
 xd_start
 
 xd_launch "$program"

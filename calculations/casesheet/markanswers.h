@@ -1,6 +1,7 @@
 #pragma once
 
 #include "casesheet.h"
+#include "classlist.h"
 #include "exercise.h"
 
 #include <iosfwd>

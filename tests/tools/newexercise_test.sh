@@ -3,9 +3,9 @@
 # and captions it must refuse, with one line and status 2 and nothing changed; a failure part-way
 # that must leave nothing behind; then a new exercise, which must change nothing outside its
 # folder but its line in ENERGY_EXERCISES, and must build and pass its own tests and its contract
-# rows, with every kind of test that runs it labelled with its name, and its page must walk. Its
-# window, end-to-end and screen-reader tests are not run here: they need the whole window build
-# and take minutes (ctest -L NAME runs them).
+# rows, with every kind of test that runs it labelled with its name, tools/start must take it, and
+# its page must walk. Its window, end-to-end and screen-reader tests are not run here: they need
+# the whole window build and take minutes (ctest -L NAME runs them).
 #
 # Usage: newexercise_test.sh SOURCE_DIR SCRATCH_DIR [COMPILER_LAUNCHER]
 # The scratch copy's build compiles the Qt-free libraries and the exercises' tests again: about a
@@ -44,6 +44,11 @@ scratch=$(cd "$scratch" && pwd)
     fi
 ) | (cd "$source_dir" && tar --null -T - -cf -) | tar -xf - -C "$scratch"
 cd "$scratch"
+# The list written over two lines, as a person may write it: tools/new-exercise takes it from the
+# build, and must still put the name at its end.
+sed -i 's/^set(ENERGY_EXERCISES \(.*\) \([a-z0-9_]*\))$/set(ENERGY_EXERCISES \1\n    \2)/' CMakeLists.txt
+grep -qE '^    [a-z0-9_]+\)$' CMakeLists.txt || fail "could not write ENERGY_EXERCISES over two lines"
+cp CMakeLists.txt "$scratch.list"
 
 # Every file's checksum, to see what a run changed.
 manifest()
@@ -118,13 +123,10 @@ expected_files=(
 )
 printf '%s\n' "${expected_files[@]}" | sort | diff -u - "$scratch.changed" ||
     fail "tools/new-exercise changed other files than its folder and the two lists"
-# The lines each list took, and those it lost.
-taken()
-{
-    { diff "$source_dir/$1" "$1" || true; } | grep '^[<>]' | sort
-}
-[[ $(taken CMakeLists.txt) == "< set(ENERGY_EXERCISES "*")"$'\n'"> set(ENERGY_EXERCISES "*" $name)" ]] ||
-    fail "ENERGY_EXERCISES did not take $name at its end: $(taken CMakeLists.txt)"
+# The line the list took, and the one it lost.
+taken=$({ diff "$scratch.list" CMakeLists.txt || true; } | grep '^[<>]' | sort)
+[[ $taken == "<     "*")"$'\n'">     "*" $name)" ]] ||
+    fail "ENERGY_EXERCISES did not take $name at its end: $taken"
 manifest >"$scratch.before"
 refused_row "calculations/$name already exists" "$name" "Another caption"
 if command -v desktop-file-validate >/dev/null 2>&1; then
@@ -170,8 +172,19 @@ passed "it builds, its generated main compiles, and its own tests and its contra
 for modules in calculations/web/node_modules calculations/web/tests/node_modules; do
     [[ ! -d $source_dir/$modules ]] || ln -sfn "$source_dir/$modules" "$modules"
 done
-cmake --build --preset default --target casesheet >"$scratch.out" 2>&1 ||
-    fail "building casesheet failed: $(grep -m 20 -E 'error|FAILED' "$scratch.out")"
+# tools/start, as a teacher starts casesheet: it takes the new exercise, the last of the list
+# written over two lines, from the build's list, builds casesheet and runs it; and it names the
+# new exercise among those a refused start offers.
+tools/start casesheet "$name" --case 5 >"$scratch.sheet" 2>"$scratch.out" ||
+    fail "tools/start casesheet $name failed: $(grep -m 20 -E 'error|FAILED|casesheet:' "$scratch.out")"
+[[ $(head -n 1 "$scratch.sheet") == "# $name case 5" ]] ||
+    fail "tools/start casesheet $name --case 5 printed no sheet of case 5: $(head -n 3 "$scratch.sheet")"
+status=0
+tools/start "no$name" >/dev/null 2>"$scratch.out" || status=$?
+if ((status != 2)) || ! grep -qF " | $name [--case N] | casesheet ARGS... | web]" "$scratch.out"; then
+    fail "tools/start no$name did not refuse, offering $name: status $status, $(tail -n 1 "$scratch.out")"
+fi
+passed "tools/start takes it from the build's list, and builds and starts casesheet on it"
 # What failed, where it says: a row of the walk, a casesheet that differs, a build's error.
 failures()
 {

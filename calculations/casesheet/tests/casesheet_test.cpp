@@ -4,6 +4,7 @@
 #include "exercises.h"
 #include "filetargets.h"
 #include "scopedlocale.h"
+#include "sheettext.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>
