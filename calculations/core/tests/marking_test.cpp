@@ -1,4 +1,5 @@
-#include "marking.h"
+#include "marking/acceptedranges.h"
+#include "marking/casechecks.h"
 #include "scopedlocale.h"
 #include "testkit.h"
 
