@@ -42,12 +42,20 @@ using namespace marking;
 namespace
 {
 
+// A range's ends are given to the digit at which it is at least this many steps wide, so that a
+// narrow range does not read as one number.
+constexpr int fewestSteps = 4;
+// Nor to more decimals than this, where a double's digits run out for the numbers of a case.
+constexpr int mostDecimals = 12;
+// A value worked out in binary lies within this share of a step of the decimal it stands for.
+constexpr double digitSlack = 1e-9;
+
 // x, an end of a range, to the given decimals, rounded outwards.
 double outwards(double x, int decimals, bool lowEnd)
 {
     const double scale = std::pow(10.0, decimals);
     double steps = std::round(x * scale);
-    const double slack = std::fabs(x) * 1e-12;
+    const double slack = std::fabs(x) * edgeSlack;
     if (lowEnd && steps / scale > x + slack)
         steps -= 1;
     if (!lowEnd && steps / scale < x - slack)
@@ -59,7 +67,7 @@ double outwards(double x, int decimals, bool lowEnd)
 bool atDigits(double x, int decimals)
 {
     const double steps = x * std::pow(10.0, decimals);
-    return std::fabs(steps - std::round(steps)) <= 1e-9 * std::max(1.0, std::fabs(steps));
+    return std::fabs(steps - std::round(steps)) <= digitSlack * std::max(1.0, std::fabs(steps));
 }
 
 } // namespace
@@ -73,18 +81,18 @@ std::string acceptedRange(const ExpectedResult& expected)
         double low = 0;
         double high = 0;
         int decimals = shown + 1;
-        for (; decimals <= 12; ++decimals) {
+        for (; decimals <= mostDecimals; ++decimals) {
             low = outwards(b.low, decimals, true);
             high = outwards(b.high, decimals, false);
-            if ((high - low) * std::pow(10.0, decimals) >= 4)
+            if ((high - low) * std::pow(10.0, decimals) >= fewestSteps)
                 break;
         }
         // An end rounded out to a number of the shown digits, as 29.988 to 30.0, reads as the
         // answer 30, which a teacher would take from the key and marking refuses; more digits
         // keep it off that number.
         const auto offTheShownDigits = [&](double end, double x, bool lowEnd) {
-            for (int more = decimals + 1; more <= 12 && !b.hold(end) && atDigits(end, shown);
-                 ++more)
+            for (int more = decimals + 1;
+                 more <= mostDecimals && !b.hold(end) && atDigits(end, shown); ++more)
                 end = outwards(x, more, lowEnd);
             return end;
         };

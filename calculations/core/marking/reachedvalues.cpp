@@ -22,10 +22,6 @@ double shownValue(const ExpectedResult& expected)
     return *shown;
 }
 
-// An earlier answer far from every value a careful student reaches there is a guess or another
-// calculation, not a slip to carry forward.
-constexpr double plausibleShare = 0.25;
-
 bool plausible(double answer, const std::vector<Candidate>& values)
 {
     return std::isfinite(answer) &&
@@ -219,7 +215,7 @@ std::shared_ptr<const ResultValues> resultValues(const ExpectedResult& r)
 
 Bounds band(double v, double halfUnit)
 {
-    const double width = std::max(0.02 * std::fabs(v), halfUnit);
+    const double width = std::max(agreementShare * std::fabs(v), halfUnit);
     return {v - width, v + width};
 }
 

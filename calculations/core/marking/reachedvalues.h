@@ -22,6 +22,18 @@ using EarlierAnswers = std::map<std::pair<int, int>, double>;
 namespace marking
 {
 
+// The bands, each a share of the value it is around.
+//
+// An answer agrees with a value a careful student reaches within this share of it, or within
+// half a unit of the worked answer's last shown digit, whichever is wider.
+inline constexpr double agreementShare = 0.02;
+// An earlier answer far from every value a careful student reaches there is a guess or another
+// calculation, not a slip to carry forward.
+inline constexpr double plausibleShare = 0.25;
+// The student's number comes from decimal digits, and the values and their bands from binary
+// arithmetic; neither should decide a number typed at the edge of a band or a range.
+inline constexpr double edgeSlack = 1e-12;
+
 int shownDecimals(const ExpectedResult& expected);
 // Half a unit of the worked answer's last digit: a student who rounds the value to that digit,
 // as the worked answer shows its numbers, is right.
@@ -31,12 +43,9 @@ struct Bounds {
     double low = 0;
     double high = 0;
 
-    // The student's number comes from decimal digits, and the values and their bands from binary
-    // arithmetic; neither should decide a number typed at the edge.
     bool hold(double x) const
     {
-        constexpr double slack = 1e-12;
-        return x >= low - std::fabs(low) * slack && x <= high + std::fabs(high) * slack;
+        return x >= low - std::fabs(low) * edgeSlack && x <= high + std::fabs(high) * edgeSlack;
     }
 };
 
