@@ -116,11 +116,11 @@ PrintLines acceptedLines(const std::vector<ExpectedResult>& results)
         std::set<int> from;
         followedFrom(r, from);
         if (!from.empty())
-            lines.push_back(
-                {columnStop(5),
-                 text("Accepted also" + (named ? " for the " + r.name : std::string()) +
-                      ": follow-through from the student's " +
-                      (from.size() == 1 ? "answer" : "answers") + " to " + questionList(from))});
+            lines.push_back({columnStop(5),
+                             text("Accepted also" + (named ? " for the " + r.name : std::string()) +
+                                  ": follow-through from the student's " +
+                                  (from.size() == 1 ? "answer" : "answers") + " to " +
+                                  questionList({from.begin(), from.end()}))});
     }
     return lines;
 }

@@ -68,12 +68,13 @@ public:
     std::size_t size() const { return static_cast<std::size_t>(std::popcount(bits_)); }
     // The latest question; none when empty.
     int last() const { return std::bit_width(bits_); }
-    std::set<int> set() const
+    // In order.
+    std::vector<int> list() const
     {
-        std::set<int> out;
+        std::vector<int> out;
         for (int k = 1; k <= 64; ++k)
             if ((bits_ >> (k - 1)) & 1)
-                out.insert(k);
+                out.push_back(k);
         return out;
     }
 

@@ -19,14 +19,43 @@ std::string patternNumber(const ExpectedResult& expected, bool comma = false)
     return taken ? (comma ? "12,5" : "12.5") : (comma ? "30,1" : "30.1");
 }
 
-Verdict cannotRead(std::string text)
+Verdict cannotRead(Verdict::Unreadable why, std::string text)
 {
-    return {Verdict::Kind::CannotRead, "Cannot read " + std::move(text)};
+    return {.kind = Verdict::Kind::CannotRead,
+            .text = "Cannot read " + std::move(text),
+            .unreadable = why};
+}
+
+std::string shown(Unit unit)
+{
+    return spelling(unit).shown;
+}
+
+// A right verdict's line, from what it is made of.
+std::string rightText(const Verdict& v)
+{
+    if (v.kind == Verdict::Kind::RightBut)
+        return "Right, but in " + shown(*v.rightIn) +
+               (v.written ? ", not " + shown(*v.written)
+                          : ": the question asks for " + shown(*v.asked));
+    std::string text = "Right";
+    if (v.rightIn)
+        text += ", read as " + shown(*v.rightIn);
+    if (!v.followedFrom.empty())
+        text += ", from your " + std::string(v.followedFrom.size() == 1 ? "answer" : "answers") +
+                " to " + questionList(v.followedFrom);
+    return text;
+}
+
+Verdict worded(Verdict v)
+{
+    v.text = rightText(v);
+    return v;
 }
 
 } // namespace
 
-std::string questionList(const std::set<int>& steps)
+std::string questionList(const std::vector<int>& steps)
 {
     std::string out = steps.size() == 1 ? "question " : "questions ";
     std::size_t i = 0;
@@ -37,17 +66,13 @@ std::string questionList(const std::set<int>& steps)
     return out;
 }
 
-std::string questionList(Questions steps)
-{
-    return questionList(steps.set());
-}
-
 Marked mark(std::string_view answer, const ExpectedResult& expected, const ResultValues& known,
             const EarlierAnswers* answers, DecimalMark decimalMark)
 {
     std::string_view given = trimmed(answer);
     if (given.empty())
-        return {cannotRead("an empty box: write a number such as " + patternNumber(expected)),
+        return {cannotRead(Verdict::Unreadable::EmptyBox,
+                           "an empty box: write a number such as " + patternNumber(expected)),
                 std::nullopt};
     // A full stop ends a sentence, not a number.
     if (given.ends_with('.'))
@@ -56,9 +81,10 @@ Marked mark(std::string_view answer, const ExpectedResult& expected, const Resul
     const std::size_t sign = signLength(given, negative);
     const std::size_t length = numberLength(given.substr(sign));
     const auto notANumber = [&] {
-        return Marked{cannotRead("this as a number: write one such as " + patternNumber(expected) +
-                                 " or " + patternNumber(expected, true) +
-                                 ", without thousands separators"),
+        return Marked{cannotRead(Verdict::Unreadable::NotANumber,
+                                 "this as a number: write one such as " + patternNumber(expected) +
+                                     " or " + patternNumber(expected, true) +
+                                     ", without thousands separators"),
                       std::nullopt};
     };
     if (length == 0)
@@ -72,12 +98,14 @@ Marked mark(std::string_view answer, const ExpectedResult& expected, const Resul
         if (!unit && !looksLikeAUnit(rest))
             return notANumber();
         if (!unit && expected.units.empty())
-            return {cannotRead("what follows the number: write the number alone, such as " +
-                               patternNumber(expected)),
+            return {cannotRead(Verdict::Unreadable::AfterTheNumber,
+                               "what follows the number: write the number alone, such as " +
+                                   patternNumber(expected)),
                     std::nullopt};
         if (!unit)
-            return {cannotRead("the unit: write " + unitChoice(expected.units) +
-                               " after the number, or no unit"),
+            return {cannotRead(Verdict::Unreadable::Unit, "the unit: write " +
+                                                              unitChoice(expected.units) +
+                                                              " after the number, or no unit"),
                     std::nullopt};
     }
 
@@ -95,55 +123,54 @@ Marked mark(std::string_view answer, const ExpectedResult& expected, const Resul
     const auto inUnit = [&](double v, Unit u) {
         return expected.units.empty() ? v : inAskedUnit(v, u, expected);
     };
+    const std::optional<Unit> asked =
+        expected.units.empty() ? std::nullopt : std::optional(expected.units.front());
     const auto rightFrom = [&](double x) -> std::optional<Verdict> {
         if (agreeing(x, careful, expected))
-            return Verdict{Verdict::Kind::Right, "Right"};
+            return Verdict{.kind = Verdict::Kind::Right, .asked = asked};
         if (!followed)
             followed = answers ? candidatesOf(known, answers, worked) : std::vector<Candidate>{};
         if (const Candidate* c = agreeing(x, *followed, expected))
-            return Verdict{Verdict::Kind::Right,
-                           "Right, from your " +
-                               std::string(c->from.size() == 1 ? "answer" : "answers") + " to " +
-                               questionList(c->from),
-                           true};
+            return Verdict{.kind = Verdict::Kind::Right,
+                           .followThrough = true,
+                           .asked = asked,
+                           .followedFrom = c->from.list()};
         return std::nullopt;
+    };
+    const auto rightBut = [&](Unit in, std::optional<Unit> written) {
+        return worded(Verdict{
+            .kind = Verdict::Kind::RightBut, .rightIn = in, .written = written, .asked = asked});
     };
 
     // The reading that is right wins: "7,280" is 7280 kJ before it is 7.28 MJ.
     const Unit read = expected.units.empty() ? Unit::KJ : unit.value_or(expected.units.front());
-    const auto asksFor = [&] {
-        return ": the question asks for " + std::string(spelling(expected.units.front()).shown);
-    };
     for (const double v : values) {
         if (std::optional<Verdict> right = rightFrom(inUnit(v, read))) {
             if (unit && isSlip(*unit, expected))
-                return {{Verdict::Kind::RightBut,
-                         "Right, but in " + std::string(spelling(*unit).shown) + asksFor()},
-                        inUnit(v, read)};
-            return {*right, inUnit(v, read)};
+                return {rightBut(*unit, std::nullopt), inUnit(v, read)};
+            return {worded(*right), inUnit(v, read)};
         }
     }
     for (const double v : values) {
         for (const Unit other : readableUnits(expected)) {
-            const std::optional<Verdict> right =
+            std::optional<Verdict> right =
                 other == read ? std::nullopt : rightFrom(inUnit(v, other));
             if (!right)
                 continue;
-            const std::string in = spelling(other).shown;
             if (unit)
-                return {{Verdict::Kind::RightBut,
-                         "Right, but in " + in + ", not " + spelling(*unit).shown},
-                        inUnit(v, other)};
+                return {rightBut(other, unit), inUnit(v, other)};
             if (expected.unitNamed)
-                return {{Verdict::Kind::RightBut, "Right, but in " + in + asksFor()},
-                        inUnit(v, other)};
-            // "Right" or "Right, from your answer to question 3", the unit put in after its word.
-            const std::size_t word = std::string_view("Right").size();
-            return {{Verdict::Kind::Right, "Right, read as " + in + right->text.substr(word)},
-                    inUnit(v, other)};
+                return {rightBut(other, std::nullopt), inUnit(v, other)};
+            // Its line names the unit it was read in, and the questions where it follows through
+            // from them; a student's progress does not name it right from their own answer.
+            right->rightIn = other;
+            right->followThrough = false;
+            return {worded(*right), inUnit(v, other)};
         }
     }
-    return {{Verdict::Kind::NotRight, "Not right: try again, or see the worked answer"},
+    return {{.kind = Verdict::Kind::NotRight,
+             .text = "Not right: try again, or see the worked answer",
+             .asked = asked},
             inUnit(values.front(), read)};
 }
 

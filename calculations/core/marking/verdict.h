@@ -5,22 +5,39 @@
 #include "marking/typedanswer.h"
 
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
+// A verdict on one answer: what it is made of, and its line to the student, worded from that.
 struct Verdict {
     // Unanswered: a box left empty beside one that was filled; no error, and no check.
     enum class Kind { Right, RightBut, NotRight, CannotRead, Unanswered };
+    // What of an answer that cannot be read stands in the way: nothing but blanks, no number,
+    // something after the number where the result takes no unit, or a unit that is none of the
+    // result's.
+    enum class Unreadable { EmptyBox, NotANumber, AfterTheNumber, Unit };
 
     Kind kind = Kind::NotRight;
     // One line that begins with the verdict's word: "Right", "Right, but", "Not right" or
     // "Cannot read"; "Right, from your answer to question 3" where only the student's own earlier
     // answer makes it right; "Right, read as MJ" where a question names no unit and a number
     // without one is right in a unit other than the worked answer's.
-    std::string text;
+    std::string text{};
     // Right only from the student's own earlier answer, which a student's progress names apart.
     bool followThrough = false;
+    // The unit the number is right in, where the verdict names it: RightBut's, and Right's where a
+    // number without a unit is read in another unit than the worked answer's ("read as MJ").
+    std::optional<Unit> rightIn{};
+    // RightBut: the unit the student wrote, where the number is right in another ("not kJ").
+    std::optional<Unit> written{};
+    // The unit the question asks for; none for a result without one, such as a PAL.
+    std::optional<Unit> asked{};
+    // The questions, in order, whose answers, the student's own, the verdict says it is right
+    // from ("from your answers to questions 2 and 5").
+    std::vector<int> followedFrom{};
+    // CannotRead: why.
+    std::optional<Unreadable> unreadable{};
 
     bool operator==(const Verdict&) const = default;
 };
@@ -48,9 +65,8 @@ Verdict markAnswer(std::string_view answer, const ExpectedResult& expected,
 namespace marking
 {
 
-// "question 3", "questions 2 and 5", "questions 2, 5 and 6".
-std::string questionList(const std::set<int>& steps);
-std::string questionList(Questions steps);
+// "question 3", "questions 2 and 5", "questions 2, 5 and 6", of questions in order.
+std::string questionList(const std::vector<int>& steps);
 
 // A verdict, and the number the student meant in the unit the question asks for, where it could
 // be read: what a later question follows through from.
