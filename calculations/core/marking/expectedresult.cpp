@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-using namespace marking;
+using marking::decimalValue;
 
 namespace
 {
