@@ -1,5 +1,6 @@
 #include "cachexiaexercise.h"
 #include "cachexiacase.h"
+#include "marking/expectedresult.h"
 #include "stepscript.h"
 
 #include <array>

@@ -2,6 +2,8 @@
 
 #include "casenumber.h"
 #include "draws.h"
+#include "marking/units.h"
+#include "marking/verdict.h"
 #include "names.h"
 #include "quoting.h"
 #include "spreadsheet.h"
@@ -158,41 +160,36 @@ std::string columnLetters(std::size_t column)
 // read: not a number".
 std::string teacherWords(const Verdict& verdict)
 {
-    const std::string& text = verdict.text;
+    const auto unit = [](std::optional<Unit> u) {
+        return std::string(marking::spelling(*u).shown);
+    };
     switch (verdict.kind) {
     case Verdict::Kind::Right: {
-        const std::string_view word = "Right";
         std::string words = "right";
-        std::string_view rest = std::string_view(text).substr(std::min(word.size(), text.size()));
-        const std::string_view readAs = ", read as ";
-        if (rest.starts_with(readAs)) {
-            rest.remove_prefix(readAs.size());
-            const std::size_t end = std::min(rest.find(','), rest.size());
-            words += " in " + std::string(rest.substr(0, end));
-            rest.remove_prefix(end);
-        }
-        const std::string_view from = ", from your ";
-        if (rest.starts_with(from))
-            words += " from their " + std::string(rest.substr(from.size()));
+        if (verdict.rightIn)
+            words += " in " + unit(verdict.rightIn);
+        const std::vector<int>& from = verdict.followedFrom;
+        if (!from.empty())
+            words += " from their " + std::string(from.size() == 1 ? "answer" : "answers") +
+                     " to " + marking::questionList(from);
         return words;
     }
-    case Verdict::Kind::RightBut: {
-        const std::string_view in = "Right, but in ";
-        const std::size_t unit = text.starts_with(in) ? in.size() : text.size();
-        return "right but in " + text.substr(unit, text.find_first_of(",:", unit) - unit);
-    }
+    case Verdict::Kind::RightBut:
+        return "right but in " + unit(verdict.rightIn);
     case Verdict::Kind::NotRight:
         return "not right";
-    case Verdict::Kind::CannotRead: {
-        const std::string_view cannot = "Cannot read ";
-        const std::size_t what = text.starts_with(cannot) ? cannot.size() : 0;
-        const std::string reason = text.substr(what, text.find(':', what) - what);
-        return "cannot read: " + (reason == "this as a number" ? "not a number"
-                                  : reason == "what follows the number"
-                                      ? "something after the number"
-                                  : reason == "the unit" ? "an unknown unit"
-                                                         : reason);
-    }
+    case Verdict::Kind::CannotRead:
+        switch (verdict.unreadable.value_or(Verdict::Unreadable::NotANumber)) {
+        case Verdict::Unreadable::EmptyBox:
+            return "cannot read: an empty box";
+        case Verdict::Unreadable::NotANumber:
+            return "cannot read: not a number";
+        case Verdict::Unreadable::AfterTheNumber:
+            return "cannot read: something after the number";
+        case Verdict::Unreadable::Unit:
+            return "cannot read: an unknown unit";
+        }
+        break;
     case Verdict::Kind::Unanswered:
         break;
     }

@@ -1,5 +1,7 @@
 #include "exercisescript.h"
 
+#include "marking/acceptedranges.h"
+
 #include <utility>
 
 ExerciseScript::ExerciseScript(std::unique_ptr<DrawSource> source) : source_(std::move(source)) {}

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "draws.h"
-#include "marking.h"
+#include "marking/casechecks.h"
 #include "printlist.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "marking.h"
+#include "marking/verdict.h"
 
 #include <cstddef>
 #include <cstdint>

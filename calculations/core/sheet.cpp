@@ -1,7 +1,7 @@
 #include "sheet.h"
 
 #include "json.h"
-#include "marking.h"
+#include "marking/acceptedranges.h"
 
 #include <charconv>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "exercisescript.h"
-#include "marking.h"
+#include "marking/casechecks.h"
 #include "progress.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "draws.h"
-#include "marking.h"
+#include "marking/expectedresult.h"
 #include "printlist.h"
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "slimmingexercise.h"
 #include "slimmingcase.h"
+#include "marking/expectedresult.h"
 #include "stepscript.h"
 
 #include <array>

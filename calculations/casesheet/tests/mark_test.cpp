@@ -197,6 +197,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  1,
                  0},
+        // A cell of a no-break space alone reads as an empty box; question 6, a PAL, takes no unit.
+        SheetRow{"VerdictsInTheTeachersWordsCannotRead",
+                 "slimming",
+                 "case,1,6\n48213,\u00a0,1.5 zz\n",
+                 "case,1,1 verdict,6,6 verdict,right,problem\n"
+                 "48213,\u00a0,cannot read: an empty box,1.5 zz,cannot read: something after the "
+                 "number,0,\n",
+                 {},
+                 1,
+                 0},
         // 7600 kJ in all is not right, and 7600 / 28 = 271.4 kJ a day.
         SheetRow{"VerdictsInTheTeachersWordsReadAsFollowThrough",
                  "cachexia",

@@ -1,4 +1,5 @@
-#include "marking.h"
+#include "marking/acceptedranges.h"
+#include "marking/casechecks.h"
 #include "scopedlocale.h"
 #include "testkit.h"
 
@@ -376,6 +377,124 @@ INSTANTIATE_TEST_SUITE_P(
         FollowRow{"beyondAQuarter", {{1, "5.6"}}, 2, "1600", notRight},
         FollowRow{
             "withinAQuarter", {{1, "5.5"}}, 2, "1500", "Right, from your answer to question 1"}),
+    testkit::rowName);
+
+// The rate of question 1 times the deficit of question 2: a result that follows through from two
+// questions at once. 5.5 x 350 = 1925 is reached from both answers and from neither alone (4.45
+// x 350 = 1557.5, 5.5 x 416 = 2288).
+ExpectedResult productOfRateAndDeficit()
+{
+    return {
+        .exact = 2000.5,
+        .shown = "2000",
+        .units = {Unit::KJ, Unit::MJ},
+        .workings = {{[](const std::vector<double>& v) { return v[0] * v[1]; },
+                      {earlier(1, 1, {rateFromOxygen()}), earlier(2, 1, {deficitFromRate()})}}}};
+}
+
+const ExpectedResult deficitAfterRate = deficitFromRate();
+const ExpectedResult productOfTwo = productOfRateAndDeficit();
+
+struct PartsRow {
+    const char* name;
+    const ExpectedResult& expected;
+    EarlierAnswers earlier;
+    std::string answer;
+    Verdict parts; // its line aside
+    std::string line;
+};
+
+class VerdictParts : public testing::TestWithParam<PartsRow>
+{
+};
+
+// What a verdict is made of, from which a face words it for its own reader (a teacher's "right
+// but in MJ") without taking the student's line apart.
+TEST_P(VerdictParts, AreWhatItsLineSays)
+{
+    const PartsRow& row = GetParam();
+    const Verdict made = markAnswer(row.answer, row.expected, row.earlier);
+    EXPECT_EQ(made.text, row.line);
+    Verdict expected = row.parts;
+    expected.text = made.text;
+    EXPECT_EQ(made, expected) << made.text;
+}
+
+using Why = Verdict::Unreadable;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VerdictParts,
+    testing::Values(
+        PartsRow{"right", loss, {}, "2.4", {.kind = K::Right, .asked = Unit::Kg}, "Right"},
+        PartsRow{"rightInAnotherUnitItTakes",
+                 loss,
+                 {},
+                 "2400 g",
+                 {.kind = K::Right, .asked = Unit::Kg},
+                 "Right"},
+        PartsRow{"notRight", loss, {}, "3", {.kind = K::NotRight, .asked = Unit::Kg}, notRight},
+        // 122 kcal is 510.4 kJ.
+        PartsRow{"inKilocalories",
+                 deficit,
+                 {},
+                 "122 kcal/day",
+                 {.kind = K::RightBut, .rightIn = Unit::Kcal, .asked = Unit::KJ},
+                 inKcal},
+        PartsRow{"inTheOtherUnitWithoutOne",
+                 total,
+                 {},
+                 "7.28",
+                 {.kind = K::RightBut, .rightIn = Unit::MJ, .asked = Unit::KJ},
+                 "Right, but in MJ: the question asks for kJ"},
+        PartsRow{"inTheOtherUnitThanTheOneWritten",
+                 total,
+                 {},
+                 "7.28 kJ",
+                 {.kind = K::RightBut, .rightIn = Unit::MJ, .written = Unit::KJ, .asked = Unit::KJ},
+                 "Right, but in MJ, not kJ"},
+        PartsRow{"readAsTheOtherUnit",
+                 unnamedTotal,
+                 {},
+                 "7.28",
+                 {.kind = K::Right, .rightIn = Unit::MJ, .asked = Unit::KJ},
+                 "Right, read as MJ"},
+        PartsRow{"fromAnEarlierAnswer",
+                 deficitAfterRate,
+                 {{{1, 1}, 4.6}},
+                 "600",
+                 {.kind = K::Right, .followThrough = true, .asked = Unit::KJ, .followedFrom = {1}},
+                 "Right, from your answer to question 1"},
+        PartsRow{
+            "fromTwoEarlierAnswers",
+            productOfTwo,
+            {{{1, 1}, 5.5}, {{2, 1}, 350}},
+            "1925",
+            {.kind = K::Right, .followThrough = true, .asked = Unit::KJ, .followedFrom = {1, 2}},
+            "Right, from your answers to questions 1 and 2"},
+        PartsRow{"emptyBox",
+                 loss,
+                 {},
+                 "\u00a0",
+                 {.kind = K::CannotRead, .unreadable = Why::EmptyBox},
+                 "Cannot read an empty box: write a number such as 30.1"},
+        PartsRow{"noNumber",
+                 loss,
+                 {},
+                 "abc",
+                 {.kind = K::CannotRead, .unreadable = Why::NotANumber},
+                 notANumber},
+        PartsRow{"somethingAfterANumberWithoutUnit",
+                 ratio,
+                 {},
+                 "1.1 kg",
+                 {.kind = K::CannotRead, .unreadable = Why::AfterTheNumber},
+                 "Cannot read what follows the number: write the number alone, such as 30.1"},
+        PartsRow{"unknownUnit",
+                 loss,
+                 {},
+                 "2.4 stone",
+                 {.kind = K::CannotRead, .unreadable = Why::Unit},
+                 "Cannot read the unit: write kg or g after the number, or no unit"}),
     testkit::rowName);
 
 struct DecimalCommaRow {

@@ -1,5 +1,6 @@
 #include "exampleexercise.h"
 #include "exercises.h"
+#include "marking/acceptedranges.h"
 #include "testkit.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "casenumber.h"
 #include "exercises.h"
-#include "marking.h"
+#include "marking/casechecks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "exampleexercise.h"
 #include "examplecase.h"
+#include "marking/expectedresult.h"
 #include "stepscript.h"
 
 #include <array>
