@@ -162,9 +162,8 @@ Marked mark(std::string_view answer, const ExpectedResult& expected, const Resul
             if (expected.unitNamed)
                 return {rightBut(other, std::nullopt), inUnit(v, other)};
             // Its line names the unit it was read in, and the questions where it follows through
-            // from them; a student's progress does not name it right from their own answer.
+            // from them.
             right->rightIn = other;
-            right->followThrough = false;
             return {worded(*right), inUnit(v, other)};
         }
     }

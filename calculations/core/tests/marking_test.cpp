@@ -393,6 +393,11 @@ ExpectedResult productOfRateAndDeficit()
 }
 
 const ExpectedResult deficitAfterRate = deficitFromRate();
+const ExpectedResult unnamedDeficitAfterRate = [] {
+    ExpectedResult named = deficitFromRate();
+    named.unitNamed = false;
+    return named;
+}();
 const ExpectedResult productOfTwo = productOfRateAndDeficit();
 
 struct PartsRow {
@@ -464,6 +469,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "600",
                  {.kind = K::Right, .followThrough = true, .asked = Unit::KJ, .followedFrom = {1}},
                  "Right, from your answer to question 1"},
+        // (4.6 - 4) x 1000 = 600 kJ, 0.6 MJ: the progress counts it right from the own answer.
+        PartsRow{"readAsTheOtherUnitFromAnEarlierAnswer",
+                 unnamedDeficitAfterRate,
+                 {{{1, 1}, 4.6}},
+                 "0.6",
+                 {.kind = K::Right,
+                  .followThrough = true,
+                  .rightIn = Unit::MJ,
+                  .asked = Unit::KJ,
+                  .followedFrom = {1}},
+                 "Right, read as MJ, from your answer to question 1"},
         PartsRow{
             "fromTwoEarlierAnswers",
             productOfTwo,
