@@ -4,7 +4,7 @@
 # question 2, with the buttons pressed by mouse and, in a second run, by keyboard. What Orca says
 # is written to a file by a speech server of the test's own (orca/e2espeech.py); what it ought to
 # say comes from casesheet, for the case number that the window's caption names; after the answer,
-# once, what the progress beside the column now shows (question 1 seen without a check). Then the
+# once, what the progress now shows (question 1 seen without a check). Then the
 # right answer typed into question 1's box, and Return: Orca says the verdict and the score so far
 # in one utterance, once; a wrong answer after it gets its verdict alone, the first check being
 # the one that counts, and so does See answer 1, whose question's state the verdict told.

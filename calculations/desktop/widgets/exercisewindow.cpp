@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFont>
+#include <QFrame>
 #include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -202,10 +204,30 @@ QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
         hideButton(k);
     }
 
-    progress_ = new TextPane;
+    // The score so far, at all times; the button opens every question's state over the column,
+    // where the open progress is made last so that it lies over everything there.
+    progressButton_ = new QToolButton;
+    progressButton_->setCheckable(true);
+    progressButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    progressButton_->setArrowType(Qt::UpArrow);
+    progressButton_->setAccessibleDescription(QStringLiteral("Progress"));
+    progressButton_->installEventFilter(this);
+    place(progressButton_, QStringLiteral("progressbutton"), layout.progressButton());
+    connect(progressButton_, &QToolButton::toggled, this, &ExerciseWindow::openProgress);
+
+    const int questions = steps_.stepCount();
+    progressList_ = new QFrame;
+    progressList_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    progressList_->setAutoFillBackground(true);
+    place(progressList_, QStringLiteral("progresslist"), layout.progressList(questions));
+    progressList_->hide();
+    progress_ = new TextPane(progressList_);
+    progress_->setObjectName(QStringLiteral("progresspane"));
     progress_->setFocusPolicy(Qt::TabFocus);
     progress_->setAccessibleDescription(QStringLiteral("Progress"));
-    place(progress_, QStringLiteral("progresspane"), layout.progress(steps_.stepCount()));
+    progress_->installEventFilter(this);
+    const QRect list = pixels(layout.progressList(questions));
+    progress_->setGeometry(pixels(layout.progressLines(questions)).translated(-list.topLeft()));
 
     QRect extent;
     QWidget* previous = nullptr;
@@ -214,6 +236,8 @@ QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
         if (control == backdrop)
             continue;
         extent = extent.united(control->geometry());
+        if (control == progressList_)
+            control = progress_;
         if (previous)
             QWidget::setTabOrder(previous, control);
         previous = control;
@@ -242,6 +266,13 @@ void ExerciseWindow::changeEvent(QEvent* event)
 
 bool ExerciseWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // Escape closes the open progress, from its button or from the progress itself.
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        (watched == progress_ || watched == progressButton_) && progressButton_->isChecked()) {
+        progressButton_->setChecked(false);
+        return true;
+    }
     // Return and Enter press a button as Space does: down on the press, clicked on the release.
     // Held down, they repeat no more than Space does, so a key held too long skips no answer.
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
@@ -267,6 +298,11 @@ void ExerciseWindow::followTextColour()
     palette.setColor(QPalette::WindowText, ink);
     questions_->setPalette(palette);
     progress_->setPalette(palette);
+    // Its frame in the same ink, on the same paper, so that it stands out from what it covers.
+    QPalette frame = progressList_->palette();
+    frame.setColor(QPalette::WindowText, ink);
+    frame.setColor(QPalette::Window, windowlook::paper());
+    progressList_->setPalette(frame);
     for (const AnswerControls& controls : answerControls_) {
         for (QLabel* label : controls.labels)
             setColour(label, QPalette::WindowText, ink);
@@ -329,7 +365,18 @@ void ExerciseWindow::showProgress()
         progress_->printLine(
             {columnStop(2), text(questionStateLine(static_cast<int>(i) + 1, states[i]))});
     progress_->printLine({});
+    const QString score = QString::fromStdString(steps_.scoreLine());
     progress_->printLine({columnStop(2), text(steps_.scoreLine())});
+    progressButton_->setText(score);
+}
+
+void ExerciseWindow::openProgress(bool open)
+{
+    const bool focusInside = progress_->hasFocus();
+    progressList_->setVisible(open);
+    progressButton_->setArrowType(open ? Qt::DownArrow : Qt::UpArrow);
+    if (focusInside && !open)
+        progressButton_->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* ExerciseWindow::widgetFor(StepControl control) const
