@@ -18,8 +18,10 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <utility>
 
@@ -36,6 +38,34 @@ QPixmap picture(const QString& path, const char* format)
     return QPixmap::fromImage(reader.read());
 }
 
+// Whether anything maximises a window shows only once it is on the screen: a window manager maps
+// it maximised, and without one it comes up at the size it had. Then, and only then, it is given
+// the size it is laid out for, as far as the screen holds it.
+class MaximisedOrLaidOut : public QObject
+{
+public:
+    MaximisedOrLaidOut(QWidget* window, QSize restored, QSize laidOut)
+        : QObject(window), window_(window), restored_(restored), laidOut_(laidOut)
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && window_->windowHandle()->isExposed()) {
+            if (window_->isMaximized() && window_->size() == restored_ && window_->screen())
+                window_->resize(laidOut_.boundedTo(window_->screen()->availableGeometry().size()));
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    QSize restored_;
+    QSize laidOut_;
+};
+
 void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {
     QPalette palette = widget->palette();
@@ -47,7 +77,7 @@ void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 
 ExerciseWindow::ExerciseWindow(std::unique_ptr<ExerciseScript> script, const WindowLayout& layout,
                                QWidget* parent)
-    : QWidget(parent), steps_(std::move(script))
+    : QWidget(parent), layoutSize_(pixels(layout.backdrop).size()), steps_(std::move(script))
 {
     setColour(this, QPalette::Window, windowlook::paper());
     setColour(this, QPalette::Base, windowlook::paper());
@@ -83,6 +113,13 @@ ExerciseWindow::ExerciseWindow(std::unique_ptr<ExerciseScript> script, const Win
 }
 
 ExerciseWindow::~ExerciseWindow() = default;
+
+void ExerciseWindow::showMaximizedOrAtLayoutSize()
+{
+    create();
+    windowHandle()->installEventFilter(new MaximisedOrLaidOut(this, size(), layoutSize_));
+    showMaximized();
+}
 
 QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
 {

@@ -31,6 +31,10 @@ public:
                    QWidget* parent = nullptr);
     ~ExerciseWindow() override;
 
+    // Shows the window maximised, or where nothing maximises it (X without a window manager)
+    // at the layout's size, as far as the screen holds it, in place of its small restored one.
+    void showMaximizedOrAtLayoutSize();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -62,6 +66,8 @@ private:
         std::vector<QWidget*> all() const;
     };
 
+    // The backdrop's size, in pixels.
+    QSize layoutSize_;
     StepSequence steps_;
     TextPane* questions_ = nullptr;
     TextPane* answer_ = nullptr;
