@@ -72,6 +72,11 @@ TwipRect WindowLayout::progressLines(int questions) const
             list.height - 2 * progressPadding};
 }
 
+std::string caseCaption(const std::string& captionPrefix, const std::string& caseName)
+{
+    return captionPrefix + caseName;
+}
+
 WindowLayout WindowLayout::forTouch() const
 {
     // Each button grows downwards from its top, as a page's does at its least height.

@@ -90,6 +90,10 @@ struct WindowLayout {
     WindowLayout forTouch() const;
 };
 
+// What the window, the page and the sheets on a case are headed: the caption prefix, then the
+// case's name, "Slimming calculation: case 48213".
+std::string caseCaption(const std::string& captionPrefix, const std::string& caseName);
+
 // What is wrong with a layout of the given number of steps, each problem naming the control, the
 // field and the rule it breaks, e.g. "hideAnswer 3 (top 4005) overlaps end (top 4200)". Empty
 // for a sound layout: every control on whole pixels, with an area, on the backdrop; the step

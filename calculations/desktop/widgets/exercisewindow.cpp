@@ -109,7 +109,8 @@ ExerciseWindow::ExerciseWindow(std::unique_ptr<ExerciseScript> script, const Win
         widgetFor(control)->show();
     apply(opening, true);
     showProgress();
-    setWindowTitle(QString::fromStdString(layout.captionPrefix + steps_.script().caseName()));
+    setWindowTitle(
+        QString::fromStdString(caseCaption(layout.captionPrefix, steps_.script().caseName())));
 }
 
 ExerciseWindow::~ExerciseWindow() = default;
