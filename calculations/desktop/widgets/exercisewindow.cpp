@@ -1,5 +1,6 @@
 #include "exercisewindow.h"
 #include "picturebox.h"
+#include "progressbutton.h"
 #include "steadyscrollarea.h"
 #include "textpane.h"
 #include "twippixels.h"
@@ -19,7 +20,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -244,28 +244,26 @@ QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
 
     // The score so far, at all times; the button opens every question's state over the column,
     // where the open progress is made last so that it lies over everything there.
-    progressButton_ = new QToolButton;
-    progressButton_->setCheckable(true);
-    progressButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    progressButton_->setArrowType(Qt::UpArrow);
+    progressButton_ = new ProgressButton;
     progressButton_->setAccessibleDescription(QStringLiteral("Progress"));
     progressButton_->installEventFilter(this);
     place(progressButton_, QStringLiteral("progressbutton"), layout.progressButton());
     connect(progressButton_, &QToolButton::toggled, this, &ExerciseWindow::openProgress);
 
     const int questions = steps_.stepCount();
+    // The lines lie over their frame, not inside it: a screen reader reads a pane that takes the
+    // focus inside a frame as nothing at all.
     progressList_ = new QFrame;
     progressList_->setFrameStyle(QFrame::Box | QFrame::Plain);
     progressList_->setAutoFillBackground(true);
     place(progressList_, QStringLiteral("progresslist"), layout.progressList(questions));
     progressList_->hide();
-    progress_ = new TextPane(progressList_);
-    progress_->setObjectName(QStringLiteral("progresspane"));
+    progress_ = new TextPane;
     progress_->setFocusPolicy(Qt::TabFocus);
     progress_->setAccessibleDescription(QStringLiteral("Progress"));
     progress_->installEventFilter(this);
-    const QRect list = pixels(layout.progressList(questions));
-    progress_->setGeometry(pixels(layout.progressLines(questions)).translated(-list.topLeft()));
+    place(progress_, QStringLiteral("progresspane"), layout.progressLines(questions));
+    progress_->hide();
 
     QRect extent;
     QWidget* previous = nullptr;
@@ -274,8 +272,6 @@ QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
         if (control == backdrop)
             continue;
         extent = extent.united(control->geometry());
-        if (control == progressList_)
-            control = progress_;
         if (previous)
             QWidget::setTabOrder(previous, control);
         previous = control;
@@ -412,7 +408,7 @@ void ExerciseWindow::openProgress(bool open)
 {
     const bool focusInside = progress_->hasFocus();
     progressList_->setVisible(open);
-    progressButton_->setArrowType(open ? Qt::DownArrow : Qt::UpArrow);
+    progress_->setVisible(open);
     if (focusInside && !open)
         progressButton_->setFocus(Qt::OtherFocusReason);
 }

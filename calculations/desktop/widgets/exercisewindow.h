@@ -13,7 +13,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
+class ProgressButton;
 class TextPane;
 
 // The one window of an exercise program: a question pane, an answer pane, a picture and a column
@@ -71,7 +71,7 @@ private:
     StepSequence steps_;
     TextPane* questions_ = nullptr;
     TextPane* answer_ = nullptr;
-    QToolButton* progressButton_ = nullptr;
+    ProgressButton* progressButton_ = nullptr;
     QFrame* progressList_ = nullptr;
     TextPane* progress_ = nullptr;
     QPushButton* end_ = nullptr;

@@ -271,7 +271,8 @@ QStringList stackingOf(int steps)
                       "answerpane", "end",     "hideanswer1"};
     for (int k = 2; k <= steps; ++k)
         order << QStringLiteral("seeanswer%1").arg(k) << QStringLiteral("hideanswer%1").arg(k);
-    order << QStringLiteral("progressbutton") << QStringLiteral("progresslist");
+    order << QStringLiteral("progressbutton") << QStringLiteral("progresslist")
+          << QStringLiteral("progresspane");
     return order;
 }
 
@@ -281,7 +282,7 @@ QStringList tabOrderOf(int steps, const std::vector<int>& boxes = {})
     QStringList order = stackingOf(steps);
     order.removeFirst();
     // The open progress's lines take the focus, not their frame.
-    order.replace(order.indexOf(QStringLiteral("progresslist")), QStringLiteral("progresspane"));
+    order.removeOne(QStringLiteral("progresslist"));
     for (int k = static_cast<int>(boxes.size()); k >= 1; --k) {
         QStringList focusable;
         for (const auto& [name, rect] : answerControls({}, k, boxes[k - 1]))
@@ -655,9 +656,6 @@ void ExerciseWindowTest::stackingOrder()
                     top = control;
             QWidget* hit = canvas->childAt(p);
             QVERIFY(hit);
-            // The open progress's lines lie inside its frame.
-            while (hit->parentWidget() != canvas)
-                hit = hit->parentWidget();
             QVERIFY2(hit->objectName() == top,
                      qPrintable(QStringLiteral("%1 over %2 at %3,%4: got %5")
                                     .arg(top, a.key() == top ? b.key() : a.key())
@@ -1036,7 +1034,7 @@ void ExerciseWindowTest::everyFocusedControlShowsIt()
         control->setFocus(Qt::TabFocusReason);
         const QImage focused = picture(control);
         QVERIFY2(focused != plain, qPrintable(name));
-        if (qobject_cast<QPushButton*>(control))
+        if (qobject_cast<QAbstractButton*>(control))
             return;
         const bool pane = qobject_cast<TextPane*>(control);
         const QRect inside = plain.rect().adjusted(1, 1, -1, -1);
@@ -1063,6 +1061,9 @@ void ExerciseWindowTest::everyFocusedControlShowsIt()
     check(QStringLiteral("end"), QStringLiteral("questionpane"));
     run.click(QStringLiteral("seeanswer1"));
     for (const char* name : {"answerpane", "hideanswer1"})
+        check(QLatin1String(name), QStringLiteral("end"));
+    run.click(QStringLiteral("progressbutton"));
+    for (const char* name : {"progressbutton", "progresspane"})
         check(QLatin1String(name), QStringLiteral("end"));
 }
 
@@ -1261,6 +1262,8 @@ void ExerciseWindowTest::progressFollowsEachCheckAndReveal()
     QVERIFY(button->focusPolicy() & Qt::TabFocus);
     QAccessibleInterface* told = QAccessible::queryAccessibleInterface(button);
     QCOMPARE(told->text(QAccessible::Description), QStringLiteral("Progress"));
+    QCOMPARE(told->role(), QAccessible::ButtonDropDown);
+    QVERIFY(told->state().collapsed && !told->state().expanded);
     auto score = [](int n) { return QStringLiteral("Score so far: %1 of 8").arg(n); };
     QCOMPARE(button->text(), score(0));
     QCOMPARE(told->text(QAccessible::Name), score(0));
@@ -1334,7 +1337,7 @@ void ExerciseWindowTest::progressOpensAndClosesWithTheKeys()
     press(Qt::Key_Space);
     QVERIFY(list->isVisible());
     QVERIFY(button->isChecked());
-    QVERIFY(QAccessible::queryAccessibleInterface(button)->state().checked);
+    QVERIFY(QAccessible::queryAccessibleInterface(button)->state().expanded);
     const QRect open(list->mapTo(run.window.get(), QPoint(0, 0)), list->size());
     QCOMPARE(open, pixels(layout.progressList(8)));
     QCOMPARE(open.bottom() + 1, button->geometry().top());
