@@ -251,8 +251,8 @@ QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
     connect(progressButton_, &QToolButton::toggled, this, &ExerciseWindow::openProgress);
 
     const int questions = steps_.stepCount();
-    // The lines lie over their frame, not inside it: a screen reader reads a pane that takes the
-    // focus inside a frame as nothing at all.
+    // The lines lie over their frame, not inside it: Orca says nothing of a pane that takes the
+    // focus inside a frame.
     progressList_ = new QFrame;
     progressList_->setFrameStyle(QFrame::Box | QFrame::Plain);
     progressList_->setAutoFillBackground(true);
@@ -399,9 +399,9 @@ void ExerciseWindow::showProgress()
         progress_->printLine(
             {columnStop(2), text(questionStateLine(static_cast<int>(i) + 1, states[i]))});
     progress_->printLine({});
-    const QString score = QString::fromStdString(steps_.scoreLine());
-    progress_->printLine({columnStop(2), text(steps_.scoreLine())});
-    progressButton_->setText(score);
+    const std::string score = steps_.scoreLine();
+    progress_->printLine({columnStop(2), text(score)});
+    progressButton_->setText(QString::fromStdString(score));
 }
 
 void ExerciseWindow::openProgress(bool open)
