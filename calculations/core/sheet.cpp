@@ -2,6 +2,7 @@
 
 #include "json.h"
 #include "marking/acceptedranges.h"
+#include "windowlayout.h"
 
 #include <charconv>
 #include <string_view>
@@ -167,9 +168,8 @@ Sheet makeSheet(SheetKind kind, const std::string& program, const std::string& c
                 const ExerciseScript& script, const std::string& student,
                 const std::string& address)
 {
-    Sheet sheet{
-        kind, program, script.caseName(), captionPrefix + script.caseName(), student, address,
-        {},   {}};
+    const std::string caption = caseCaption(captionPrefix, script.caseName());
+    Sheet sheet{kind, program, script.caseName(), caption, student, address, {}, {}};
     if (kind == SheetKind::Handout)
         sheet.qrText = address;
     sheet.sections.push_back(section(SheetSection::Kind::Opening, 0, script.openingLines()));

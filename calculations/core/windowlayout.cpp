@@ -51,12 +51,30 @@ TwipRect WindowLayout::checkButton(int k, int boxes) const
     return {answerLeft + answerWidth - checkWidth, last.top, checkWidth, answerBoxHeight};
 }
 
-TwipRect WindowLayout::progress(int questions) const
+TwipRect WindowLayout::progressButton() const
 {
-    const int column = std::max({picture.left + picture.width, answerLeft + answerWidth,
-                                 buttonLeft + buttonWidth, end.left + end.width});
-    return {column + twipsPerPixel, picture.top, progressWidth,
-            progressLineHeight * (questions + 2)};
+    return {answerLeft, end.top + end.height + progressGap, answerWidth, progressHeight};
+}
+
+TwipRect WindowLayout::progressList(int questions) const
+{
+    const int right = std::max({picture.left + picture.width, answerLeft + answerWidth,
+                                buttonLeft + buttonWidth, end.left + end.width});
+    const int height = progressLineHeight * (questions + 2) + 2 * progressPadding;
+    return {right - progressWidth, progressButton().top - height, progressWidth, height};
+}
+
+TwipRect WindowLayout::progressLines(int questions) const
+{
+    // The frame is a pixel wide at either side; the lines begin at their own column stop.
+    const TwipRect list = progressList(questions);
+    return {list.left + twipsPerPixel, list.top + progressPadding, list.width - 2 * twipsPerPixel,
+            list.height - 2 * progressPadding};
+}
+
+std::string caseCaption(const std::string& captionPrefix, const std::string& caseName)
+{
+    return captionPrefix + caseName;
 }
 
 WindowLayout WindowLayout::forTouch() const
@@ -66,6 +84,7 @@ WindowLayout WindowLayout::forTouch() const
     touch.buttonHeight = std::max(buttonHeight, touchTargetHeight);
     touch.end.height = std::max(end.height, touchTargetHeight);
     touch.answerBoxHeight = std::max(answerBoxHeight, touchTargetHeight);
+    touch.progressHeight = 0;
     return touch;
 }
 
@@ -129,7 +148,7 @@ std::vector<std::string> layoutProblems(const WindowLayout& layout, int steps,
     }
 
     const TwipRect& backdrop = layout.backdrop;
-    for (const Placed& p : all) {
+    auto checkPlace = [&](const Placed& p) {
         const TwipRect& r = p.rect;
         const std::pair<const char*, int> lengths[]{
             {"left", r.left}, {"top", r.top}, {"width", r.width}, {"height", r.height}};
@@ -146,7 +165,9 @@ std::vector<std::string> layoutProblems(const WindowLayout& layout, int steps,
             r.left + r.width > backdrop.left + backdrop.width ||
             r.top + r.height > backdrop.top + backdrop.height)
             problems.push_back(p.name + " reaches outside the backdrop");
-    }
+    };
+    for (const Placed& p : all)
+        checkPlace(p);
 
     // The column reads See 1, Hide 1, See 2 and so on down to the last Hide, with end below it.
     for (std::size_t i = 0; i < stepButtons.size(); ++i) {
@@ -181,13 +202,14 @@ std::vector<std::string> layoutProblems(const WindowLayout& layout, int steps,
         }
     }
 
-    // The progress shows at all times, beside whatever else does, and may lie beyond the
-    // backdrop: the window's paper is as white.
-    const Placed progress{"progress", layout.progress(steps)};
-    for (const int length :
-         {progress.rect.left, progress.rect.top, progress.rect.width, progress.rect.height})
-        if (length % twipsPerPixel != 0)
-            problems.push_back("progress is not on whole pixels");
+    // The progress button shows at all times, beside whatever else does; what it opens lies
+    // over whatever it must, and above the button, which closes it again.
+    if (layout.progressHeight == 0)
+        return problems;
+    const Placed progress{"progress", layout.progressButton()};
+    const Placed progressList{"progressList", layout.progressList(steps)};
+    for (const Placed& p : {progress, progressList})
+        checkPlace(p);
     for (const Placed& other : all)
         if (other.name != "backdrop" && overlap(progress.rect, other.rect))
             problems.push_back(at(progress) + " overlaps " + at(other));

@@ -53,13 +53,18 @@ struct WindowLayout {
     int verdictGap = 45;
     // Enough for the longest verdict, wrapped to the width.
     int verdictHeight = 900;
-    // The student's progress: a line a question, a blank and the score so far, one line being
-    // 225 twips (15 pixels). Nothing in the layout is free for so many lines, so it stands right
-    // of the step column, from the picture's top, where a maximised window on any screen wider
-    // than the layout has room and no control of the layout moves; a window narrower than
-    // that shows it a scroll away.
+    // The student's progress. No place in the layout is free at all times for a line a
+    // question, so it stands along the foot, under end and as wide as the answers: a button
+    // showing the score so far, which opens the whole progress (a line a question, a blank and
+    // the score, one line being 225 twips, 15 pixels) just above it, over the step column and
+    // flush with its right edge, until it is closed again. Nothing the layout places moves for
+    // it, and it keeps within the layout's width. A layout of progressHeight 0 places none.
+    int progressGap = 60;
+    int progressHeight = 375;
     int progressWidth = 3960;
     int progressLineHeight = 225;
+    // Between the open progress's frame and its first and last lines.
+    int progressPadding = 60;
     int restoredClientWidth = 4680;
     int restoredClientHeight = 3090;
 
@@ -72,13 +77,22 @@ struct WindowLayout {
     TwipRect answerBox(int k, int box, int boxes) const;
     TwipRect verdict(int k, int box, int boxes) const;
     TwipRect checkButton(int k, int boxes) const;
-    // The progress of a case of the given number of questions.
-    TwipRect progress(int questions) const;
+    // The button along the foot; the frame it opens for a case of the given number of
+    // questions; and, inside that frame, its lines.
+    TwipRect progressButton() const;
+    TwipRect progressList(int questions) const;
+    TwipRect progressLines(int questions) const;
 
     // The same window for a finger: every button and answer box at least 44 pixels tall, the
-    // least a touch screen's target should be.
+    // least a touch screen's target should be. Only the page lays itself out so, and it shows the
+    // progress in a panel of its own, so this layout places none: under end's taller foot a
+    // button of that height would not fit.
     WindowLayout forTouch() const;
 };
+
+// What the window, the page and the sheets on a case are headed: the caption prefix, then the
+// case's name, "Slimming calculation: case 48213".
+std::string caseCaption(const std::string& captionPrefix, const std::string& caseName);
 
 // What is wrong with a layout of the given number of steps, each problem naming the control, the
 // field and the rule it breaks, e.g. "hideAnswer 3 (top 4005) overlaps end (top 4200)". Empty
@@ -86,6 +100,7 @@ struct WindowLayout {
 // column in order above end; and no button covering end or a pane, which show beside it.
 // answerBoxes[k - 1], where given, is how many boxes question k has: a step's answer controls
 // show with its See button, end, both panes and the picture, and may cover none of them, nor
-// each other.
+// each other. The progress button shows at all times and covers nothing; what it opens covers
+// what it must, on whole pixels and on the backdrop.
 std::vector<std::string> layoutProblems(const WindowLayout& layout, int steps,
                                         const std::vector<int>& answerBoxes = {});

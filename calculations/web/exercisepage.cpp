@@ -47,7 +47,7 @@ ExercisePage::ExercisePage(const Exercise& exercise, std::optional<std::uint32_t
 
 std::string ExercisePage::caption() const
 {
-    return exercise_.layout.captionPrefix + steps_.script().caseName();
+    return caseCaption(exercise_.layout.captionPrefix, steps_.script().caseName());
 }
 
 PageChange ExercisePage::start()

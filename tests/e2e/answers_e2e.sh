@@ -9,9 +9,9 @@
 #   question 2: "abc" in the first box, 1 in the second             Cannot read, Not right
 #   question 4: the worked number in kJ a day, written as MJ          Right, but in kJ
 #
-# Beside the step column, the progress names each question's state and the score after every
-# check and reveal; after See answer 2 the answers typed stay above the worked one, with what
-# they were told. The screen is a laptop's, 1366 pixels wide, where the progress has room.
+# Along the foot, the score so far after every check and reveal, on a button that the keys open
+# into each question's state and Escape closes; after See answer 2 the answers typed stay above
+# the worked one, with what they were told. The screen is the layout's own, 1024 x 768.
 #
 # Usage: answers_e2e.sh PROGRAM CASESHEET
 set -euo pipefail
@@ -28,7 +28,6 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=tests/e2e/orca/orca.bash
 source "$here/orca/orca.bash"
 sr_private_session "$0" "$@"
-export XD_SCREEN=${XD_SCREEN:-1366x768x24}
 
 # shellcheck source=tests/e2e/exercisewindow.bash
 source "$here/exercisewindow.bash"
@@ -95,6 +94,36 @@ expect_lines()
     echo "  $what: $control reads \"$*\""
 }
 
+# Waits until the button along the foot reads the score given, as a screen reader reads it.
+expect_score()
+{
+    local score=$1 what=$2 seen deadline=$((SECONDS + 10))
+    until seen=$(verdict_text progressbutton) && [[ $seen == "$score" ]]; do
+        ((SECONDS < deadline)) || xd_fail "$what: the progress button reads \"$seen\", not \"$score\""
+        sleep 0.1
+    done
+    echo "  $what: the progress button reads \"$seen\""
+}
+
+progress_closed() { [[ -z $(verdict_text progress) ]]; }
+
+# Opens the progress from the control $1 Tabs before its button, waits for the lines given, and
+# closes it with Escape, which leaves the focus on the button; then back $1 controls.
+read_progress()
+{
+    local tabs=$1 what=$2 back=()
+    shift 2
+    for ((; tabs > 0; tabs--)); do
+        key Tab
+        back+=(shift+Tab)
+    done
+    key space
+    expect_lines progress "$what" "$@"
+    key Escape
+    xd_until 10 "$what: Escape left the progress open" progress_closed
+    key "${back[@]}"
+}
+
 key() { xdotool key --delay 80 "$@"; }
 type_text() { xdotool type --delay 80 "$1"; }
 
@@ -122,7 +151,9 @@ key Tab
 type_text "${right/./,}"
 key Return
 expect_verdict verdict1 "Right" "question 1, \"${right/./,}\""
-expect_lines progress "the progress after question 1" " Question 1: Right at the first check" \
+expect_score "Score so far: 1 of 6" "after question 1"
+# From the box: Check, end, then the progress button.
+read_progress 3 "the progress after question 1" " Question 1: Right at the first check" \
     " Question 2: To do" " Score so far: 1 of 6"
 key shift+Tab
 next_question 1
@@ -143,7 +174,9 @@ ew_wait_state "$window" "$shot" "buttons: hide2 end; question: black; answer: re
 expect_lines answer "after See answer 2, the answers typed above the worked one" \
     "    Your answer for the total energy deficit: abc (Could not be read)" \
     "    Your answer for the average deficit per day: 1 (Not right)"
-expect_lines progress "the progress after See answer 2" " Question 1: Right at the first check" \
+expect_score "Score so far: 1 of 6" "after See answer 2"
+# From Hide answer 2 the progress button is next.
+read_progress 1 "the progress after See answer 2" " Question 1: Right at the first check" \
     " Question 2: Not right" " Score so far: 1 of 6"
 key space
 ew_wait_state "$window" "$shot" "buttons: see3 end; question: black; answer: blank"

@@ -53,7 +53,9 @@ int main(int argc, char* argv[])
     printRect("answer", layout.answerPane);
     printRect("picture", layout.picture);
     printRect("end", layout.end);
-    printRect("progress", layout.progress(steps));
+    // The button along the foot, and the lines of the progress it opens.
+    printRect("progressbutton", layout.progressButton());
+    printRect("progress", layout.progressLines(steps));
     const std::vector<int> boxes = answerBoxCountsOf(*exercise);
     for (int k = 1; k <= steps; ++k) {
         const std::string step = std::to_string(k);

@@ -4,10 +4,11 @@
 # question 2, with the buttons pressed by mouse and, in a second run, by keyboard. What Orca says
 # is written to a file by a speech server of the test's own (orca/e2espeech.py); what it ought to
 # say comes from casesheet, for the case number that the window's caption names; after the answer,
-# once, what the progress beside the column now shows (question 1 seen without a check). Then the
+# once, what the progress now shows (question 1 seen without a check). Then the
 # right answer typed into question 1's box, and Return: Orca says the verdict and the score so far
 # in one utterance, once; a wrong answer after it gets its verdict alone, the first check being
-# the one that counts, and so does See answer 1, whose question's state the verdict told.
+# the one that counts, and so does See answer 1, whose question's state the verdict told; the
+# progress button along the foot is read as the score, and what it opens as each state.
 #
 # Usage: screenreader_e2e.sh EXERCISE PROGRAM CASESHEET
 set -euo pipefail
@@ -158,6 +159,27 @@ sr_wait_quiet
 sr_said_since_mark | grep -q "Question 1:" &&
     sr_fail_check "the state the verdict told, not said again" sr_has_said "nothing"
 echo "  after \"See answer 1\" Orca said answer 1, and nothing the verdict had said"
+
+# From Hide answer 1, Tab reaches the button along the foot, which Orca reads as the score; Space
+# opens the progress, and Tab into it reads each question's state.
+sr_mark
+xdotool key Tab
+sr_wait_said "Tab to the progress" "Score so far: 1 of $steps collapsed push button" "Progress"
+progress_open()
+{
+    # shellcheck disable=SC2046 # the rectangle is four numbers
+    /usr/bin/python3 -B "$here/atspi.py" text "$XD_LAUNCHED" $(ew_rect progress) >/dev/null
+}
+xdotool key space
+xd_until 10 "Space on the progress button did not open it" progress_open
+before=$(focused)
+sr_mark
+xdotool key Tab
+xd_until 10 "Tab moved the focus nowhere from \"$before\"" focus_moved_from "$before"
+sr_wait_said "Tab into the open progress" "Question 1: Right at the first check" \
+    "Question 2: To do" "Score so far: 1 of $steps"
+echo "  the progress button: Orca read the score and the button, then on Space and Tab" \
+    "each question's state"
 close_window
 
 echo "PASS: $name"

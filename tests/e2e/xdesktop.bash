@@ -2,7 +2,7 @@
 # A private X desktop for driving the real programs: Xvfb at 1024x768 with openbox, and the
 # window operations that the end-to-end test, the screenshot script and the benchmark share.
 # Source it, call xd_start, and everything started through it is ended when the shell exits.
-# XD_SCREEN sets another screen, as WIDTHxHEIGHTxDEPTH.
+# XD_SCREEN sets another screen, as WIDTHxHEIGHTxDEPTH; XD_WM=none leaves out the window manager.
 #
 # Needs: xvfb, openbox, xdotool, wmctrl, x11-utils (xprop, xwininfo, xev), imagemagick.
 
@@ -77,6 +77,7 @@ xd_start()
 
     # Without a window manager a maximised window keeps its natural size and has no frame to
     # close it from, so nothing is started before openbox has announced itself.
+    [[ ${XD_WM:-} == none ]] && return
     openbox --sm-disable >"$XD_TMP/openbox.log" 2>&1 &
     XD_PIDS+=($!)
     xd_until 15 "openbox did not take the screen" xd_has_wm

@@ -106,19 +106,28 @@ TEST(AnswerControls, StandAboveTheirSeeButtonWhereEndLiesCloseUnderIt)
     EXPECT_EQ(px(touch.verdict(2, 2, 2)), (std::vector<int>{836, 436, 185, 60}));
 }
 
-// The progress stands right of everything in the step column, from the picture's top, a line a
-// question, a blank and the score.
-TEST(Progress, StandsRightOfTheStepColumn)
+// The progress button lies along the foot, under end, as wide as the answers; it opens upwards,
+// flush with the column's right edge: a line a question, a blank and the score, within a frame.
+TEST(Progress, LiesAlongTheFootAndOpensOverTheColumn)
 {
     WindowLayout layout = threeSteps();
     auto px = [](const TwipRect& r) {
         return std::vector<int>{r.left / 15, r.top / 15, r.width / 15, r.height / 15};
     };
-    // The answer controls reach furthest: 12540 + 2775 twips, 1021 px.
-    EXPECT_EQ(px(layout.progress(3)), (std::vector<int>{1022, 8, 264, 75}));
-    // Where the buttons reach further, it keeps clear of them.
-    layout.buttonWidth = 2400;
-    EXPECT_EQ(px(layout.progress(8)), (std::vector<int>{1033, 8, 264, 150}));
+    // end's foot is at 729 px; 4 px lower, 25 px tall, which ends 10 px above the backdrop's.
+    EXPECT_EQ(px(layout.progressButton()), (std::vector<int>{836, 733, 185, 25}));
+    // The answer controls reach furthest, to 1021 px; 5 lines of 15 px and 4 px above and below.
+    EXPECT_EQ(px(layout.progressList(3)), (std::vector<int>{757, 650, 264, 83}));
+    EXPECT_EQ(px(layout.progressLines(3)), (std::vector<int>{758, 654, 262, 75}));
+    EXPECT_EQ(px(layout.progressList(8)), (std::vector<int>{757, 575, 264, 158}));
+    // Where the picture reaches further and end lies higher, both follow.
+    layout.picture.width = 2610;
+    layout.end.top = 9990;
+    EXPECT_EQ(px(layout.progressButton()), (std::vector<int>{836, 703, 185, 25}));
+    EXPECT_EQ(px(layout.progressList(3)), (std::vector<int>{758, 620, 264, 83}));
+    // A finger's layout is the page's, which shows the progress in a panel of its own.
+    EXPECT_EQ(threeSteps().forTouch().progressHeight, 0);
+    EXPECT_EQ(layoutProblems(threeSteps().forTouch(), 3, boxes), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,7 +141,16 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"picture left 12721 is not a multiple of 15 twips (one pixel)"}},
                     BadLayoutRow{"progressOffPixel",
                                  [](WindowLayout& l) { l.progressLineHeight = 220; },
-                                 {"progress is not on whole pixels"}},
+                                 {"progressList top 9775 is not a multiple of 15 twips (one pixel)",
+                                  "progressList height 1220 is not a multiple of 15 twips (one "
+                                  "pixel)"}},
+                    BadLayoutRow{"progressOverEnd",
+                                 [](WindowLayout& l) { l.progressGap = -105; },
+                                 {"progress (top 10830) overlaps end (top 10440)"}},
+                    BadLayoutRow{"progressBelowTheBackdrop",
+                                 [](WindowLayout& l) { l.progressHeight = 600; },
+                                 {"progress reaches outside the backdrop"}},
+
                     BadLayoutRow{"noArea",
                                  [](WindowLayout& l) { l.end.height = 0; },
                                  {"end has no area (1815 x 0)"}},

@@ -214,6 +214,6 @@ int runExerciseProgram(int& argc, char** argv, const Exercise& exercise)
     const auto app = makeDesktopApplication(std::string(exercise.name), argc, argv);
     installFontSubstitutes();
     ExerciseWindow window(exercise.makeScript(request.drawSource()), exercise.layout);
-    window.showMaximized();
+    window.showMaximizedOrAtLayoutSize();
     return app->exec();
 }

@@ -38,5 +38,6 @@ QString quoted(const QString& text);
 
 // The whole of an exercise program: its standard descriptors held where they were closed, its
 // command line, its application and font substitutes, its window on the case asked for, shown
-// maximised, and the event loop. Returns the exit status.
+// maximised (at its layout's size where nothing maximises it), and the event loop. Returns the
+// exit status.
 int runExerciseProgram(int& argc, char** argv, const Exercise& exercise);

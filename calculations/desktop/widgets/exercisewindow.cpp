@@ -1,5 +1,6 @@
 #include "exercisewindow.h"
 #include "picturebox.h"
+#include "progressbutton.h"
 #include "steadyscrollarea.h"
 #include "textpane.h"
 #include "twippixels.h"
@@ -9,6 +10,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFont>
+#include <QFrame>
 #include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -17,7 +19,9 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <utility>
 
@@ -34,6 +38,34 @@ QPixmap picture(const QString& path, const char* format)
     return QPixmap::fromImage(reader.read());
 }
 
+// Whether anything maximises a window shows only once it is on the screen: a window manager maps
+// it maximised, and without one it comes up at the size it had. Then, and only then, it is given
+// the size it is laid out for, as far as the screen holds it.
+class MaximisedOrLaidOut : public QObject
+{
+public:
+    MaximisedOrLaidOut(QWidget* window, QSize restored, QSize laidOut)
+        : QObject(window), window_(window), restored_(restored), laidOut_(laidOut)
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && window_->windowHandle()->isExposed()) {
+            if (window_->isMaximized() && window_->size() == restored_ && window_->screen())
+                window_->resize(laidOut_.boundedTo(window_->screen()->availableGeometry().size()));
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    QSize restored_;
+    QSize laidOut_;
+};
+
 void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {
     QPalette palette = widget->palette();
@@ -45,7 +77,7 @@ void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 
 ExerciseWindow::ExerciseWindow(std::unique_ptr<ExerciseScript> script, const WindowLayout& layout,
                                QWidget* parent)
-    : QWidget(parent), steps_(std::move(script))
+    : QWidget(parent), layoutSize_(pixels(layout.backdrop).size()), steps_(std::move(script))
 {
     setColour(this, QPalette::Window, windowlook::paper());
     setColour(this, QPalette::Base, windowlook::paper());
@@ -77,10 +109,18 @@ ExerciseWindow::ExerciseWindow(std::unique_ptr<ExerciseScript> script, const Win
         widgetFor(control)->show();
     apply(opening, true);
     showProgress();
-    setWindowTitle(QString::fromStdString(layout.captionPrefix + steps_.script().caseName()));
+    setWindowTitle(
+        QString::fromStdString(caseCaption(layout.captionPrefix, steps_.script().caseName())));
 }
 
 ExerciseWindow::~ExerciseWindow() = default;
+
+void ExerciseWindow::showMaximizedOrAtLayoutSize()
+{
+    create();
+    windowHandle()->installEventFilter(new MaximisedOrLaidOut(this, size(), layoutSize_));
+    showMaximized();
+}
 
 QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
 {
@@ -202,10 +242,28 @@ QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
         hideButton(k);
     }
 
+    // The score so far, at all times; the button opens every question's state over the column,
+    // where the open progress is made last so that it lies over everything there.
+    progressButton_ = new ProgressButton;
+    progressButton_->setAccessibleDescription(QStringLiteral("Progress"));
+    progressButton_->installEventFilter(this);
+    place(progressButton_, QStringLiteral("progressbutton"), layout.progressButton());
+    connect(progressButton_, &QToolButton::toggled, this, &ExerciseWindow::openProgress);
+
+    const int questions = steps_.stepCount();
+    // The lines lie over their frame, not inside it: Orca says nothing of a pane that takes the
+    // focus inside a frame.
+    progressList_ = new QFrame;
+    progressList_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    progressList_->setAutoFillBackground(true);
+    place(progressList_, QStringLiteral("progresslist"), layout.progressList(questions));
+    progressList_->hide();
     progress_ = new TextPane;
     progress_->setFocusPolicy(Qt::TabFocus);
     progress_->setAccessibleDescription(QStringLiteral("Progress"));
-    place(progress_, QStringLiteral("progresspane"), layout.progress(steps_.stepCount()));
+    progress_->installEventFilter(this);
+    place(progress_, QStringLiteral("progresspane"), layout.progressLines(questions));
+    progress_->hide();
 
     QRect extent;
     QWidget* previous = nullptr;
@@ -242,6 +300,13 @@ void ExerciseWindow::changeEvent(QEvent* event)
 
 bool ExerciseWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // Escape closes the open progress, from its button or from the progress itself.
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        (watched == progress_ || watched == progressButton_) && progressButton_->isChecked()) {
+        progressButton_->setChecked(false);
+        return true;
+    }
     // Return and Enter press a button as Space does: down on the press, clicked on the release.
     // Held down, they repeat no more than Space does, so a key held too long skips no answer.
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
@@ -267,6 +332,11 @@ void ExerciseWindow::followTextColour()
     palette.setColor(QPalette::WindowText, ink);
     questions_->setPalette(palette);
     progress_->setPalette(palette);
+    // Its frame in the same ink, on the same paper, so that it stands out from what it covers.
+    QPalette frame = progressList_->palette();
+    frame.setColor(QPalette::WindowText, ink);
+    frame.setColor(QPalette::Window, windowlook::paper());
+    progressList_->setPalette(frame);
     for (const AnswerControls& controls : answerControls_) {
         for (QLabel* label : controls.labels)
             setColour(label, QPalette::WindowText, ink);
@@ -329,7 +399,18 @@ void ExerciseWindow::showProgress()
         progress_->printLine(
             {columnStop(2), text(questionStateLine(static_cast<int>(i) + 1, states[i]))});
     progress_->printLine({});
-    progress_->printLine({columnStop(2), text(steps_.scoreLine())});
+    const std::string score = steps_.scoreLine();
+    progress_->printLine({columnStop(2), text(score)});
+    progressButton_->setText(QString::fromStdString(score));
+}
+
+void ExerciseWindow::openProgress(bool open)
+{
+    const bool focusInside = progress_->hasFocus();
+    progressList_->setVisible(open);
+    progress_->setVisible(open);
+    if (focusInside && !open)
+        progressButton_->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* ExerciseWindow::widgetFor(StepControl control) const

@@ -237,7 +237,7 @@ void AnnouncementTest::everyStepOfAProgramIsAnnounced()
     const int steps = expected->stepCount();
     for (int k = 1; k <= steps; ++k) {
         click(QStringLiteral("seeanswer%1").arg(k));
-        // Then what the progress beside shows anew: no answer was checked.
+        // Then what the progress shows anew: no answer was checked.
         QCOMPARE(announced(),
                  QStringList{lines(expected->answerLines(k)) +
                              QStringLiteral("\nQuestion %1: Seen without a check.").arg(k)});

@@ -10,6 +10,7 @@
 #include "twippixels.h"
 #include "windowlook.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
@@ -250,7 +251,9 @@ QMap<QString, QRect> pixelRects(const WindowLayout& layout, int steps,
                                {"picture", pixels(layout.picture)},
                                {"backdrop", pixels(layout.backdrop)},
                                {"end", pixels(layout.end)},
-                               {"progresspane", pixels(layout.progress(steps))}};
+                               {"progressbutton", pixels(layout.progressButton())},
+                               {"progresslist", pixels(layout.progressList(steps))},
+                               {"progresspane", pixels(layout.progressLines(steps))}};
     for (int k = 1; k <= steps; ++k) {
         rects[QStringLiteral("seeanswer%1").arg(k)] = pixels(layout.seeAnswer(k));
         rects[QStringLiteral("hideanswer%1").arg(k)] = pixels(layout.hideAnswer(k));
@@ -268,7 +271,8 @@ QStringList stackingOf(int steps)
                       "answerpane", "end",     "hideanswer1"};
     for (int k = 2; k <= steps; ++k)
         order << QStringLiteral("seeanswer%1").arg(k) << QStringLiteral("hideanswer%1").arg(k);
-    order << QStringLiteral("progresspane");
+    order << QStringLiteral("progressbutton") << QStringLiteral("progresslist")
+          << QStringLiteral("progresspane");
     return order;
 }
 
@@ -277,6 +281,8 @@ QStringList tabOrderOf(int steps, const std::vector<int>& boxes = {})
 {
     QStringList order = stackingOf(steps);
     order.removeFirst();
+    // The open progress's lines take the focus, not their frame.
+    order.removeOne(QStringLiteral("progresslist"));
     for (int k = static_cast<int>(boxes.size()); k >= 1; --k) {
         QStringList focusable;
         for (const auto& [name, rect] : answerControls({}, k, boxes[k - 1]))
@@ -342,6 +348,7 @@ private slots:
     void answerControlsReadOnWhite();
     void progressFollowsEachCheckAndReveal_data();
     void progressFollowsEachCheckAndReveal();
+    void progressOpensAndClosesWithTheKeys();
     void ownAnswerStaysAboveTheWorkedOne_data();
     void ownAnswerStaysAboveTheWorkedOne();
     void focusBringsAControlOutOfSightIntoView();
@@ -523,13 +530,14 @@ void ExerciseWindowTest::scrollsInsteadOfSqueezing()
     auto* scrollArea = run.window->findChild<QAbstractScrollArea*>();
     QVERIFY(scrollArea);
     QCOMPARE(run.window->size(), QSize(1024, 768));
-    // The progress stands beyond the layout's right edge, a scroll away on a screen of the
-    // layout's width; on a wider one there is room for it.
-    QTRY_VERIFY(scrollArea->horizontalScrollBar()->isVisible());
-    run.window->showNormal();
-    run.window->resize(1300, 768);
+    // Everything, the progress open or not, has room in a window of the layout's size.
     QTRY_VERIFY(!scrollArea->horizontalScrollBar()->isVisible());
     QTRY_VERIFY(!scrollArea->verticalScrollBar()->isVisible());
+    run.click(QStringLiteral("progressbutton"));
+    QVERIFY(run.control(QStringLiteral("progresspane"))->isVisible());
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!scrollArea->horizontalScrollBar()->isVisible());
+    QVERIFY(!scrollArea->verticalScrollBar()->isVisible());
     const QRect endPlace = run.control(QStringLiteral("end"))->geometry();
 
     run.window->resize(312, 206);
@@ -685,7 +693,7 @@ void ExerciseWindowTest::tabOrder()
         visited << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(visited, (QStringList{"picture", "questionpane", "seeanswer1", "answerbox1", "check1",
-                                   "end", "progresspane"}));
+                                   "end", "progressbutton"}));
 }
 
 void ExerciseWindowTest::everyStepPrintsTheScriptsLines()
@@ -778,9 +786,10 @@ void ExerciseWindowTest::questionTextReadsOnWhite()
     if (afterStart)
         QApplication::setPalette(theme);
     run.click(QStringLiteral("seeanswer1"));
+    run.click(QStringLiteral("progressbutton"));
 
     // Drawn on white in the expected colour, which reads there: the questions, and the progress
-    // beside the column.
+    // open over the column.
     for (const char* name : {"questionpane", "progresspane"}) {
         TextPane* pane = run.pane(name);
         QCOMPARE(pane->palette().color(QPalette::WindowText), expected);
@@ -980,18 +989,11 @@ void ExerciseWindowTest::focusKeepsTheViewStill()
     QTRY_VERIFY(run.scrollArea()->verticalScrollBar()->isVisible());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
 
-    // Beyond the right edge of a window of the layout's width, the progress, next after the
-    // step column, is wholly out of sight, and comes into view with the focus.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(Run::focusName(), QStringLiteral("progresspane"));
-    QWidget* progress = run.control(QStringLiteral("progresspane"));
-    QWidget* viewport = run.scrollArea()->viewport();
-    QVERIFY(viewport->rect().contains(
-        QRect(progress->mapTo(viewport, QPoint(0, 0)), progress->size())));
-    run.scrollArea()->horizontalScrollBar()->setValue(0);
-    run.scrollArea()->verticalScrollBar()->setValue(0);
-
     QStringList visited;
+    // The progress button along the foot, next after the step column, then round again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(Run::focusName(), QStringLiteral("progressbutton"));
+    QVERIFY(!run.scrolled());
     for (int i = 0; i < 5; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << Run::focusName();
@@ -1032,7 +1034,7 @@ void ExerciseWindowTest::everyFocusedControlShowsIt()
         control->setFocus(Qt::TabFocusReason);
         const QImage focused = picture(control);
         QVERIFY2(focused != plain, qPrintable(name));
-        if (qobject_cast<QPushButton*>(control))
+        if (qobject_cast<QAbstractButton*>(control))
             return;
         const bool pane = qobject_cast<TextPane*>(control);
         const QRect inside = plain.rect().adjusted(1, 1, -1, -1);
@@ -1059,6 +1061,9 @@ void ExerciseWindowTest::everyFocusedControlShowsIt()
     check(QStringLiteral("end"), QStringLiteral("questionpane"));
     run.click(QStringLiteral("seeanswer1"));
     for (const char* name : {"answerpane", "hideanswer1"})
+        check(QLatin1String(name), QStringLiteral("end"));
+    run.click(QStringLiteral("progressbutton"));
+    for (const char* name : {"progressbutton", "progresspane"})
         check(QLatin1String(name), QStringLiteral("end"));
 }
 
@@ -1239,9 +1244,9 @@ void ExerciseWindowTest::progressFollowsEachCheckAndReveal_data()
         << "{shown}" << true << "Right at the first check" << 1 << "{answer}";
 }
 
-// The progress beside the column shows each question's state and the score, as text a screen
-// reader reads when the student goes to it; a change is heard once, after what the press or the
-// check says itself, and never from the progress itself.
+// The score so far shows along the foot at all times, and its button opens each question's state
+// and the score, as text a screen reader reads when the student goes to it; a change is heard
+// once, after what the press or the check says itself, and never from the progress itself.
 void ExerciseWindowTest::progressFollowsEachCheckAndReveal()
 {
     QFETCH(QString, typed);
@@ -1251,10 +1256,23 @@ void ExerciseWindowTest::progressFollowsEachCheckAndReveal()
     QFETCH(QString, heard);
 
     Run run(QStringLiteral("slimming"));
-    QVERIFY(run.showActive({1300, 768}));
+    QVERIFY(run.showActive({1024, 768}));
+    auto* button = qobject_cast<QAbstractButton*>(run.control(QStringLiteral("progressbutton")));
+    QVERIFY(button && button->isVisible());
+    QVERIFY(button->focusPolicy() & Qt::TabFocus);
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(button);
+    QCOMPARE(told->text(QAccessible::Description), QStringLiteral("Progress"));
+    QCOMPARE(told->role(), QAccessible::ButtonDropDown);
+    QVERIFY(told->state().collapsed && !told->state().expanded);
+    auto score = [](int n) { return QStringLiteral("Score so far: %1 of 8").arg(n); };
+    QCOMPARE(button->text(), score(0));
+    QCOMPARE(told->text(QAccessible::Name), score(0));
+
     auto* progress = run.window->findChild<TextPane*>(QStringLiteral("progresspane"));
-    QVERIFY(progress && progress->isVisible());
+    QVERIFY(progress && !progress->isVisible());
     QVERIFY(progress->focusPolicy() & Qt::TabFocus);
+    run.click(QStringLiteral("progressbutton"));
+    QVERIFY(progress->isVisible());
     QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(progress);
     QCOMPARE(readable->role(), QAccessible::StaticText);
     QCOMPARE(readable->text(QAccessible::Description), QStringLiteral("Progress"));
@@ -1278,6 +1296,8 @@ void ExerciseWindowTest::progressFollowsEachCheckAndReveal()
     if (see)
         run.click(QStringLiteral("seeanswer1"));
     QCOMPARE(shownLines(*progress), lines(state, right));
+    QCOMPARE(button->text(), score(right));
+    QCOMPARE(told->text(QAccessible::Name), score(right));
     QCOMPARE(readable->text(QAccessible::Name),
              lines(state, right).join(QLatin1Char('\n')) + QLatin1Char('\n'));
     // Heard as printed, blanks and all.
@@ -1291,6 +1311,54 @@ void ExerciseWindowTest::progressFollowsEachCheckAndReveal()
         pane->announcement()->lines(),
         QString(heard).replace(QLatin1String("{answer}"), printed.join(QLatin1Char('\n'))));
     QVERIFY(!progress->announcement()->isShown());
+}
+
+// From end, Tab reaches the progress button; Space or Return opens the progress over the column,
+// within the layout's width and above the button, and Tab goes into it; Escape or the button
+// closes it, and the focus is back on the button.
+void ExerciseWindowTest::progressOpensAndClosesWithTheKeys()
+{
+    Run run(QStringLiteral("slimming"));
+    QVERIFY(run.showActive({1024, 768}));
+    const WindowLayout& layout = findExercise("slimming")->layout;
+    auto* button = qobject_cast<QAbstractButton*>(run.control(QStringLiteral("progressbutton")));
+    QWidget* list = run.control(QStringLiteral("progresslist"));
+    QVERIFY(button && list);
+    auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+
+    run.control(QStringLiteral("end"))->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    QCOMPARE(Run::focusName(), QStringLiteral("progressbutton"));
+    // Closed, its lines are passed over.
+    press(Qt::Key_Tab);
+    QCOMPARE(Run::focusName(), QStringLiteral("picture"));
+    press(Qt::Key_Backtab);
+
+    press(Qt::Key_Space);
+    QVERIFY(list->isVisible());
+    QVERIFY(button->isChecked());
+    QVERIFY(QAccessible::queryAccessibleInterface(button)->state().expanded);
+    const QRect open(list->mapTo(run.window.get(), QPoint(0, 0)), list->size());
+    QCOMPARE(open, pixels(layout.progressList(8)));
+    QCOMPARE(open.bottom() + 1, button->geometry().top());
+    QVERIFY(open.right() < layout.backdrop.width / twipsPerPixel);
+    QVERIFY(!run.scrolled());
+    press(Qt::Key_Tab);
+    QCOMPARE(Run::focusName(), QStringLiteral("progresspane"));
+    QVERIFY(QAccessible::queryAccessibleInterface(QApplication::focusWidget())
+                ->text(QAccessible::Name)
+                .startsWith(QStringLiteral(" Question 1: To do\n")));
+    press(Qt::Key_Escape);
+    QVERIFY(!list->isVisible());
+    QCOMPARE(Run::focusName(), QStringLiteral("progressbutton"));
+
+    press(Qt::Key_Return);
+    QVERIFY(list->isVisible());
+    press(Qt::Key_Space);
+    QVERIFY(!list->isVisible());
+    QVERIFY(!button->isChecked());
+    QCOMPARE(Run::focusName(), QStringLiteral("progressbutton"));
+    QVERIFY(run.window->isVisible());
 }
 
 void ExerciseWindowTest::ownAnswerStaysAboveTheWorkedOne_data()
@@ -1323,7 +1391,7 @@ void ExerciseWindowTest::ownAnswerStaysAboveTheWorkedOne()
     QFETCH(QStringList, own);
 
     Run run(name);
-    QVERIFY(run.showActive({1300, 768}));
+    QVERIFY(run.showActive({1024, 768}));
     for (int step = 1; step < k; ++step) {
         run.click(QStringLiteral("seeanswer%1").arg(step));
         run.click(QStringLiteral("hideanswer%1").arg(step));

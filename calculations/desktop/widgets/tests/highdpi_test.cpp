@@ -52,12 +52,15 @@ void HighDpiTest::wholeWindowScales()
     const WindowLayout& layout = exercises().front().layout;
     QCOMPARE(pane->geometry(), pixels(layout.questionPane));
     QCOMPARE(see->geometry(), pixels(layout.seeAnswer(1)));
-    const auto* progress = window_->findChild<TextPane*>(QStringLiteral("progresspane"));
+    const auto* progress = window_->findChild<QWidget*>(QStringLiteral("progressbutton"));
     QVERIFY(progress);
-    QCOMPARE(progress->geometry(),
-             pixels(layout.progress(
-                 window_->findChildren<QPushButton*>(QRegularExpression("^seeanswer")).size())));
+    QCOMPARE(progress->geometry(), pixels(layout.progressButton()));
     QCOMPARE(progress->fontInfo().pixelSize(), 13);
+    const auto* list = window_->findChild<QWidget*>(QStringLiteral("progresslist"));
+    QVERIFY(list);
+    QCOMPARE(list->geometry(),
+             pixels(layout.progressList(
+                 window_->findChildren<QPushButton*>(QRegularExpression("^seeanswer")).size())));
     QCOMPARE(pane->fontInfo().pixelSize(), 13);
 
     const QPixmap grabbed = window_->grab();

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cstdint>
@@ -293,7 +294,8 @@ void LinesFitTest::answerTextsFitTheirPlaces()
 }
 
 // Every state the progress can show, for the question with the longest number, and the score at
-// its longest, each on its line at the second column; and every line under another.
+// its longest, each on its line at the second column; every line under another; and the score
+// on the button that opens them.
 void LinesFitTest::progressFitsItsPlace()
 {
     QFETCH(QString, program);
@@ -321,6 +323,17 @@ void LinesFitTest::progressFitsItsPlace()
                                 .arg(fm.averageCharWidth() + fm.horizontalAdvance(line))
                                 .arg(progress->width())));
     QVERIFY((steps + 2) * fm.lineSpacing() <= progress->height());
+
+    // The button along the foot holds the score at its longest, beside its arrow.
+    auto* button = window.findChild<QToolButton*>(QStringLiteral("progressbutton"));
+    QVERIFY(button);
+    button->setText(score);
+    QVERIFY2(button->sizeHint().width() <= button->width(),
+             qPrintable(QStringLiteral("\"%1\" needs %2 of %3 px")
+                            .arg(score)
+                            .arg(button->sizeHint().width())
+                            .arg(button->width())));
+    QVERIFY(button->sizeHint().height() <= button->height());
 }
 
 QTEST_MAIN(LinesFitTest)
