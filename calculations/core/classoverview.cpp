@@ -1,7 +1,5 @@
 #include "classoverview.h"
 
-#include <algorithm>
-
 namespace
 {
 
@@ -31,7 +29,10 @@ ClassOverview classOverview(const std::vector<RowMarks>& rows, int questionCount
     overview.students = static_cast<int>(rows.size());
     for (int q = 1; q <= questionCount; ++q)
         overview.questions.push_back({q});
-    std::vector<int> rightPerStudent;
+    // How many students have each number of questions right, 0 up to questionCount: the median
+    // is counted off these, with no sort.
+    std::vector<long long> studentsWithRight(overview.questions.size() + 1);
+    long long total = 0;
     for (const RowMarks& row : rows) {
         int right = 0;
         for (std::size_t i = 0; i < row.size() && i < overview.questions.size(); ++i) {
@@ -43,7 +44,8 @@ ClassOverview classOverview(const std::vector<RowMarks>& rows, int questionCount
                 ++right;
             }
         }
-        rightPerStudent.push_back(right);
+        ++studentsWithRight[static_cast<std::size_t>(right)];
+        total += right;
     }
     // Shares are compared as fractions, exactly: 1 of 3 is harder than 33 of 99 is not.
     const QuestionOverview* hardest = nullptr;
@@ -60,16 +62,20 @@ ClassOverview classOverview(const std::vector<RowMarks>& rows, int questionCount
     if (rows.empty())
         return overview;
 
-    long long total = 0;
-    for (const int right : rightPerStudent)
-        total += right;
     overview.meanRight = static_cast<double>(total) / static_cast<double>(rows.size());
     overview.meanText = tenths(total, static_cast<long long>(rows.size()));
-    std::sort(rightPerStudent.begin(), rightPerStudent.end());
-    const std::size_t middle = rightPerStudent.size() / 2;
-    const int twiceMedian = rightPerStudent.size() % 2 == 1
-                                ? 2 * rightPerStudent[middle]
-                                : rightPerStudent[middle - 1] + rightPerStudent[middle];
+    // The number right of the student at place i, counted from 0, in order of it.
+    const auto rightAt = [&](long long i) {
+        int right = 0;
+        // The students with at most right questions right.
+        long long upTo = studentsWithRight[0];
+        while (upTo <= i)
+            upTo += studentsWithRight[static_cast<std::size_t>(++right)];
+        return right;
+    };
+    const auto count = static_cast<long long>(rows.size());
+    const int twiceMedian =
+        count % 2 == 1 ? 2 * rightAt(count / 2) : rightAt(count / 2 - 1) + rightAt(count / 2);
     overview.medianRight = twiceMedian / 2.0;
     overview.medianText = tenths(twiceMedian, 2);
     return overview;

@@ -1,13 +1,16 @@
 #include "draws.h"
 
-#include <chrono>
+#include <ctime>
 #include <stdexcept>
 #include <utility>
 
 std::uint32_t caseNumberFromClock()
 {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now).count();
+    // C's clock rather than std::chrono's, which throws a system_error where the clock fails and
+    // so brings the error categories and printf into the WebAssembly pages, which never read it.
+    std::timespec now{};
+    std::timespec_get(&now, TIME_UTC);
+    const long long micros = static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
     return static_cast<std::uint32_t>(micros % (largestCaseNumber + 1));
 }
 

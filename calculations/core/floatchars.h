@@ -4,7 +4,7 @@
 
 // The floating-point to_chars and from_chars of the standard, under one name. Where the standard
 // library has them they are the standard's own; the WebAssembly build's libc++ converts whole
-// numbers only, and there floatchars.cpp stands in for the calls the system makes.
+// numbers only, and there the system's own conversions below stand in for the calls it makes.
 namespace floatchars
 {
 
@@ -21,6 +21,20 @@ std::from_chars_result from_chars(const char* first, const char* last, float& va
 std::from_chars_result from_chars(const char* first, const char* last, double& value,
                                   std::chars_format format);
 #endif
+
+// The standard's conversions, exactly, for every value, worked in whole numbers of up to a few
+// thousand bits: what the WebAssembly build calls where the quick ways below cannot be sure.
+
+// value as to_chars with std::chars_format::scientific and precision writes it.
+std::to_chars_result writeScientific(char* first, char* last, double value, int precision);
+
+// [first, last) as from_chars with std::chars_format::general reads it.
+std::from_chars_result readDecimal(const char* first, const char* last, float& value);
+std::from_chars_result readDecimal(const char* first, const char* last, double& value);
+
+// [first, last) as from_chars with std::chars_format::hex reads it.
+std::from_chars_result readHexadecimal(const char* first, const char* last, float& value);
+std::from_chars_result readHexadecimal(const char* first, const char* last, double& value);
 
 // Exact and quick ways to the standard's results for the short numbers that the system writes and
 // reads most, which the WebAssembly build takes before its C library, whose conversions work in

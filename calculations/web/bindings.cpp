@@ -234,13 +234,17 @@ public:
         return out.text();
     }
 
-    // {text, place, complete, score}: the progress to keep, the step button pressed last (""
-    // before any), whether the case is complete, and its score as a whole percent.
-    std::string progress() const
+    // {text, place, complete, score, changed}: the progress to keep, the step button pressed
+    // last ("" before any), whether the case is complete, its score as a whole percent, and
+    // whether the progress moved since the last call (or since the start or the restore): where
+    // it did not, what the tab and the platform hold is this already.
+    std::string progress()
     {
         Json out;
         out.open('{');
         out.key("text").string(page_.progressText(caseNumber_));
+        out.key("changed").boolean(page_.progressChanged());
+        page_.progressKept();
         const std::optional<StepControl> last = page_.lastStepPressed();
         out.key("place").string(last ? controlName(*last) : std::string());
         out.key("complete").boolean(page_.steps().complete());

@@ -52,7 +52,9 @@ std::string ExercisePage::caption() const
 
 PageChange ExercisePage::start()
 {
-    return setOut(steps_.start());
+    PageChange change = setOut(steps_.start());
+    progressKept();
+    return change;
 }
 
 PageChange ExercisePage::press(StepControl control)
@@ -78,6 +80,7 @@ std::optional<PageRestored> ExercisePage::restore(std::uint32_t caseNumber, cons
     std::optional<RestoredSteps> steps = steps_.restore(saved->progress);
     if (!steps)
         return std::nullopt;
+    progressKept();
     PageRestored restored;
     for (StepChange& change : steps->changes)
         restored.changes.push_back(setOut(std::move(change)));

@@ -79,6 +79,10 @@ public:
 
     // The progress as the tab or the platform keeps it, and the place a platform shows.
     std::string progressText(std::uint32_t caseNumber) const;
+    // Whether the progress has moved since it was last kept, or since the start or the restore
+    // when it never was: where it has not, the tab and the platform already hold it.
+    bool progressChanged() const { return !(steps_.progress() == kept_); }
+    void progressKept() { kept_ = steps_.progress(); }
     std::optional<StepControl> lastStepPressed() const { return steps_.lastStepPressed(); }
     // Kept progress taken again right after the start; nullopt where it is not this case's.
     std::optional<PageRestored> restore(std::uint32_t caseNumber, const std::string& text);
@@ -90,4 +94,5 @@ private:
     const Exercise& exercise_;
     StepSequence steps_;
     PrintMetrics metrics_;
+    StepProgress kept_;
 };

@@ -49,6 +49,24 @@ TEST(ClassOverview, RoundsHalvesUp)
     EXPECT_EQ(eighth.questions[0].sharePercent, 13);
 }
 
+// The median of the numbers right in order, whatever order the rows come in: 3, 2, 0, 2, 1
+// gives 2 (not the middle row's 0); 3, 3, 0, 1 gives (1 + 3) / 2.
+TEST(ClassOverview, TakesTheMedianInOrderOfTheNumbersRight)
+{
+    EXPECT_EQ(classOverview({{right, right, right},
+                             {right, right, wrong},
+                             {wrong, blank, wrong},
+                             {blank, right, right},
+                             {right, wrong, blank}},
+                            3)
+                  .medianText,
+              "2");
+    EXPECT_EQ(classOverview(
+                  {{right, right, right}, {right, right, right}, {wrong}, {blank, blank, right}}, 3)
+                  .medianText,
+              "2");
+}
+
 TEST(ClassOverview, NamesNoHardestQuestionWhereNothingWasAnswered)
 {
     const ClassOverview overview = classOverview({{blank, blank}}, 2);
