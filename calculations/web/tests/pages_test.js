@@ -598,7 +598,10 @@ test('the progress shows each question and the score so far, and the own answer 
             const panel = await page.evaluate(() => {
                 const box = (e) => e.getBoundingClientRect();
                 const at = box(document.getElementById('progress'));
-                const covered = [...document.querySelectorAll('.placed')]
+                // On one column its line is kept at the head of the screen, and the panes
+                // scroll under it, as they do under the buttons kept at its foot.
+                const oneColumn = !matchMedia('(min-width: 1024px)').matches;
+                const covered = [...document.querySelectorAll(oneColumn ? 'button.placed' : '.placed')]
                     .filter((e) => !e.hidden && e.getClientRects().length > 0)
                     .filter((e) => {
                         const b = box(e);
@@ -621,6 +624,70 @@ test('the progress shows each question and the score so far, and the own answer 
                     'Question 3: Seen without a check', ...todo],
                 covered: [], beside: besides, sideways: 0,
             }, where);
+            await page.close();
+        }
+    }
+});
+
+// Far down a case, on a laptop and on a phone: the statement (the person, their weight and
+// height) stands beside the questions or one press away, and shows without covering the
+// question being worked or moving its box; a key closes it and gives the box its focus back; the
+// progress's line stays in reach too.
+test('the case\'s data and the progress stay in reach while a later question is worked', async () => {
+    const late = 6;
+    // Whether each element shows whole on the screen, with nothing over its middle, once the
+    // screen has been drawn.
+    const look = async (late) => {
+        await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+        const showing = (element) => {
+            const r = element?.getBoundingClientRect();
+            return !!r && r.height > 0 && r.top >= 0 && r.bottom <= window.innerHeight &&
+                r.left >= 0 && r.right <= window.innerWidth &&
+                element.contains(document.elementFromPoint(r.left + r.width / 2,
+                    r.top + r.height / 2));
+        };
+        const squeezed = (text) => text.replace(/\s+/g, ' ').trim();
+        const box = document.getElementById(`answer${late}-1`);
+        return {
+            statement: [...document.querySelectorAll('#casedatalines > *')].filter(showing)
+                .map((block) => squeezed(block.textContent)),
+            question: showing([...document.querySelectorAll('#questionpane .line')]
+                .find((line) => line.textContent.startsWith(`${late})`))),
+            box: showing(box) && JSON.stringify(box.getBoundingClientRect()),
+            caseData: showing(document.querySelector('#casedata summary')),
+            progress: showing(document.querySelector('#progressdetails summary')),
+            open: document.getElementById('casedata').open,
+            focus: document.activeElement.id,
+            typed: box.value,
+        };
+    };
+    for (const exercise of exercises) {
+        const {sections} = sheet(exercise, cases[1]);
+        // The statement's first line, as casesheet prints it.
+        const statement = squeezed(sections.opening)[0];
+        assert.match(statement, / \d+ kg and is \d+ cm tall/, exercise);
+        for (const viewport of [{width: 1366, height: 657}, {width: 1280, height: 800},
+            {width: 360, height: 640, hasTouch: engine !== 'firefox'}]) {
+            const where = `${exercise} at ${viewport.width} × ${viewport.height}`;
+            const page = await open(exercise, `?case=${cases[1]}`, viewport);
+            for (let k = 1; k < late; k++) {
+                await page.click(`#seeanswer${k}`);
+                await page.click(`#hideanswer${k}`);
+            }
+            await page.type(`#answer${late}-1`, '1');
+            const working = await page.evaluate(look, late);
+            assert.deepEqual({...working, box: !!working.box}, {statement: [], question: true,
+                box: true, caseData: true, progress: true, open: false, focus: `answer${late}-1`,
+                typed: '1'}, `${where}: working question ${late}`);
+            await clickWhereShown(page, 'casedata summary');
+            const looking = await page.evaluate(look, late);
+            assert.ok(looking.statement.some((block) => block.startsWith(statement)),
+                `${where}: the statement after one press: ${JSON.stringify(looking.statement)}`);
+            assert.deepEqual({...looking, statement: null, focus: null}, {...working,
+                statement: null, focus: null, open: true}, `${where}: the case's data open`);
+            await page.focus('#casedata summary');
+            await page.keyboard.press('Escape');
+            assert.deepEqual(await page.evaluate(look, late), working, `${where}: Escape`);
             await page.close();
         }
     }
