@@ -1,7 +1,8 @@
 // The page's glue: it builds the document from the exercise's layout and draws what the step
 // sequence says after each press. The steps themselves, the lines and where each run of text
 // starts all come from the C++ module.
-'use strict';
+import {ExerciseModule} from './moduleloader.js';
+import {openSitting} from './scorm.js';
 
 (async () => {
     const exercise = document.documentElement.dataset.exercise;
@@ -17,6 +18,8 @@
     const reach = document.getElementById('reach');
     const caseData = document.getElementById('casedata');
     const caseDataLines = document.getElementById('casedatalines');
+    // The face's metrics, which makepage.js measured, as the page carries them.
+    const faceMetrics = JSON.parse(document.getElementById('face-metrics').text);
 
     // Runs are placed by their widths in the face, so the face must be there to measure; it
     // loads while the module compiles.

@@ -22,7 +22,6 @@
 //
 // What the platform hands the page: cmi.launch_data, the manifest's adlcp:datafromlms, which
 // sets when worked answers show ("answers=after-check").
-'use strict';
 
 // SCORM 1.2 keeps at most this much of cmi.suspend_data, and of a CMIString255, counted as
 // JavaScript counts (in UTF-16 units), as a platform's run-time does.
@@ -119,7 +118,7 @@ const looked = 'neutral';
 // look({id, latency}): question id's worked answer seen before any answer to it could be read,
 // the milliseconds since it was shown; reported at the next keep.
 // launchData(): what the activity's manifest hands the page, "" for nothing.
-const openSitting = (exercise) => {
+export const openSitting = (exercise) => {
     const api = findPlatformApi();
     if (!api || `${api.LMSInitialize('')}` !== 'true')
         return null;

@@ -962,10 +962,26 @@ test('the answer boxes keep their place: nothing under them, nothing sideways on
 });
 
 // Where each answer control of step k stands, in pixels from the corner of the window's
-// layout, beside the place the module gives it (from a module of its own, so that the page's
-// script has no say in it).
-const answerPlaces = async (page, k) => page.evaluate(async (k) => {
-    const module = await ExerciseModule();
+// layout, beside the place the module gives it (from a module of its own, made from the page's
+// bytes by the exercise's glue, so that the page's script has no say in it).
+const answerPlaces = async (page, k) => {
+    const exercise = await page.evaluate(() => document.documentElement.dataset.exercise);
+    if (!await page.evaluate(() => typeof makeExerciseModule === 'function')) {
+        await page.addScriptTag({content: fs.readFileSync(path.join(args.pages,
+            `${exercise}_page.js`), 'utf8')});
+    }
+    return page.evaluate(answerPlacesInPage, k);
+};
+const answerPlacesInPage = async (k) => {
+    const bytes = Uint8Array.from(atob(document.getElementById('module-bytes').text),
+        (c) => c.charCodeAt(0));
+    const module = await makeExerciseModule({
+        instantiateWasm(imports, receiveInstance) {
+            const instance = new WebAssembly.Instance(new WebAssembly.Module(bytes), imports);
+            receiveInstance(instance);
+            return instance.exports;
+        },
+    });
     const other = new module.ExercisePage(document.documentElement.dataset.exercise, 0, 8, 15,
         () => 0);
     const touch = matchMedia('(pointer: coarse)').matches;
@@ -995,7 +1011,7 @@ const answerPlaces = async (page, k) => page.evaluate(async (k) => {
     rows.shown[`check${k}`] = at(document.getElementById(`check${k}`));
     rows.given[`check${k}`] = place(given.check);
     return rows;
-}, k);
+};
 
 // Firefox runs with a coarse pointer throughout; Chromium is tried with a mouse and with a touch
 // screen.
@@ -1244,6 +1260,21 @@ test('the picture is a PNG that shows the window\'s own pixels', async () => {
     }, bmp);
     assert.deepEqual(seen, {type: 'data:image/png', size: [165, 100, 165, 100], differing: 0});
     await page.close();
+});
+
+// Bundled into one script, the page's scripts reach each other by imports, not by names that
+// any script of the page (or of another page in its frame) could read or overwrite.
+test('the page\'s scripts share no names with the window', async () => {
+    for (const exercise of exercises) {
+        const page = await open(exercise, `?case=${cases[1]}`);
+        const shared = await page.evaluate(() => ({
+            openSitting: typeof openSitting, ExerciseModule: typeof ExerciseModule,
+            makeExerciseModule: typeof makeExerciseModule, faceMetrics: typeof faceMetrics,
+        }));
+        assert.deepEqual(shared, {openSitting: 'undefined', ExerciseModule: 'undefined',
+            makeExerciseModule: 'undefined', faceMetrics: 'undefined'}, exercise);
+        await page.close();
+    }
 });
 
 test('no request leaves the page', () => {
