@@ -51,7 +51,7 @@ import {openSitting} from './scorm.js';
     // Inside a course's learning platform (scorm.js), which keeps the student's progress from
     // one sitting to the next; null anywhere else. Progress the module does not take as its
     // exercise's (another exercise's, an older release's) leaves the case to be drawn afresh.
-    const sitting = openSitting(exercise);
+    const sitting = openSitting();
     const savedProgress = sitting?.saved() ?? null;
     const savedCase = savedProgress === null ? null : module.savedCase(savedProgress);
     const saved = savedCase === null ? null : {caseNumber: savedCase, progress: savedProgress};

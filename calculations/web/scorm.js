@@ -57,7 +57,7 @@ const findPlatformApi = () => {
             } catch {
                 // Another origin's window: its own parent may still be the platform.
             }
-            let parent = null;
+            let parent;
             try {
                 parent = frame.parent;
             } catch {
@@ -118,7 +118,7 @@ const looked = 'neutral';
 // look({id, latency}): question id's worked answer seen before any answer to it could be read,
 // the milliseconds since it was shown; reported at the next keep.
 // launchData(): what the activity's manifest hands the page, "" for nothing.
-export const openSitting = (exercise) => {
+export const openSitting = () => {
     const api = findPlatformApi();
     if (!api || `${api.LMSInitialize('')}` !== 'true')
         return null;
