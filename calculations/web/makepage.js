@@ -2,9 +2,12 @@
 // glue, the face, the picture and the icon put inside it, so that the page is one file that asks
 // for nothing else. Only what the template names need be given.
 //
+// An exercise's page carries its scripts as one, bundled by esbuild from page.js and the ES
+// modules it imports (scorm.js, moduleloader.js and the module's glue, which moduleloader.js
+// imports as exercise-module), so that none reaches another through names on window.
+//
 // Usage: node makepage.js --exercise NAME --template page.html --style page.css --script page.js
-//            --platform scorm.js
-//            --module NAME_page.js --wasm NAME_page.wasm --loader moduleloader.js
+//            --module NAME_page.js --wasm NAME_page.wasm
 //            --face face.woff2 --face-metrics face.json
 //            --face-licence COPYRIGHT --picture picture2.png --icon NAME-32.png --output NAME.html
 //        node makepage.js --template teacher.html --style teacher.css --script teacher.js
@@ -17,7 +20,9 @@
 'use strict';
 
 const fs = require('fs');
+const path = require('path');
 const zlib = require('zlib');
+const esbuild = require('esbuild');
 
 const args = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2)
@@ -28,11 +33,32 @@ const dataUrl = (name, type) =>
 const escapeHtml = (s) =>
     s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
 // Inside a script element nothing may close it early.
-const script = (name) => {
-    const code = text(name);
+const inScript = (code, name) => {
     if (/<\/script|<!--/i.test(code))
-        throw new Error(`${args[name]} holds text that would end its script element`);
+        throw new Error(`${name} holds text that would end its script element`);
     return code;
+};
+const script = (name) => inScript(text(name), args[name]);
+
+// The script and what it imports, as one classic script whose names stay inside it.
+const bundle = async () => {
+    const glue = path.resolve(args.module);
+    const built = await esbuild.build({
+        entryPoints: [args.script],
+        bundle: true,
+        format: 'iife',
+        target: 'es2022',
+        minify: true,
+        write: false,
+        logLevel: 'error',
+        plugins: [{
+            name: 'exercise-module',
+            setup(build) {
+                build.onResolve({filter: /^exercise-module$/}, () => ({path: glue}));
+            },
+        }],
+    });
+    return inScript(built.outputFiles[0].text, args.script);
 };
 
 // Each value is made only when the template asks for it: the teacher's page has no exercise,
@@ -43,6 +69,8 @@ const values = {
     FACE_FAMILY: () => escapeHtml(metrics().family),
     FACE: () => dataUrl('face', 'font/woff2'),
     FACE_METRICS: () => JSON.stringify(metrics()),
+    // As data in a block of its own, which no "<" ends early.
+    FACE_METRICS_DATA: () => JSON.stringify(metrics()).replace(/</g, '\\u003c'),
     FACE_LICENCE: () => escapeHtml(text('face-licence')),
     PICTURE: () => dataUrl('picture', 'image/png'),
     ICON: () => dataUrl('icon', 'image/png'),
@@ -58,7 +86,6 @@ const values = {
     SCRIPT: () => script('script'),
     MARK_SCRIPT: () => script('mark-script'),
     // npm's qrcode-generator, with its licence at its head, for the teacher's page.
-    PLATFORM: () => script('platform'),
     QRCODE: () => script('qrcode'),
     // npm's fflate, which has no licence at its head, under its own.
     ZIP: () => `/*\n${text('zip-licence').replace(/\*\//g, '* /')}*/\n${script('zip')}`,
@@ -70,10 +97,21 @@ const values = {
         .map(([name, file]) => [name, fs.readFileSync(file, 'utf8')])))
         .replace(/</g, '\\u003c'),
 };
-// One pass, so that nothing put in is read again for a placeholder.
-const page = text('template').replace(/@([A-Z_]+)@/g, (whole, key) => {
-    if (!(key in values))
-        throw new Error(`unknown placeholder ${whole} in ${args.template}`);
-    return values[key]();
+(async () => {
+    const template = text('template');
+    // The bundle is made first, where the template asks for it: esbuild works asynchronously.
+    if (template.includes('@BUNDLE@')) {
+        const bundled = await bundle();
+        values.BUNDLE = () => bundled;
+    }
+    // One pass, so that nothing put in is read again for a placeholder.
+    const page = template.replace(/@([A-Z_]+)@/g, (whole, key) => {
+        if (!(key in values))
+            throw new Error(`unknown placeholder ${whole} in ${args.template}`);
+        return values[key]();
+    });
+    fs.writeFileSync(args.output, page);
+})().catch((error) => {
+    console.error(error.message ?? error);
+    process.exit(1);
 });
-fs.writeFileSync(args.output, page);

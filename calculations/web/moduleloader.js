@@ -3,9 +3,11 @@
 // emscripten's loader would fetch them from a data: address, which the page's
 // Content-Security-Policy refuses (no connection of any kind), and would then compile them in
 // the background; a module this small is made faster on the spot than the round trips through
-// the event loop take. makeExerciseModule is emscripten's glue, which follows.
+// the event loop take. makeExerciseModule is emscripten's glue for the page's exercise, which
+// makepage.js names exercise-module.
+import makeExerciseModule from 'exercise-module';
 
-const ExerciseModule = () => new Promise((resolve) => resolve(makeExerciseModule({
+export const ExerciseModule = () => new Promise((resolve) => resolve(makeExerciseModule({
     instantiateWasm(imports, receiveInstance) {
         const base64 = document.getElementById('module-bytes').text;
         const bytes = Uint8Array.fromBase64

@@ -1,7 +1,8 @@
 // The page's glue: it builds the document from the exercise's layout and draws what the step
 // sequence says after each press. The steps themselves, the lines and where each run of text
 // starts all come from the C++ module.
-'use strict';
+import {ExerciseModule} from './moduleloader.js';
+import {openSitting} from './scorm.js';
 
 (async () => {
     const exercise = document.documentElement.dataset.exercise;
@@ -14,6 +15,11 @@
     const progressDetails = document.getElementById('progressdetails');
     const progressScore = document.getElementById('progressscore');
     const progressList = document.getElementById('progresslist');
+    const reach = document.getElementById('reach');
+    const caseData = document.getElementById('casedata');
+    const caseDataLines = document.getElementById('casedatalines');
+    // The face's metrics, which makepage.js measured, as the page carries them.
+    const faceMetrics = JSON.parse(document.getElementById('face-metrics').text);
 
     // Runs are placed by their widths in the face, so the face must be there to measure; it
     // loads while the module compiles.
@@ -45,7 +51,7 @@
     // Inside a course's learning platform (scorm.js), which keeps the student's progress from
     // one sitting to the next; null anywhere else. Progress the module does not take as its
     // exercise's (another exercise's, an older release's) leaves the case to be drawn afresh.
-    const sitting = openSitting(exercise);
+    const sitting = openSitting();
     const savedProgress = sitting?.saved() ?? null;
     const savedCase = savedProgress === null ? null : module.savedCase(savedProgress);
     const saved = savedCase === null ? null : {caseNumber: savedCase, progress: savedProgress};
@@ -270,6 +276,77 @@
     besideQuestions.addEventListener('change', placePanel);
     placePanel();
     progressPanel.hidden = false;
+
+    // The case's data, a press away wherever the student has scrolled to: the statement and the
+    // data the questions have given, in a line at the head of the screen that opens over the
+    // page, or beside the questions, over the progress. Open, they reach no further down than
+    // the question being worked (over it only where it is itself at the head of the screen).
+    let latestQuestion = null;
+    const fitCaseData = () => {
+        if (!caseData.open)
+            return;
+        // Twice: a column taller than the screen stands higher than it will once it fits.
+        for (let pass = 0; pass < 2; pass++) {
+            const top = caseDataLines.getBoundingClientRect().top;
+            // Beside the questions, the progress under them stays in sight too.
+            const bottom = besideQuestions.matches
+                ? window.innerHeight - (reach.getBoundingClientRect().bottom -
+                    caseData.getBoundingClientRect().bottom)
+                : Math.min(window.innerHeight,
+                    latestQuestion?.getBoundingClientRect().top ?? Infinity);
+            caseDataLines.style.maxHeight = `${Math.max(6 * lineHeight, bottom - room - top)}px`;
+        }
+    };
+    window.addEventListener('resize', fitCaseData);
+    // Where the page scrolls the column beside the questions up to the head of the screen.
+    window.addEventListener('scroll', () => {
+        if (besideQuestions.matches)
+            fitCaseData();
+    }, {passive: true});
+    // Closed by a key, the case's data give the focus back where the student was working, so
+    // that they type on; a finger or a pointer puts the focus where it likes.
+    let workedIn = null;
+    document.addEventListener('focusin', (event) => {
+        if (!reach.contains(event.target))
+            workedIn = event.target;
+    });
+    const giveFocusBack = () => {
+        if (caseData.contains(document.activeElement) && workedIn?.isConnected &&
+            workedIn.getClientRects().length > 0)
+            workedIn.focus({preventScroll: true});
+    };
+    let closedByKey = false;
+    caseData.addEventListener('keydown', (event) => {
+        if (event.key === 'Escape' && caseData.open) {
+            event.preventDefault();
+            caseData.open = false;
+            giveFocusBack();
+        } else if (event.key === 'Enter' || event.key === ' ') {
+            closedByKey = caseData.open;
+        }
+    });
+    caseData.addEventListener('toggle', () => {
+        fitCaseData();
+        if (closedByKey && !caseData.open)
+            giveFocusBack();
+        closedByKey = false;
+    });
+    // Where they open over the page, a press or the focus elsewhere closes them.
+    const closeOverPage = () => {
+        for (const details of [caseData, progressDetails]) {
+            if (getComputedStyle(details.lastElementChild).position === 'absolute')
+                details.open = false;
+        }
+    };
+    document.addEventListener('pointerdown', (event) => {
+        if (!reach.contains(event.target))
+            closeOverPage();
+    });
+    reach.addEventListener('focusout', (event) => {
+        if (event.relatedTarget && !reach.contains(event.relatedTarget))
+            closeOverPage();
+    });
+    caseData.hidden = false;
     const showStanding = () => {
         const {score, questions} = page.standing();
         progressScore.textContent = score;
@@ -335,6 +412,12 @@
         pane.append(...added);
         if (change.lines.length > 0)
             printed(change.pane, change.lines);
+        // The case's data keep every line the questions give, as the pane does; the question
+        // that came last is the one being worked.
+        if (pane === questionPane && change.lines.length > 0) {
+            caseDataLines.append(...setLines(change.lines));
+            [latestQuestion] = added;
+        }
         // How the checks went, under the questions.
         const summary = setLines(change.summary);
         questionPane.append(...summary);
@@ -350,13 +433,21 @@
     // side; where they cannot all show, top comes first. Where they fit only without the room
     // (a screen zoomed to 400 % is 164 pixels tall), the room shrinks, rather than the last of
     // them going off the screen for its sake.
+    // A line kept at the head of the screen covers what scrolls under it, as a bar at its foot
+    // does.
     const room = 8;
+    const header = caption.parentElement;
+    const ceiling = () => (besideQuestions.matches ? 0
+        : [reach, header].find((bar) => getComputedStyle(bar).position === 'sticky')
+            ?.offsetHeight ?? 0);
     const scrollToShow = (top, bottom, floor) => {
+        const head = ceiling();
+        const height = floor - head;
         const span = bottom - top;
-        const spare = span <= floor && span + 2 * room > floor ? (floor - span) / 2 : room;
+        const spare = span <= height && span + 2 * room > height ? (height - span) / 2 : room;
         let by = Math.max(0, bottom + spare - floor);
-        if (top - spare - by < 0)
-            by = top - spare;
+        if (top - spare - by < head)
+            by = top - spare - head;
         if (by !== 0)
             window.scrollBy({top: by, behavior: 'instant'});
     };
@@ -710,8 +801,9 @@
         progressKey = `${exercise} case ${caseNumber}`;
         for (const [name, element] of Object.entries(controls))
             element.hidden = name !== 'questionpane' && name !== 'picture';
-        for (const element of [questionPane, answerPane, record])
+        for (const element of [questionPane, answerPane, record, caseDataLines])
             element.replaceChildren();
+        latestQuestion = null;
         for (const boxes of answerBoxes.splice(0))
             boxes.group.remove();
         for (const name of page.shown())

@@ -22,7 +22,6 @@
 //
 // What the platform hands the page: cmi.launch_data, the manifest's adlcp:datafromlms, which
 // sets when worked answers show ("answers=after-check").
-'use strict';
 
 // SCORM 1.2 keeps at most this much of cmi.suspend_data, and of a CMIString255, counted as
 // JavaScript counts (in UTF-16 units), as a platform's run-time does.
@@ -58,7 +57,7 @@ const findPlatformApi = () => {
             } catch {
                 // Another origin's window: its own parent may still be the platform.
             }
-            let parent = null;
+            let parent;
             try {
                 parent = frame.parent;
             } catch {
@@ -119,7 +118,7 @@ const looked = 'neutral';
 // look({id, latency}): question id's worked answer seen before any answer to it could be read,
 // the milliseconds since it was shown; reported at the next keep.
 // launchData(): what the activity's manifest hands the page, "" for nothing.
-const openSitting = (exercise) => {
+export const openSitting = () => {
     const api = findPlatformApi();
     if (!api || `${api.LMSInitialize('')}` !== 'true')
         return null;

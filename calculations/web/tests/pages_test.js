@@ -598,7 +598,10 @@ test('the progress shows each question and the score so far, and the own answer 
             const panel = await page.evaluate(() => {
                 const box = (e) => e.getBoundingClientRect();
                 const at = box(document.getElementById('progress'));
-                const covered = [...document.querySelectorAll('.placed')]
+                // On one column its line is kept at the head of the screen, and the panes
+                // scroll under it, as they do under the buttons kept at its foot.
+                const oneColumn = !matchMedia('(min-width: 1024px)').matches;
+                const covered = [...document.querySelectorAll(oneColumn ? 'button.placed' : '.placed')]
                     .filter((e) => !e.hidden && e.getClientRects().length > 0)
                     .filter((e) => {
                         const b = box(e);
@@ -621,6 +624,70 @@ test('the progress shows each question and the score so far, and the own answer 
                     'Question 3: Seen without a check', ...todo],
                 covered: [], beside: besides, sideways: 0,
             }, where);
+            await page.close();
+        }
+    }
+});
+
+// Far down a case, on a laptop and on a phone: the statement (the person, their weight and
+// height) stands beside the questions or one press away, and shows without covering the
+// question being worked or moving its box; a key closes it and gives the box its focus back; the
+// progress's line stays in reach too.
+test('the case\'s data and the progress stay in reach while a later question is worked', async () => {
+    const late = 6;
+    // Whether each element shows whole on the screen, with nothing over its middle, once the
+    // screen has been drawn.
+    const look = async (late) => {
+        await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+        const showing = (element) => {
+            const r = element?.getBoundingClientRect();
+            return !!r && r.height > 0 && r.top >= 0 && r.bottom <= window.innerHeight &&
+                r.left >= 0 && r.right <= window.innerWidth &&
+                element.contains(document.elementFromPoint(r.left + r.width / 2,
+                    r.top + r.height / 2));
+        };
+        const squeezed = (text) => text.replace(/\s+/g, ' ').trim();
+        const box = document.getElementById(`answer${late}-1`);
+        return {
+            statement: [...document.querySelectorAll('#casedatalines > *')].filter(showing)
+                .map((block) => squeezed(block.textContent)),
+            question: showing([...document.querySelectorAll('#questionpane .line')]
+                .find((line) => line.textContent.startsWith(`${late})`))),
+            box: showing(box) && JSON.stringify(box.getBoundingClientRect()),
+            caseData: showing(document.querySelector('#casedata summary')),
+            progress: showing(document.querySelector('#progressdetails summary')),
+            open: document.getElementById('casedata').open,
+            focus: document.activeElement.id,
+            typed: box.value,
+        };
+    };
+    for (const exercise of exercises) {
+        const {sections} = sheet(exercise, cases[1]);
+        // The statement's first line, as casesheet prints it.
+        const statement = squeezed(sections.opening)[0];
+        assert.match(statement, / \d+ kg and is \d+ cm tall/, exercise);
+        for (const viewport of [{width: 1366, height: 657}, {width: 1280, height: 800},
+            {width: 360, height: 640, hasTouch: engine !== 'firefox'}]) {
+            const where = `${exercise} at ${viewport.width} × ${viewport.height}`;
+            const page = await open(exercise, `?case=${cases[1]}`, viewport);
+            for (let k = 1; k < late; k++) {
+                await page.click(`#seeanswer${k}`);
+                await page.click(`#hideanswer${k}`);
+            }
+            await page.type(`#answer${late}-1`, '1');
+            const working = await page.evaluate(look, late);
+            assert.deepEqual({...working, box: !!working.box}, {statement: [], question: true,
+                box: true, caseData: true, progress: true, open: false, focus: `answer${late}-1`,
+                typed: '1'}, `${where}: working question ${late}`);
+            await clickWhereShown(page, 'casedata summary');
+            const looking = await page.evaluate(look, late);
+            assert.ok(looking.statement.some((block) => block.startsWith(statement)),
+                `${where}: the statement after one press: ${JSON.stringify(looking.statement)}`);
+            assert.deepEqual({...looking, statement: null, focus: null}, {...working,
+                statement: null, focus: null, open: true}, `${where}: the case's data open`);
+            await page.focus('#casedata summary');
+            await page.keyboard.press('Escape');
+            assert.deepEqual(await page.evaluate(look, late), working, `${where}: Escape`);
             await page.close();
         }
     }
@@ -895,10 +962,26 @@ test('the answer boxes keep their place: nothing under them, nothing sideways on
 });
 
 // Where each answer control of step k stands, in pixels from the corner of the window's
-// layout, beside the place the module gives it (from a module of its own, so that the page's
-// script has no say in it).
-const answerPlaces = async (page, k) => page.evaluate(async (k) => {
-    const module = await ExerciseModule();
+// layout, beside the place the module gives it (from a module of its own, made from the page's
+// bytes by the exercise's glue, so that the page's script has no say in it).
+const answerPlaces = async (page, k) => {
+    const exercise = await page.evaluate(() => document.documentElement.dataset.exercise);
+    if (!await page.evaluate(() => typeof makeExerciseModule === 'function')) {
+        await page.addScriptTag({content: fs.readFileSync(path.join(args.pages,
+            `${exercise}_page.js`), 'utf8')});
+    }
+    return page.evaluate(answerPlacesInPage, k);
+};
+const answerPlacesInPage = async (k) => {
+    const bytes = Uint8Array.from(atob(document.getElementById('module-bytes').text),
+        (c) => c.charCodeAt(0));
+    const module = await makeExerciseModule({
+        instantiateWasm(imports, receiveInstance) {
+            const instance = new WebAssembly.Instance(new WebAssembly.Module(bytes), imports);
+            receiveInstance(instance);
+            return instance.exports;
+        },
+    });
     const other = new module.ExercisePage(document.documentElement.dataset.exercise, 0, 8, 15,
         () => 0);
     const touch = matchMedia('(pointer: coarse)').matches;
@@ -928,7 +1011,7 @@ const answerPlaces = async (page, k) => page.evaluate(async (k) => {
     rows.shown[`check${k}`] = at(document.getElementById(`check${k}`));
     rows.given[`check${k}`] = place(given.check);
     return rows;
-}, k);
+};
 
 // Firefox runs with a coarse pointer throughout; Chromium is tried with a mouse and with a touch
 // screen.
@@ -1177,6 +1260,21 @@ test('the picture is a PNG that shows the window\'s own pixels', async () => {
     }, bmp);
     assert.deepEqual(seen, {type: 'data:image/png', size: [165, 100, 165, 100], differing: 0});
     await page.close();
+});
+
+// Bundled into one script, the page's scripts reach each other by imports, not by names that
+// any script of the page (or of another page in its frame) could read or overwrite.
+test('the page\'s scripts share no names with the window', async () => {
+    for (const exercise of exercises) {
+        const page = await open(exercise, `?case=${cases[1]}`);
+        const shared = await page.evaluate(() => ({
+            openSitting: typeof openSitting, ExerciseModule: typeof ExerciseModule,
+            makeExerciseModule: typeof makeExerciseModule, faceMetrics: typeof faceMetrics,
+        }));
+        assert.deepEqual(shared, {openSitting: 'undefined', ExerciseModule: 'undefined',
+            makeExerciseModule: 'undefined', faceMetrics: 'undefined'}, exercise);
+        await page.close();
+    }
 });
 
 test('no request leaves the page', () => {

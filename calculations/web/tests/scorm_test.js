@@ -846,6 +846,10 @@ test('the longest progress, every box checked over and over, fits suspend_data a
 // cutting it short later) is sent no more than SCORM 1.2 lets it keep.
 test('a progress longer than suspend_data holds is never sent to the platform', async () => {
     const {page, frame} = await openPlatform(exercises[0], {api: false});
+    // The page's own, from scorm.js, which keeps its names to itself: given to the test alone.
+    await frame.addScriptTag({type: 'module', content: `${fs.readFileSync(
+        path.join(__dirname, '..', 'scorm.js'), 'utf8')}\nwindow.openSitting = openSitting;`});
+    await frame.waitForFunction(() => window.openSitting);
     const sent = await frame.evaluate((exercise) => {
         const values = [];
         window.API = {
@@ -859,8 +863,7 @@ test('a progress longer than suspend_data holds is never sent to the platform', 
             LMSCommit: () => 'true',
             LMSFinish: () => 'true',
         };
-        // The page's own, from scorm.js.
-        const sitting = openSitting(exercise);
+        const sitting = window.openSitting(exercise);
         for (const length of [4096, 4097, 5000])
             sitting.keep({progress: 'x'.repeat(length), place: '', completed: false, score: 0});
         return values;
