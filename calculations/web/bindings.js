@@ -82,8 +82,9 @@ Module['ExercisePage'] = function ExercisePage(exercise, caseNumber, columnWidth
         // where step k takes no answers.
         check: (k, answers) => withTexts(answers,
             (pointers) => call(_pageCheck, k, pointers, answers.length)),
-        // {text, place, complete, score}: the progress to keep, the step button pressed last,
-        // whether the case is complete, and its score in percent.
+        // {text, place, complete, score, changed}: the progress to keep, the step button pressed
+        // last, whether the case is complete, its score in percent, and whether it moved since
+        // it was last asked for.
         progress: () => call(_pageProgress),
         // {score, questions: [{state, text}]}: "Score so far: 3 of 8", and each question's state
         // by name ("notRight") and as a line ("Question 4: Not right").

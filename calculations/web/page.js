@@ -475,16 +475,20 @@ import {openSitting} from './scorm.js';
     // Forward, or the address opened again, come back to the step reached with every first check
     // still made. Where a browser refuses to keep them, the page only forgets them.
     let progressKey = `${exercise} case ${caseNumber}`;
-    const keepProgress = () => {
+    // The opening keeps its case whatever the module says: a platform learns which case it is
+    // before the student has pressed anything.
+    const keepProgress = (always = false) => {
         // Whether the case is complete and what it scores are the module's to say: the platform
         // is told them as they are, at every keep, so that it records them the moment they are.
-        const {text, place, complete, score} = page.progress();
-        if (sitting)
-            sitting.keep({progress: text, place, completed: complete, score});
-        try {
-            window.sessionStorage.setItem(progressKey, text);
-        } catch {
-            // Nothing kept: a reload starts the case again.
+        const {text, place, complete, score, changed} = page.progress();
+        if (changed || always) {
+            if (sitting)
+                sitting.keep({progress: text, place, completed: complete, score});
+            try {
+                window.sessionStorage.setItem(progressKey, text);
+            } catch {
+                // Nothing kept: a reload starts the case again.
+            }
         }
         // What is kept is what the panel shows.
         showStanding();
@@ -783,7 +787,7 @@ import {openSitting} from './scorm.js';
             for (const name of restored.check.shown)
                 controls[name].hidden = false;
         }
-        keepProgress();
+        keepProgress(true);
         if (last.announcement)
             announce(last.announcement);
         caption.textContent = page.caption();

@@ -514,9 +514,21 @@ test('a reload keeps every first check: the boxes show the latest answers, and t
         await answer(1, right[1]);
         await reload();
         assert.deepEqual(await boxes(), [shown(1, right[1])], `${exercise}: question 1 after a reload`);
+        // The same check again changes nothing, and nothing is kept again; a press is.
+        await page.evaluate(() => {
+            window.progressWrites = 0;
+            const setItem = Storage.prototype.setItem;
+            Storage.prototype.setItem = function (...args) {
+                window.progressWrites++;
+                return setItem.apply(this, args);
+            };
+        });
+        const writes = () => page.evaluate(() => window.progressWrites);
         await answer(1, right[1]);
+        assert.equal(await writes(), 0, `${exercise}: the same check again`);
         for (const id of ['seeanswer1', 'hideanswer1'])
             await page.click(`#${id}`);
+        assert.equal(await writes(), 2, `${exercise}: See answer 1 and Hide answer 1`);
         await answer(2, right[2]);
         await reload();
         assert.deepEqual(await boxes(), [shown(2, right[2])], `${exercise}: question 2 after a reload`);
