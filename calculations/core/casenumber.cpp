@@ -59,8 +59,7 @@ CaseRange parseCaseRange(std::string_view text)
     const std::string_view last = dash == std::string_view::npos ? first : text.substr(dash + 1);
     if (!isWhole(first) || !isWhole(last))
         throw std::invalid_argument("case number " + quotedArgument(text) +
-                                    " is not a whole number or a range A-B; expected N or A-B, "
-                                    "each " +
+                                    " is not a whole number or a range A-B; a case number is " +
                                     caseNumberRule());
     const CaseRange range{caseNumber(first), caseNumber(last)};
     if (range.first > range.last)
