@@ -50,8 +50,7 @@ SheetRefusal::Field fieldOf(std::string_view option)
 std::string valueNeeded(const std::string& option, int drawCount)
 {
     if (option == "--case")
-        return "--case needs a case number N or a range A-B, whole numbers from 0 to " +
-               std::to_string(largestCaseNumber);
+        return "--case needs a case number N or a range A-B, each " + caseNumberRule();
     if (option == "--draws")
         return "--draws needs " + std::to_string(drawCount) + " draws separated by commas";
     if (option == "--class")

@@ -1,5 +1,6 @@
 #include "answersheet.h"
 
+#include "answerbox.h"
 #include "casenumber.h"
 #include "draws.h"
 #include "marking/units.h"
@@ -484,7 +485,7 @@ void mark(MarkedSheet& sheet, std::string_view bytes, const ScriptMaker& makeScr
         for (std::size_t i = 0; i < width; ++i) {
             const Column::Kind kind = columns[i].kind;
             if (kind != Column::Kind::Verdict && kind != Column::Kind::Right &&
-                kind != Column::Kind::Problem && !trimmed(cells[i]).empty())
+                kind != Column::Kind::Problem && !isEmptyBox(cells[i]))
                 given = true;
         }
         if (!given) {
@@ -497,10 +498,9 @@ void mark(MarkedSheet& sheet, std::string_view bytes, const ScriptMaker& makeScr
             const std::string_view cell = trimmed(unescaped(cells[*caseColumn], comma));
             const std::optional<std::uint32_t> n = caseNumberFrom(cell);
             if (!n) {
-                unmarked(cell.empty() ? "no case given"
-                                      : quotedArgument(cell) +
-                                            " is not a case: give a whole number from 0 to " +
-                                            std::to_string(largestCaseNumber));
+                unmarked(cell.empty()
+                             ? "no case given"
+                             : quotedArgument(cell) + " is not a case: give " + caseNumberRule());
                 continue;
             }
             caseNumber = *n;
@@ -531,7 +531,7 @@ void mark(MarkedSheet& sheet, std::string_view bytes, const ScriptMaker& makeScr
                 if (column == boxColumn.end())
                     continue;
                 const std::string_view answer = unescaped(cells[column->second], comma);
-                if (trimmed(answer).empty())
+                if (isEmptyBox(answer))
                     continue;
                 marks[static_cast<std::size_t>(k - 1)].answered = true;
                 if (const std::optional<Verdict> v = checks.check(k, box, answer, decimalMark))
@@ -553,12 +553,8 @@ std::vector<AnswerColumn> answerColumns(const std::vector<int>& answerBoxCounts)
     for (std::size_t i = 0; i < answerBoxCounts.size(); ++i) {
         const int question = static_cast<int>(i) + 1;
         const int boxes = answerBoxCounts[i];
-        for (int box = 1; box <= boxes; ++box) {
-            std::string name = std::to_string(question);
-            if (boxes > 1)
-                name += static_cast<char>('a' + box - 1);
-            columns.push_back({name, question, box});
-        }
+        for (int box = 1; box <= boxes; ++box)
+            columns.push_back({answerBoxName(question, box, boxes), question, box});
     }
     return columns;
 }

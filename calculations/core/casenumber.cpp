@@ -5,6 +5,11 @@
 #include <stdexcept>
 #include <string>
 
+std::string caseNumberRule()
+{
+    return "a whole number from 0 to " + std::to_string(largestCaseNumber);
+}
+
 CaseNumberReading readCaseNumber(std::string_view text)
 {
     using Fault = CaseNumberReading::Fault;
@@ -29,8 +34,7 @@ std::optional<std::uint32_t> caseNumberFrom(std::string_view text)
 namespace
 {
 
-const std::string expectedNumber =
-    "expected a whole number from 0 to " + std::to_string(largestCaseNumber);
+const std::string expectedNumber = "expected " + caseNumberRule();
 
 std::uint32_t caseNumber(std::string_view digits)
 {
@@ -55,9 +59,8 @@ CaseRange parseCaseRange(std::string_view text)
     const std::string_view last = dash == std::string_view::npos ? first : text.substr(dash + 1);
     if (!isWhole(first) || !isWhole(last))
         throw std::invalid_argument("case number " + quotedArgument(text) +
-                                    " is not a whole number or a range A-B; expected N or A-B, "
-                                    "whole numbers from 0 to " +
-                                    std::to_string(largestCaseNumber));
+                                    " is not a whole number or a range A-B; a case number is " +
+                                    caseNumberRule());
     const CaseRange range{caseNumber(first), caseNumber(last)};
     if (range.first > range.last)
         throw std::invalid_argument("case range " + escapedArgument(text) +

@@ -2,10 +2,15 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Every program, sheet and page names a case by a whole number up to this one.
 inline constexpr std::uint32_t largestCaseNumber = 999999;
+
+// What a case number is, in the words that every refusal of one uses, whatever it says before:
+// "a whole number from 0 to 999999".
+std::string caseNumberRule();
 
 // A case number as a person typed it: digits only, leading zeros allowed ("007" is case 7).
 // Anything else, a sign, a blank or a decimal point included, is not a whole number; the

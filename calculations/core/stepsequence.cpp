@@ -1,5 +1,6 @@
 #include "stepsequence.h"
 
+#include "answerbox.h"
 #include "quoting.h"
 
 #include <algorithm>
@@ -381,9 +382,7 @@ std::optional<CheckOutcome> StepSequence::markBoxes(int k, const std::vector<std
     if (!takesAnswers(k) || answers.empty() ||
         static_cast<int>(answers.size()) != checks_->resultCount(k))
         return std::nullopt;
-    const auto blank = [](const std::string& a) {
-        return a.find_first_not_of(" \t\n\r\v\f") == std::string::npos;
-    };
+    const auto blank = [](const std::string& a) { return isEmptyBox(a); };
     // A box left empty beside one that was filled is still to come, not a wrong try.
     const bool someFilled = !std::all_of(answers.begin(), answers.end(), blank);
     const CaseScore before = score();

@@ -1,5 +1,7 @@
 #include "windowlayout.h"
 
+#include "answerbox.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -77,6 +79,14 @@ std::string caseCaption(const std::string& captionPrefix, const std::string& cas
     return captionPrefix + caseName;
 }
 
+std::string exerciseTitle(const WindowLayout& layout)
+{
+    const std::string_view prefix = layout.captionPrefix;
+    return std::string(prefix.ends_with(captionSeparator)
+                           ? prefix.substr(0, prefix.size() - captionSeparator.size())
+                           : prefix);
+}
+
 WindowLayout WindowLayout::forTouch() const
 {
     // Each button grows downwards from its top, as a page's does at its least height.
@@ -115,6 +125,10 @@ std::vector<std::string> layoutProblems(const WindowLayout& layout, int steps,
     std::vector<std::string> problems;
     if (layout.captionPrefix.empty())
         problems.push_back("captionPrefix is empty: the caption would name no exercise");
+    else if (!layout.captionPrefix.ends_with(captionSeparator) ||
+             layout.captionPrefix.size() == captionSeparator.size())
+        problems.push_back("captionPrefix \"" + layout.captionPrefix + "\" is not a title and \"" +
+                           std::string(captionSeparator) + "\"");
 
     const Placed questionPane{"questionPane", layout.questionPane};
     const Placed answerPane{"answerPane", layout.answerPane};
@@ -136,7 +150,7 @@ std::vector<std::string> layoutProblems(const WindowLayout& layout, int steps,
         const std::string step = " " + std::to_string(k);
         std::vector<Placed> controls;
         for (int box = 1; box <= boxes; ++box) {
-            const std::string which = boxes > 1 ? step + "." + std::to_string(box) : step;
+            const std::string which = " " + answerBoxName(k, box, boxes);
             controls.push_back({"answerLabel" + which, layout.answerLabel(k, box, boxes)});
             controls.push_back({"answerBox" + which, layout.answerBox(k, box, boxes)});
             controls.push_back({"verdict" + which, layout.verdict(k, box, boxes)});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A rectangle in twips (1/1440 inch), measured from the top-left corner of the client area.
@@ -93,6 +94,12 @@ struct WindowLayout {
 // What the window, the page and the sheets on a case are headed: the caption prefix, then the
 // case's name, "Slimming calculation: case 48213".
 std::string caseCaption(const std::string& captionPrefix, const std::string& caseName);
+
+// A caption prefix is the exercise's title and this, "Slimming calculation: ".
+inline constexpr std::string_view captionSeparator = ": ";
+
+// The exercise's title alone, as a list of the exercises names it: "Slimming calculation".
+std::string exerciseTitle(const WindowLayout& layout);
 
 // What is wrong with a layout of the given number of steps, each problem naming the control, the
 // field and the rule it breaks, e.g. "hideAnswer 3 (top 4005) overlaps end (top 4200)". Empty

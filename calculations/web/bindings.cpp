@@ -3,6 +3,7 @@
 // string per call crosses into JavaScript far faster than an object built there property by
 // property, and the module needs no binding runtime of its own, which the page would otherwise
 // compile and set up before its first line.
+#include "answerbox.h"
 #include "casenumber.h"
 #include "exercisepage.h"
 #include "json.h"
@@ -208,8 +209,9 @@ public:
         return changeText(control ? page_.press(*control) : PageChange{});
     }
 
-    // Question k's boxes: whether they take answers now, and each box's result by name (the
-    // name empty where the question asks for one result alone).
+    // Question k's boxes: whether they take answers now, each box's result by name (the name
+    // empty where the question asks for one result alone), each box's own name ("2a") and the
+    // platform's for it ("q2a"), and the platform's for the question ("q2").
     std::string answerBoxes(int k) const
     {
         Json out;
@@ -218,10 +220,20 @@ public:
         // Some answer to it read before its worked answer was seen: a look before any check is
         // what a platform is told of.
         out.key("checked").boolean(page_.checks().checked(k));
+        const int count = page_.answerBoxCount(k);
         out.key("names").open('[');
-        for (int box = 1; box <= page_.answerBoxCount(k); ++box)
+        for (int box = 1; box <= count; ++box)
             out.string(page_.checks().result(k, box).name);
         out.close(']');
+        out.key("boxes").open('[');
+        for (int box = 1; box <= count; ++box)
+            out.string(answerBoxName(k, box, count));
+        out.close(']');
+        out.key("platformIds").open('[');
+        for (int box = 1; box <= count; ++box)
+            out.string(platformBoxId(k, box, count));
+        out.close(']');
+        out.key("platformId").string(platformQuestionId(k));
         out.close('}');
         return out.text();
     }
@@ -405,6 +417,18 @@ EMSCRIPTEN_KEEPALIVE int pageProgressLengthLimit()
 EMSCRIPTEN_KEEPALIVE int pageAnswerLengthLimit()
 {
     return static_cast<int>(answerLengthLimit);
+}
+
+// What a case number is, as every refusal of one says it.
+EMSCRIPTEN_KEEPALIVE const char* pageCaseNumberRule()
+{
+    return answer([] { return Json().string(caseNumberRule()).text(); });
+}
+
+// 1 where a box holds nothing but blanks, as the window and casesheet take an empty box.
+EMSCRIPTEN_KEEPALIVE int pageIsEmptyBox(const char* typed)
+{
+    return isEmptyBox(typed) ? 1 : 0;
 }
 
 // -1 where the text names no case.

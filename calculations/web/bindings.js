@@ -74,9 +74,11 @@ Module['ExercisePage'] = function ExercisePage(exercise, caseNumber, columnWidth
         start: () => call(_pageStart),
         finish: () => call(_pageFinish),
         press: (name) => withText(name, (control) => call(_pagePress, control)),
-        // {takesAnswers, checked, names}: whether step k's boxes take answers now, whether an
-        // answer to it was read before its worked answer was seen, and their results' names,
-        // one a box.
+        // {takesAnswers, checked, names, boxes, platformIds, platformId}: whether step k's boxes
+        // take answers now, whether an answer to it was read before its worked answer was seen,
+        // their results' names, one a box, each box's own name ("2a", as the window and a
+        // class's marked answers name it) and the platform's ("q2a"), and the platform's name
+        // for the question ("q2").
         answerBoxes: (k) => call(_pageAnswerBoxes, k),
         // {verdicts: [{kind, text}], announcement, progressNote}, one verdict an answer; null
         // where step k takes no answers.
@@ -101,6 +103,8 @@ Module['ExercisePage'] = function ExercisePage(exercise, caseNumber, columnWidth
 };
 
 Object.defineProperty(Module, 'largestCaseNumber', {get: () => _pageLargestCaseNumber()});
+// What a case number is, in the words of every refusal of one: "a whole number from 0 to 999999".
+Object.defineProperty(Module, 'caseNumberRule', {get: () => readReply(_pageCaseNumberRule())});
 // The most characters (in the page's own count) that an answer box takes: all of it is kept.
 Object.defineProperty(Module, 'answerLengthLimit', {get: () => _pageAnswerLengthLimit()});
 
@@ -109,6 +113,10 @@ Object.defineProperty(Module, 'answerLengthLimit', {get: () => _pageAnswerLength
 // module, whatever its length.
 const isKeptProgress = (text) =>
     typeof text === 'string' && text.length <= _pageProgressLengthLimit();
+
+// Whether a box holds nothing but blanks (a no-break space is one), which is no answer: the
+// window, casesheet and the platform take it so alike.
+Module['isEmptyBox'] = (typed) => withText(`${typed}`, _pageIsEmptyBox) === 1;
 
 // The case a text typed or kept elsewhere names, as the programs and casesheet read it: a
 // number, or null where it names none.

@@ -10,6 +10,7 @@
 #include "json.h"
 #include "quoting.h"
 #include "sheetrequest.h"
+#include "windowlayout.h"
 
 #include <emscripten/emscripten.h>
 
@@ -82,10 +83,8 @@ EMSCRIPTEN_KEEPALIVE const char* teacherExercises()
     Json out;
     out.open('[');
     for (const Exercise& exercise : exercises()) {
-        std::string title = exercise.layout.captionPrefix;
-        while (!title.empty() && (title.back() == ' ' || title.back() == ':'))
-            title.pop_back();
-        out.open('{').key("name").string(exercise.name).key("title").string(title).close('}');
+        out.open('{').key("name").string(exercise.name);
+        out.key("title").string(exerciseTitle(exercise.layout)).close('}');
     }
     reply = out.close(']').text();
     return reply.c_str();

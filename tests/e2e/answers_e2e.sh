@@ -164,10 +164,10 @@ key Tab
 type_text 1
 key Return
 # The pattern's number is 30.1 unless that is a right answer here; the rest is read whole.
-expect_verdict verdict2b1 \
+expect_verdict verdict2a \
     "Cannot read this as a number: write one such as * or *, without thousands separators" \
     "question 2, \"abc\""
-expect_verdict verdict2b2 "Not right: try again, or see the worked answer" "question 2, \"1\""
+expect_verdict verdict2b "Not right: try again, or see the worked answer" "question 2, \"1\""
 key shift+Tab shift+Tab
 key space
 ew_wait_state "$window" "$shot" "buttons: hide2 end; question: black; answer: red"

@@ -5,6 +5,7 @@
 //
 // Usage: exerciselayout NAME
 
+#include "answerbox.h"
 #include "exercises.h"
 #include "windowlayout.h"
 
@@ -61,12 +62,12 @@ int main(int argc, char* argv[])
         const std::string step = std::to_string(k);
         printRect("see" + step, layout.seeAnswer(k));
         printRect("hide" + step, layout.hideAnswer(k));
-        // Question k's answer controls: box and verdict, "box2b1" and "verdict2b1" where the
-        // question has more than one box.
+        // Question k's answer controls: box and verdict, named by the box, "box2a" and
+        // "verdict2a" where the question has more than one.
         const int n = boxes[static_cast<std::size_t>(k - 1)];
         std::printf("EW_BOXES_%d=%d\n", k, n);
         for (int box = 1; box <= n; ++box) {
-            const std::string which = n > 1 ? step + "b" + std::to_string(box) : step;
+            const std::string which = answerBoxName(k, box, n);
             printRect("box" + which, layout.answerBox(k, box, n));
             printRect("verdict" + which, layout.verdict(k, box, n));
         }

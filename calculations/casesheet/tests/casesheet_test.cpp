@@ -688,9 +688,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"extraValue", {"slimming", "--case", "1", "2"}, "unexpected argument '2'"},
         BadInput{
             "valueForQuestions", {"slimming", "--questions", "yes"}, "unexpected argument 'yes'"},
-        BadInput{"missingCaseValue",
-                 {"slimming", "--case"},
-                 "--case needs a case number N or a range A-B, whole numbers from 0 to 999999"},
+        BadInput{
+            "missingCaseValue",
+            {"slimming", "--case"},
+            "--case needs a case number N or a range A-B, each a whole number from 0 to 999999"},
         BadInput{"missingDrawsValue", {"cachexia", "--draws"}, "--draws needs "},
         BadInput{"missingPdfValue",
                  {"slimming", "--case", "1", "--pdf"},

@@ -158,6 +158,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  2,
                  0},
+        // Cells of blanks alone, no-break spaces among them, are empty: the row is no student.
+        SheetRow{"RowOfBlanksIsNoStudent",
+                 "slimming",
+                 "case,1\n\u00a0, \u2007\n",
+                 "case,1,1 verdict,right,problem\n\u00a0, \u2007,,,\n",
+                 {},
+                 0,
+                 0},
         SheetRow{"WindowsLineEndsAndByteOrderMarkKept",
                  "slimming",
                  "\xEF\xBB\xBF"
@@ -197,13 +205,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  1,
                  0},
-        // A cell of a no-break space alone reads as an empty box; question 6, a PAL, takes no unit.
+        // A cell of no-break spaces alone is an empty box, no answer, as it is in the window and
+        // on the page; question 6, a PAL, takes no unit.
         SheetRow{"VerdictsInTheTeachersWordsCannotRead",
                  "slimming",
-                 "case,1,6\n48213,\u00a0,1.5 zz\n",
+                 "case,1,6\n48213,\u00a0\u202f,1.5 zz\n",
                  "case,1,1 verdict,6,6 verdict,right,problem\n"
-                 "48213,\u00a0,cannot read: an empty box,1.5 zz,cannot read: something after the "
-                 "number,0,\n",
+                 "48213,\u00a0\u202f,,1.5 zz,cannot read: something after the number,0,\n",
                  {},
                  1,
                  0},

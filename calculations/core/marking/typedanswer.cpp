@@ -1,5 +1,6 @@
 #include "marking/typedanswer.h"
 
+#include "answerbox.h"
 #include "floatchars.h"
 
 #include <algorithm>
@@ -55,16 +56,10 @@ std::string joined(const std::vector<std::string>& parts)
 
 bool isBlankAt(std::string_view s, std::size_t i, std::size_t& width)
 {
-    const char c = s[i];
-    width = 1;
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f')
+    width = blankLength(s, i);
+    if (width > 0)
         return true;
-    for (const std::string_view wide : {"\u00a0", "\u202f", "\u2009"}) {
-        if (s.compare(i, wide.size(), wide) == 0) {
-            width = wide.size();
-            return true;
-        }
-    }
+    width = 1;
     return false;
 }
 

@@ -16,8 +16,7 @@ namespace marking
 {
 
 // The blanks a student's box may hold around the answer, before its unit and between groups of
-// thousands: those of a keyboard, and the no-break spaces (plain, narrow and thin) that phones,
-// word processors and spreadsheets put in.
+// thousands: those that make a box empty (answerbox.h).
 bool isBlankAt(std::string_view s, std::size_t i, std::size_t& width);
 std::string_view trimmed(std::string_view s);
 // The words of s, lower case: "MJ / day" gives "mj", "/", "day".

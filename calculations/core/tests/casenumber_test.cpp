@@ -114,7 +114,7 @@ TEST_P(BadCaseRange, SaysWhatIsWrongAndWhatIsExpected)
 }
 
 const std::string notANumber =
-    " is not a whole number or a range A-B; expected N or A-B, whole numbers from 0 to 999999";
+    " is not a whole number or a range A-B; a case number is a whole number from 0 to 999999";
 const std::string outOfRange = " is out of range; expected a whole number from 0 to 999999";
 
 INSTANTIATE_TEST_SUITE_P(

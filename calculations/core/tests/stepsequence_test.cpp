@@ -202,6 +202,8 @@ TEST(StepSequence, checksTheQuestionOnScreenUntilItsAnswerIsSeenAndSaysHowTheChe
     ASSERT_TRUE(half);
     EXPECT_EQ(half->verdicts[0], (Verdict{Verdict::Kind::Unanswered, "Still to be answered"}));
     EXPECT_EQ(half->verdicts[1].kind, Verdict::Kind::Right);
+    EXPECT_EQ(steps.check(2, {"\u00a0\u202f", "72.7"})->verdicts[0].kind, Verdict::Kind::Unanswered)
+        << "no-break spaces are blanks too";
     EXPECT_EQ(steps.check(2, {"", ""})->verdicts[0].kind, Verdict::Kind::CannotRead)
         << "a check with every box empty says how to write an answer";
     const std::optional<CheckOutcome> two = steps.check(2, {"0.509", "72.7 kJ"});

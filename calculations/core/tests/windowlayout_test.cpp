@@ -64,6 +64,14 @@ TEST_P(BadLayout, IsNamedByControlFieldAndRule)
     EXPECT_EQ(layoutProblems(layout, 3, GetParam().answerBoxes), GetParam().problems);
 }
 
+// The caption and the title that a list of the exercises shows are one text.
+TEST(Caption, IsTheTitleThenTheCase)
+{
+    const WindowLayout layout = threeSteps();
+    EXPECT_EQ(caseCaption(layout.captionPrefix, "case 7"), "Example calculation: case 7");
+    EXPECT_EQ(exerciseTitle(layout), "Example calculation");
+}
+
 // Step k's answer controls hang under its See button, box under box, with Check at the right of
 // the last box: in pixels as the window places them.
 TEST(AnswerControls, StackUnderTheirSeeButton)
@@ -136,6 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLayoutRow{"noCaption",
                                  [](WindowLayout& l) { l.captionPrefix.clear(); },
                                  {"captionPrefix is empty: the caption would name no exercise"}},
+                    BadLayoutRow{"captionWithoutSeparator",
+                                 [](WindowLayout& l) { l.captionPrefix = "Example"; },
+                                 {"captionPrefix \"Example\" is not a title and \": \""}},
+                    BadLayoutRow{"captionWithoutTitle",
+                                 [](WindowLayout& l) { l.captionPrefix = ": "; },
+                                 {"captionPrefix \": \" is not a title and \": \""}},
                     BadLayoutRow{"offPixel",
                                  [](WindowLayout& l) { l.picture.left = 12721; },
                                  {"picture left 12721 is not a multiple of 15 twips (one pixel)"}},
@@ -184,22 +198,22 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLayoutRow{"answerOverSeeButton",
                                  [](WindowLayout& l) { l.answerGap = -60; },
                                  {"answerLabel 1 (top 2235) overlaps seeAnswer 1 (top 1800)",
-                                  "answerLabel 2.1 (top 3435) overlaps seeAnswer 2 (top 3000)",
-                                  "verdict 2.1 (top 4050) overlaps answerLabel 2.2 (top 4890)"},
+                                  "answerLabel 2a (top 3435) overlaps seeAnswer 2 (top 3000)",
+                                  "verdict 2a (top 4050) overlaps answerLabel 2b (top 4890)"},
                                  boxes},
                     BadLayoutRow{"checkOverBox",
                                  [](WindowLayout& l) { l.checkWidth = 1260; },
                                  {"answerBox 1 (top 2580) overlaps check 1 (top 2580)",
-                                  "answerBox 2.2 (top 5355) overlaps check 2 (top 5355)"},
+                                  "answerBox 2b (top 5355) overlaps check 2 (top 5355)"},
                                  boxes},
                     // Under See 2 the boxes would reach end, and above it they meet the
                     // picture and leave the backdrop.
                     BadLayoutRow{"noRoomUnderOrAboveTheSeeButton",
                                  [](WindowLayout& l) { l.end.top = 6600; },
-                                 {"answerLabel 2.1 reaches outside the backdrop",
-                                  "answerBox 2.1 (top 75) overlaps picture (top 120)",
-                                  "verdict 2.1 (top 465) overlaps picture (top 120)",
-                                  "answerLabel 2.2 (top 1425) overlaps picture (top 120)"},
+                                 {"answerLabel 2a reaches outside the backdrop",
+                                  "answerBox 2a (top 75) overlaps picture (top 120)",
+                                  "verdict 2a (top 465) overlaps picture (top 120)",
+                                  "answerLabel 2b (top 1425) overlaps picture (top 120)"},
                                  boxes}),
     [](const testing::TestParamInfo<BadLayoutRow>& info) { return std::string(info.param.name); });
 

@@ -24,7 +24,7 @@ namespace
 
 const QString version = QStringLiteral(ENERGY_VERSION);
 const QString expectedCase =
-    QStringLiteral("expected --case N with N from 0 to %1").arg(largestCaseNumber);
+    QStringLiteral("expected --case N with N ") + QString::fromStdString(caseNumberRule());
 
 // The parser names an unknown option without its dashes, and splits "-case" into c, a, s and e;
 // the message quotes what was typed instead.
@@ -123,9 +123,9 @@ ProgramArguments parseProgramArguments(const QString& program, const QStringList
                     expectedCase);
     const QStringList values = parser.values(caseOption);
     if (values.size() > 1)
-        return fail(
-            QStringLiteral("--case is given more than once"),
-            QStringLiteral("expected one --case N with N from 0 to %1").arg(largestCaseNumber));
+        return fail(QStringLiteral("--case is given more than once"),
+                    QStringLiteral("expected one --case N with N ") +
+                        QString::fromStdString(caseNumberRule()));
     if (values.isEmpty())
         return request;
 

@@ -1,4 +1,5 @@
 #include "exercisewindow.h"
+#include "answerbox.h"
 #include "picturebox.h"
 #include "progressbutton.h"
 #include "steadyscrollarea.h"
@@ -157,8 +158,7 @@ QWidget* ExerciseWindow::buildCanvas(const WindowLayout& layout)
         AnswerControls controls;
         const int boxes = steps_.answerBoxCount(k);
         for (int box = 1; box <= boxes; ++box) {
-            const QString suffix =
-                boxes > 1 ? QStringLiteral("%1_%2").arg(k).arg(box) : QString::number(k);
+            const QString suffix = QString::fromStdString(answerBoxName(k, box, boxes));
             // Where a question asks for more than one result, each box is named by its result;
             // the label shows the name alone, for want of room, and a screen reader hears both.
             const QString name = QString::fromStdString(steps_.checks().result(k, box).name);

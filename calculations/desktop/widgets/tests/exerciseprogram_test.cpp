@@ -30,14 +30,14 @@ QString badCase(const QString& quotedValue)
 {
     return usageLine(QStringLiteral("slimming"),
                      QStringLiteral("case number %1 is not a whole number").arg(quotedValue),
-                     QStringLiteral("expected --case N with N from 0 to 999999"));
+                     QStringLiteral("expected --case N with N a whole number from 0 to 999999"));
 }
 
 QString outOfRange(const QString& quotedValue)
 {
     return usageLine(QStringLiteral("slimming"),
                      QStringLiteral("case number %1 is out of range").arg(quotedValue),
-                     QStringLiteral("expected --case N with N from 0 to 999999"));
+                     QStringLiteral("expected --case N with N a whole number from 0 to 999999"));
 }
 
 QString unknownOption(const QString& quotedOption)
@@ -76,7 +76,8 @@ void ProgramArgumentsTest::commandLines_data()
     QTest::addColumn<QString>("error");
 
     const QString slimming = QStringLiteral("slimming");
-    const QString expectedCase = QStringLiteral("expected --case N with N from 0 to 999999");
+    const QString expectedCase =
+        QStringLiteral("expected --case N with N a whole number from 0 to 999999");
 
     QTest::newRow("no arguments: a case from the clock")
         << slimming << QStringList{} << -1 << QString();
@@ -105,8 +106,9 @@ void ProgramArgumentsTest::commandLines_data()
         << usageLine(slimming, QStringLiteral("--case needs a case number"), expectedCase);
     QTest::newRow("--case twice")
         << slimming << QStringList{"--case", "1", "--case", "1"} << -2
-        << usageLine(slimming, QStringLiteral("--case is given more than once"),
-                     QStringLiteral("expected one --case N with N from 0 to 999999"));
+        << usageLine(
+               slimming, QStringLiteral("--case is given more than once"),
+               QStringLiteral("expected one --case N with N a whole number from 0 to 999999"));
     QTest::newRow("unknown long option") << slimming << QStringList{"--frobnicate"} << -2
                                          << unknownOption(QStringLiteral("'--frobnicate'"));
     QTest::newRow("unknown long option with a value")
@@ -134,7 +136,7 @@ void ProgramArgumentsTest::commandLines_data()
     QTest::newRow("the program's own name")
         << QStringLiteral("cachexia") << QStringList{"--case", "x"} << -2
         << QStringLiteral("cachexia: case number 'x' is not a whole number; expected --case N "
-                          "with N from 0 to 999999 (see cachexia --help)\n");
+                          "with N a whole number from 0 to 999999 (see cachexia --help)\n");
     QTest::newRow("an escape sequence is escaped")
         << slimming << QStringList{"--case", "\x1b]0;owned\a\x1b[2J"} << -2
         << badCase(QStringLiteral("'\\x1B]0;owned\\x07\\x1B[2J'"));

@@ -224,13 +224,19 @@ QImage picture(QWidget* widget)
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// A box's name after its question, as a class's marked answers head its column: "2" where the
+// question has one box, "2a" and "2b" where it has two.
+QString boxName(int k, int box, int boxes)
+{
+    return QString::number(k) + (boxes > 1 ? QString(QChar(u'a' + box - 1)) : QString());
+}
+
 // The names of step k's answer controls in the window, each with its place in the layout.
 QList<std::pair<QString, TwipRect>> answerControls(const WindowLayout& layout, int k, int boxes)
 {
     QList<std::pair<QString, TwipRect>> controls;
     for (int box = 1; box <= boxes; ++box) {
-        const QString suffix =
-            boxes > 1 ? QStringLiteral("%1_%2").arg(k).arg(box) : QString::number(k);
+        const QString suffix = boxName(k, box, boxes);
         controls.append(
             {QStringLiteral("answerlabel") + suffix, layout.answerLabel(k, box, boxes)});
         controls.append({QStringLiteral("answerbox") + suffix, layout.answerBox(k, box, boxes)});
@@ -1108,9 +1114,7 @@ void ExerciseWindowTest::answersAreCheckedUnderTheirBoxes()
     const std::vector<ExpectedResult> expected = run.expected->expectedResults(k);
     QCOMPARE(int(expected.size()), typed.size());
     const bool several = typed.size() > 1;
-    auto suffix = [&](int box) {
-        return several ? QStringLiteral("%1_%2").arg(k).arg(box) : QString::number(k);
-    };
+    auto suffix = [&](int box) { return boxName(k, box, several ? 2 : 1); };
 
     QStringList shown;
     std::vector<std::string> answers;
@@ -1399,9 +1403,8 @@ void ExerciseWindowTest::ownAnswerStaysAboveTheWorkedOne()
     const QString shown = QString::fromStdString(run.expected->expectedResults(k)[0].shown);
     const int boxes = int(run.expected->expectedResults(k).size());
     for (int box = 1; box <= int(typed.size()); ++box) {
-        auto* edit = run.window->findChild<QLineEdit*>(
-            boxes > 1 ? QStringLiteral("answerbox%1_%2").arg(k).arg(box)
-                      : QStringLiteral("answerbox%1").arg(k));
+        auto* edit =
+            run.window->findChild<QLineEdit*>(QStringLiteral("answerbox") + boxName(k, box, boxes));
         QVERIFY(edit);
         edit->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(edit, QString(typed[box - 1]).replace(QLatin1String("{shown}"), shown));

@@ -235,8 +235,10 @@ void LinesFitTest::answerTextsFitTheirPlaces()
             const std::vector<ExpectedResult> results = s->expectedResults(k);
             QCOMPARE(int(results.size()), boxes[k - 1]);
             for (int box = 1; box <= int(results.size()); ++box) {
-                const QString suffix = results.size() > 1 ? QStringLiteral("%1_%2").arg(k).arg(box)
-                                                          : QString::number(k);
+                // Named as a class's marked answers head the box's column: "2", or "2a".
+                const QString suffix =
+                    QString::number(k) +
+                    (results.size() > 1 ? QString(QChar(u'a' + box - 1)) : QString());
                 const auto* verdict =
                     window.findChild<QWidget*>(QStringLiteral("verdict") + suffix);
                 QVERIFY(verdict);
