@@ -36,7 +36,7 @@ export default [
                     'Press', 'AnswerBoxes', 'Check', 'Progress', 'Standing', 'EndQuestion',
                     'Restore', 'Open', 'Close', 'LargestCaseNumber', 'AnswerLengthLimit',
                     'ProgressLengthLimit', 'CaseNumberFrom', 'SavedCase', 'AnswersProblem',
-                    'EscapedArgument'].map((name) => [`_page${name}`, 'readonly'])),
+                    'EscapedArgument', 'CaseNumberRule', 'IsEmptyBox'].map((name) => [`_page${name}`, 'readonly'])),
             },
         },
     },

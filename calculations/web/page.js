@@ -120,8 +120,8 @@ import {openSitting} from './scorm.js';
     } else if (named === null) {
         const notice = document.createElement('p');
         notice.className = 'notice';
-        notice.textContent = `There is no case "${module.escapedArgument(wanted)}": a case is a ` +
-            `whole number from 0 to ${module.largestCaseNumber}.`;
+        notice.textContent = `There is no case "${module.escapedArgument(wanted)}": a case is ` +
+            `${module.caseNumberRule}.`;
         const fresh = document.createElement('button');
         fresh.type = 'button';
         fresh.textContent = 'New case';
@@ -539,7 +539,7 @@ import {openSitting} from './scorm.js';
         const boxes = answerBoxes.find((b) => `seeanswer${b.step}` === name);
         if (sitting && boxes && change.hidden.includes(name) &&
             !page.answerBoxes(boxes.step).checked)
-            sitting.look({id: `q${boxes.step}`, latency: performance.now() - boxes.askedAt});
+            sitting.look({id: boxes.platformId, latency: performance.now() - boxes.askedAt});
     };
 
     // The question before an early end, in a dialog over the case: the focus moves into it, a
@@ -638,12 +638,9 @@ import {openSitting} from './scorm.js';
         if (sitting) {
             const latency = performance.now() - boxes.askedAt;
             outcome.verdicts.forEach((verdict, i) => {
-                if (answers[i].trim() === '')
+                if (module.isEmptyBox(answers[i]))
                     return;
-                // "q2a", "q2b" where a question asks for two results, as the columns of a
-                // class's marked answers name them.
-                const letter = boxes.inputs.length > 1 ? String.fromCharCode(97 + i) : '';
-                sitting.interaction({caseNumber, id: `q${boxes.step}${letter}`,
+                sitting.interaction({caseNumber, id: boxes.platformIds[i],
                     response: answers[i], kind: verdict.kind, latency});
             });
         }
@@ -690,12 +687,13 @@ import {openSitting} from './scorm.js';
     canvas.after(answerLimit);
     const makeAnswerBoxes = () => {
         for (let k = 1; k <= layout.stepCount; k++) {
-            const {names} = page.answerBoxes(k);
+            const {names, platformIds, platformId} = page.answerBoxes(k);
             if (names.length === 0)
                 continue;
-            // askedAt: when the boxes were shown, from which a platform counts the time taken.
+            // askedAt: when the boxes were shown, from which a platform counts the time taken;
+            // platformIds: how a platform names each box ("q2a"), as a class's marked answers do.
             const boxes = {step: k, group: document.createElement('div'), inputs: [],
-                verdicts: [], askedAt: performance.now()};
+                verdicts: [], askedAt: performance.now(), platformIds, platformId};
             const {group} = boxes;
             group.className = 'answers placed';
             group.id = `answers${k}`;
