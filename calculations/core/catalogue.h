@@ -12,6 +12,11 @@
 // say() expands into print items, so that a sentence is whole for its translator and the code
 // cannot leave out a placeholder or name a message the catalogue lacks.
 
+// The person's sex is chosen on inside a message, with ICU MessageFormat's select, rather than
+// by a PO context for each sex: a line stays one entry whose English reads as a sentence, a
+// translator chooses only where the language needs it (German's possessives agree with the noun
+// as well), and the translation platforms that read PO (Weblate, Crowdin) know the select and
+// check its placeholders, where contexts would double every line about the person.
 enum class Sex { male, female };
 
 // The person a message speaks of, whose sex chooses its words ({his}, or a select). Made only

@@ -67,6 +67,7 @@ CATALOGUE_ROWS = [
      entry("line", "{He} weighed{weight} kg", "{He} wog{weight} kg") + entry(
          "other", "Plain.", "S."), "older English text"),
     ("translationOfNoMessage", GOOD, GOOD_DE + entry("gone", "x", "y"), "not a message"),
+    ("translatedTwice", GOOD, GOOD_DE + entry("other", "Plain.", "S."), "translated twice"),
     ("personInATranslationOnly", GOOD,
      entry("line", "{He} weighs{weight} kg", "{He} wiegt{weight} kg")
      + entry("other", "Plain.", "{He}."), "speaks of the person"),

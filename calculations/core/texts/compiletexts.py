@@ -362,6 +362,8 @@ def main():
                 continue
             key = e.get("msgctxt")
             message = by_key.get(key)
+            if key in seen:
+                fail(where, f"{key!r} is translated twice")
             if message is None:
                 fail(where, f"{key!r} is not a message of the English catalogue")
             if e["msgid"] != message["english"]:
@@ -412,8 +414,8 @@ def main():
     for index, m in enumerate(messages):
         if m["name"] is None:
             continue
-        english = m["english"].replace("*/", "* /")
-        header.append(f"// {m['key']}: {english}")
+        # Quoted, so that no backslash ends the comment's line and splices the next one to it.
+        header.append(f"// {m['key']}: {cpp_string(m['english'])}")
         header.append(f"struct {m['name']} {{")
         if m["person"]:
             header.append("    Person person;")
