@@ -32,6 +32,12 @@ constexpr char femaleCode = '\003';
 constexpr char maleCode = '\004';
 constexpr char selectEndCode = '\005';
 
+PrintList joined(PrintList line, const PrintList& more)
+{
+    line.insert(line.end(), more.begin(), more.end());
+    return line;
+}
+
 } // namespace
 
 Sex sexOf(float sex)
@@ -86,12 +92,6 @@ PrintList expand(const Catalogue& catalogue, int index, const Language& language
         }
     }
     flush();
-    return line;
-}
-
-PrintList joined(PrintList line, const PrintList& more)
-{
-    line.insert(line.end(), more.begin(), more.end());
     return line;
 }
 

@@ -75,8 +75,6 @@ struct Catalogue {
 PrintList expand(const Catalogue& catalogue, int index, const Language& language,
                  const Person* person, std::span<const Arg* const> arguments);
 
-// A line's items, one after another.
-PrintList joined(PrintList line, const PrintList& more);
 // A line that starts at a column stop, as most lines of the exercises do.
 PrintList at(int column, const PrintList& line);
 // A question's line: its number and the column stop that its words start at.
