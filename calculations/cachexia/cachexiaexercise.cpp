@@ -1,7 +1,6 @@
 #include "cachexiaexercise.h"
 #include "cachexiacase.h"
 #include "cachexiatexts.h"
-#include "coretexts.h"
 #include "marking/expectedresult.h"
 #include "stepscript.h"
 
@@ -31,8 +30,7 @@ PrintLines question1(const CachexiaCase& c)
 {
     return {
         {},
-        numbered(1, language,
-                 say(coretexts::BmiQuestion{.person = sexOf(c.subject.sex)}, language)),
+        bmiQuestion(1, sexOf(c.subject.sex), language),
     };
 }
 

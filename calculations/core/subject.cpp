@@ -39,6 +39,11 @@ Subject<Bmi> drawSubject(const SubjectParameters<Bmi>& parameters, DrawSource& s
 template Subject<float> drawSubject(const SubjectParameters<float>&, DrawSource&);
 template Subject<double> drawSubject(const SubjectParameters<double>&, DrawSource&);
 
+PrintList bmiQuestion(int question, Person person, const Language& language)
+{
+    return numbered(question, language, say(coretexts::BmiQuestion{.person = person}, language));
+}
+
 template <typename Bmi> PrintList bmiWorking(const Subject<Bmi>& s, const Language& language)
 {
     const HeightInMetres h = heightInMetres(s.height);

@@ -46,6 +46,9 @@ Subject<Bmi> drawSubject(const SubjectParameters<Bmi>& parameters, DrawSource& s
 extern template Subject<float> drawSubject(const SubjectParameters<float>&, DrawSource&);
 extern template Subject<double> drawSubject(const SubjectParameters<double>&, DrawSource&);
 
+// The question every exercise opens with, numbered as given: what the person's body mass index is.
+PrintList bmiQuestion(int question, Person person, const Language& language);
+
 // The body mass index worked out from the whole-kilogram weight and the height in metres, as the
 // first answer of both exercises shows it.
 template <typename Bmi> PrintList bmiWorking(const Subject<Bmi>& subject, const Language& language);

@@ -1,5 +1,4 @@
 #include "slimmingexercise.h"
-#include "coretexts.h"
 #include "marking/expectedresult.h"
 #include "slimmingcase.h"
 #include "slimmingtexts.h"
@@ -28,8 +27,7 @@ PrintLines question1(const SlimmingCase& c)
 {
     return {
         {},
-        numbered(1, language,
-                 say(coretexts::BmiQuestion{.person = sexOf(c.subject.sex)}, language)),
+        bmiQuestion(1, sexOf(c.subject.sex), language),
     };
 }
 

@@ -1,5 +1,4 @@
 #include "exampleexercise.h"
-#include "coretexts.h"
 #include "examplecase.h"
 #include "exampletexts.h"
 #include "marking/expectedresult.h"
@@ -30,8 +29,7 @@ PrintLines question1(const ExampleCase& c)
 {
     return {
         {},
-        numbered(1, language,
-                 say(coretexts::BmiQuestion{.person = sexOf(c.subject.sex)}, language)),
+        bmiQuestion(1, sexOf(c.subject.sex), language),
     };
 }
 
