@@ -1,5 +1,6 @@
 #include "cachexiaexercise.h"
 #include "cachexiacase.h"
+#include "cachexiatexts.h"
 #include "marking/expectedresult.h"
 #include "stepscript.h"
 
@@ -9,30 +10,33 @@
 namespace
 {
 
+using namespace cachexiatexts;
+
+// Until a script is told its student's language, its lines are in the catalogue's source.
+constexpr const Language& language = english;
+
 PrintLines statement(const CachexiaCase& c)
 {
     const Subject<double>& s = c.subject;
+    const Person person = sexOf(s.sex);
     return {
-        {columnStop(5), text("The patient is a"), number(s.age), text("year old "),
-         text(s.words.noun), text(" with advanced cancer. "), text(s.words.He), text(" weighs"),
-         number(s.weight), text(" kg and is"), number(s.height), text(" cm tall.")},
-        {columnStop(5), text(s.words.He), text(" has lost "), number(c.weightlost),
-         text(" kg over the last four weeks")},
+        at(5, say(Statement{.person = person, .age = s.age, .weight = s.weight, .height = s.height},
+                  language)),
+        at(5, say(WeightLost{.person = person, .lost = c.weightlost}, language)),
     };
 }
 
 PrintLines question1(const CachexiaCase& c)
 {
-    const Subject<double>& s = c.subject;
     return {
         {},
-        {text("1)"), columnStop(5), text("What is "), text(s.words.his), text(" body mass index?")},
+        bmiQuestion(1, sexOf(c.subject.sex), language),
     };
 }
 
 PrintLines answer1(const CachexiaCase& c)
 {
-    return {{}, bmiWorking(c.subject)};
+    return {{}, bmiWorking(c.subject, language)};
 }
 
 std::vector<ExpectedResult> expected1(const CachexiaCase& c)
@@ -42,37 +46,28 @@ std::vector<ExpectedResult> expected1(const CachexiaCase& c)
 
 PrintLines question2(const CachexiaCase& c)
 {
-    const PronounSet& w = c.subject.words;
+    const Person person = sexOf(c.subject.sex);
     return {
         {},
-        {columnStop(5), text(w.He),
-         text(" has mean skinfold thickness of 1.9 mm, suggesting that "), text(w.he),
-         text(" has negligible reserves of adipose tissue,")},
-        {columnStop(5), text("and "), text(w.he),
-         text(" shows considerable muscle wastage, so we can assume most of "), text(w.his),
-         text(" weight loss is muscle.")},
-        {columnStop(5), text("The composition of muscle is 79% water, 17% protein (at 17 kJ "
-                             "/gram) and 3% fat (at 37 kJ /gram)")},
+        at(5, say(Skinfold{.person = person}, language)),
+        at(5, say(MuscleWastage{.person = person}, language)),
+        at(5, say(MuscleComposition{}, language)),
         {},
-        {text("2)"), columnStop(5), text("What was "), text(w.his),
-         text(" overall energy deficit over the last 4 weeks (total energy deficit and "
-              "average /day)")},
+        numbered(2, language, say(Question2{.person = person}, language)),
     };
 }
 
 PrintLines answer2(const CachexiaCase& c)
 {
     return {
-        {columnStop(5), text("1 kg of muscle contains:")},
-        {columnStop(10), text("170 g protein at 17 kJ / gram = 2890 kJ")},
-        {columnStop(10), text("30 g fat at 37 kJ / gram = 1110 kJ")},
-        {columnStop(10), text("Total = 4000 kJ = 4 MJ / kg muscle lost")},
+        at(5, say(MuscleContents{}, language)),
+        at(10, say(MuscleProteinEnergy{}, language)),
+        at(10, say(MuscleFatEnergy{}, language)),
+        at(10, say(MuscleEnergy{}, language)),
         {},
-        {columnStop(5), text("Total weight loss over 4 weeks = "), number(c.weightlost)},
-        {columnStop(5), text("Energy deficit = "), number(c.weightlost), text(" x 4000 kJ = "),
-         number(c.totaldeficit), text(" kJ")},
-        {columnStop(5), text("Average daily energy deficit = "), number(c.totaldeficit),
-         text(" / 28 = "), number(c.dailydeficit), text(" kJ / day")},
+        at(5, say(TotalWeightLoss{.lost = c.weightlost}, language)),
+        at(5, say(TotalDeficit{.lost = c.weightlost, .total = c.totaldeficit}, language)),
+        at(5, say(DailyDeficit{.total = c.totaldeficit, .daily = c.dailydeficit}, language)),
     };
 }
 
@@ -103,13 +98,13 @@ std::vector<ExpectedResult> expected2(const CachexiaCase& c)
 
 PrintLines question3(const CachexiaCase& c)
 {
-    return respirometerQuestion("3)", c.subject.words, c.oxygen);
+    return respirometerQuestion(3, sexOf(c.subject.sex), c.oxygen, language);
 }
 
 PrintLines answer3(const CachexiaCase& c)
 {
     // The stored rate, not one worked back from the truncated oxygen.
-    return {respirometerWorking(c.oxygen, c.measuredbmr)};
+    return {respirometerWorking(c.oxygen, c.measuredbmr, language)};
 }
 
 std::vector<ExpectedResult> expected3(const CachexiaCase& c)
@@ -119,23 +114,20 @@ std::vector<ExpectedResult> expected3(const CachexiaCase& c)
 
 PrintLines question4(const CachexiaCase& c)
 {
-    const PronounSet& w = c.subject.words;
+    const Person person = sexOf(c.subject.sex);
     return {
         {},
-        {columnStop(5), text("A "), text(w.noun),
-         text(" of this age and body weight would be expected to have a BMR of "),
-         number(c.subject.bmr), text(" MJ.")},
+        at(5, say(ExpectedRate{.person = person, .bmr = c.subject.bmr}, language)),
         {},
-        {text("4)"), columnStop(5), text("What is "), text(w.his),
-         text(" daily energy deficit now?")},
+        numbered(4, language, say(Question4{.person = person}, language)),
     };
 }
 
 PrintLines answer4(const CachexiaCase& c)
 {
     return {
-        {columnStop(5), text("Energy deficit = "), number(c.measuredbmr), text(" - "),
-         number(c.subject.bmr), text(" = "), number(c.deficit), text("kJ /day")},
+        at(5, say(DeficitNow{.measured = c.measuredbmr, .bmr = c.subject.bmr, .deficit = c.deficit},
+                  language)),
     };
 }
 
@@ -156,18 +148,15 @@ PrintLines question5(const CachexiaCase&)
 {
     return {
         {},
-        {text("5)"), columnStop(5),
-         text("How much intravenous glucose would be required daily to restore energy "
-              "balance and prevent further weight loss")},
-        {columnStop(5), text("(the energy yield of glucose is 16 kJ /gram)")},
+        numbered(5, language, say(Question5{}, language)),
+        at(5, say(GlucoseYield{}, language)),
     };
 }
 
 PrintLines answer5(const CachexiaCase& c)
 {
     return {
-        {columnStop(5), number(c.deficit), text(" /16 kJ /g = "), number(c.glucose),
-         text("grams of glucose")},
+        at(5, say(GlucoseWorking{.deficit = c.deficit, .glucose = c.glucose}, language)),
     };
 }
 
@@ -187,15 +176,15 @@ PrintLines question6(const CachexiaCase&)
 {
     return {
         {},
-        {text("6)"), columnStop(5), text("What volume of 5% glucose solution will be required?")},
+        numbered(6, language, say(Question6{}, language)),
     };
 }
 
 PrintLines answer6(const CachexiaCase& c)
 {
     return {
-        {columnStop(5), text("A 5% solution = 50 grams /L")},
-        {columnStop(5), number(c.glucose), text(" / 50 = "), number(c.volume), text(" mL")},
+        at(5, say(SolutionStrength{}, language)),
+        at(5, say(SolutionWorking{.glucose = c.glucose, .volume = c.volume}, language)),
     };
 }
 

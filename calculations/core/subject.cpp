@@ -1,5 +1,6 @@
 #include "subject.h"
 
+#include "coretexts.h"
 #include "numbers.h"
 
 #include <cmath>
@@ -12,13 +13,6 @@ HeightInMetres heightInMetres(float height)
     return h;
 }
 
-PronounSet pronounSet(float sex)
-{
-    if (sex == 0)
-        return {"man", "He", "he", "his", "His", "Mr"};
-    return {"woman", "She", "she", "her", "Her", "Ms"};
-}
-
 template <typename Bmi>
 Subject<Bmi> drawSubject(const SubjectParameters<Bmi>& parameters, DrawSource& source)
 {
@@ -26,7 +20,6 @@ Subject<Bmi> drawSubject(const SubjectParameters<Bmi>& parameters, DrawSource& s
     // A draw has 24 significant bits, so each draw formula is exact in double and is rounded
     // only once, when it is stored in its class.
     s.sex = static_cast<float>(std::floor(2 * static_cast<double>(source.draw())));
-    s.words = pronounSet(s.sex);
     const double bmroffset = s.sex == 0 ? 0.674 : 0.0209;
     s.age = static_cast<float>(
         std::floor(static_cast<double>(source.draw()) * parameters.agespan + parameters.agemin));
@@ -46,20 +39,23 @@ Subject<Bmi> drawSubject(const SubjectParameters<Bmi>& parameters, DrawSource& s
 template Subject<float> drawSubject(const SubjectParameters<float>&, DrawSource&);
 template Subject<double> drawSubject(const SubjectParameters<double>&, DrawSource&);
 
-template <typename Bmi> PrintList bmiWorking(const Subject<Bmi>& s)
+PrintList bmiQuestion(int question, Person person, const Language& language)
 {
-    const HeightInMetres h = heightInMetres(s.height);
-    return {columnStop(5),     text("Body mass index (BMI) = weight (kg) / height (m) squared = "),
-            number(s.weight),  text(" / ( "),
-            number(h.metres),  text(" x "),
-            number(h.metres),  text(") = "),
-            number(s.weight),  text(" / "),
-            number(h.squared), text(" = "),
-            number(s.bmi)};
+    return numbered(question, language, say(coretexts::BmiQuestion{.person = person}, language));
 }
 
-template PrintList bmiWorking(const Subject<float>&);
-template PrintList bmiWorking(const Subject<double>&);
+template <typename Bmi> PrintList bmiWorking(const Subject<Bmi>& s, const Language& language)
+{
+    const HeightInMetres h = heightInMetres(s.height);
+    return at(5, say(coretexts::BmiWorking{.weight = s.weight,
+                                           .metres = h.metres,
+                                           .squared = h.squared,
+                                           .bmi = s.bmi},
+                     language));
+}
+
+template PrintList bmiWorking(const Subject<float>&, const Language&);
+template PrintList bmiWorking(const Subject<double>&, const Language&);
 
 template <typename Bmi> std::vector<ExpectedResult> bmiExpected(const Subject<Bmi>& s)
 {
@@ -76,24 +72,23 @@ template <typename Bmi> std::vector<ExpectedResult> bmiExpected(const Subject<Bm
 template std::vector<ExpectedResult> bmiExpected(const Subject<float>&);
 template std::vector<ExpectedResult> bmiExpected(const Subject<double>&);
 
-PrintLines respirometerQuestion(const char* questionNumber, const PronounSet& w, double oxygen)
+PrintLines respirometerQuestion(int question, Person person, double oxygen,
+                                const Language& language)
 {
+    using namespace coretexts;
     return {
         {},
-        {columnStop(5), text(w.His), text(" BMR was determined by measuring "), text(w.his),
-         text(" oxygen consumption with a respirometer.")},
-        {columnStop(5), text("Regardless of the fuel being metabolised, 1 L of oxygen consumed is "
-                             "equivalent to 20 kJ energy expenditure.")},
+        at(5, say(Respirometer{.person = person}, language)),
+        at(5, say(RespirometerOxygen{}, language)),
         {},
-        {text(questionNumber), columnStop(5), text(w.His), text(" oxygen consumption was "),
-         number(oxygen), text(" L per hour. What is "), text(w.his), text(" BMR (in MJ /day)?")},
+        numbered(question, language,
+                 say(RespirometerQuestion{.person = person, .oxygen = oxygen}, language)),
     };
 }
 
-PrintList respirometerWorking(double oxygen, double rate)
+PrintList respirometerWorking(double oxygen, double rate, const Language& language)
 {
-    return {columnStop(5), number(oxygen), text(" L oxygen x 20 kJ /hour x 24 = "), number(rate),
-            text("MJ /day")};
+    return at(5, say(coretexts::RespirometerWorking{.oxygen = oxygen, .rate = rate}, language));
 }
 
 std::vector<ExpectedResult> respirometerExpected(double oxygen, double rate)

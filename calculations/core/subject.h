@@ -1,22 +1,9 @@
 #pragma once
 
+#include "catalogue.h"
 #include "draws.h"
 #include "marking/expectedresult.h"
 #include "printlist.h"
-
-#include <string>
-
-// The words the texts put in for the subject, chosen by sex.
-struct PronounSet {
-    std::string noun;  // "man" / "woman"
-    std::string He;    // "He" / "She"
-    std::string he;    // "he" / "she"
-    std::string his;   // "his" / "her"
-    std::string His;   // "His" / "Her"
-    std::string title; // "Mr" / "Ms"
-};
-
-PronounSet pronounSet(float sex);
 
 // Bmi is the class (float or double) in which bmitarget, and with it weight and bmi, are held.
 template <typename Bmi> struct SubjectParameters {
@@ -27,8 +14,7 @@ template <typename Bmi> struct SubjectParameters {
 };
 
 template <typename Bmi> struct Subject {
-    float sex = 0; // 0 a man, 1 a woman
-    PronounSet words;
+    float sex = 0;    // 0 a man, 1 a woman: sexOf(sex) chooses the words the texts use for them
     float age = 0;    // whole years
     float height = 0; // whole centimetres
     Bmi bmitarget = 0;
@@ -60,12 +46,15 @@ Subject<Bmi> drawSubject(const SubjectParameters<Bmi>& parameters, DrawSource& s
 extern template Subject<float> drawSubject(const SubjectParameters<float>&, DrawSource&);
 extern template Subject<double> drawSubject(const SubjectParameters<double>&, DrawSource&);
 
+// The question every exercise opens with, numbered as given: what the person's body mass index is.
+PrintList bmiQuestion(int question, Person person, const Language& language);
+
 // The body mass index worked out from the whole-kilogram weight and the height in metres, as the
 // first answer of both exercises shows it.
-template <typename Bmi> PrintList bmiWorking(const Subject<Bmi>& subject);
+template <typename Bmi> PrintList bmiWorking(const Subject<Bmi>& subject, const Language& language);
 
-extern template PrintList bmiWorking(const Subject<float>&);
-extern template PrintList bmiWorking(const Subject<double>&);
+extern template PrintList bmiWorking(const Subject<float>&, const Language&);
+extern template PrintList bmiWorking(const Subject<double>&, const Language&);
 
 // What the body mass index question asks for: the index in kg/m2, as the first answer shows it.
 template <typename Bmi> std::vector<ExpectedResult> bmiExpected(const Subject<Bmi>& subject);
@@ -74,10 +63,11 @@ extern template std::vector<ExpectedResult> bmiExpected(const Subject<float>&);
 extern template std::vector<ExpectedResult> bmiExpected(const Subject<double>&);
 
 // Both exercises ask for the basal metabolic rate from a respirometer's oxygen consumption in the
-// same words: the lines that lead up to the question, numbered as given ("5)"), and the worked
-// answer, which shows the rate the case holds.
-PrintLines respirometerQuestion(const char* questionNumber, const PronounSet& words, double oxygen);
-PrintList respirometerWorking(double oxygen, double rate);
+// same words: the lines that lead up to the question, numbered as given, and the worked answer,
+// which shows the rate the case holds.
+PrintLines respirometerQuestion(int question, Person person, double oxygen,
+                                const Language& language);
+PrintList respirometerWorking(double oxygen, double rate, const Language& language);
 // What the respirometer question asks for: the rate in MJ a day, as the working reckons it from
 // the oxygen (20 kJ a litre, 24 hours), against the rate the worked answer shows.
 std::vector<ExpectedResult> respirometerExpected(double oxygen, double rate);

@@ -1,6 +1,7 @@
 #include "slimmingexercise.h"
-#include "slimmingcase.h"
 #include "marking/expectedresult.h"
+#include "slimmingcase.h"
+#include "slimmingtexts.h"
 #include "stepscript.h"
 
 #include <array>
@@ -9,28 +10,30 @@
 namespace
 {
 
+using namespace slimmingtexts;
+
+// Until a script is told its student's language, its lines are in the catalogue's source.
+constexpr const Language& language = english;
+
 PrintLines statement(const SlimmingCase& c)
 {
     const Subject<float>& s = c.subject;
-    return {
-        {columnStop(5), text(s.words.title), text(" XL is a"), number(s.age), text("year old "),
-         text(s.words.noun), text(" who weighs"), number(s.weight), text(" kg and is"),
-         number(s.height), text(" cm tall.")},
-    };
+    const Statement line{
+        .person = sexOf(s.sex), .age = s.age, .weight = s.weight, .height = s.height};
+    return {at(5, say(line, language))};
 }
 
 PrintLines question1(const SlimmingCase& c)
 {
-    const Subject<float>& s = c.subject;
     return {
         {},
-        {text("1)"), columnStop(5), text("What is "), text(s.words.his), text(" body mass index?")},
+        bmiQuestion(1, sexOf(c.subject.sex), language),
     };
 }
 
 PrintLines answer1(const SlimmingCase& c)
 {
-    return {bmiWorking(c.subject)};
+    return {bmiWorking(c.subject, language)};
 }
 
 std::vector<ExpectedResult> expected1(const SlimmingCase& c)
@@ -40,30 +43,23 @@ std::vector<ExpectedResult> expected1(const SlimmingCase& c)
 
 PrintLines question2(const SlimmingCase& c)
 {
-    const PronounSet& w = c.subject.words;
+    const Person person = sexOf(c.subject.sex);
     return {
         {},
-        {columnStop(5),
-         text("For the purpose of these calculations you should assume that all of "), text(w.his),
-         text(" weight loss is adipose tissue")},
-        {columnStop(5),
-         text("which is 15% water, 5% protein (with an energy yield of 17 kJ /gram)")},
-        {columnStop(5), text("and 80% triacylglycerol (with an energy yield of 37 kJ /gram)")},
+        at(5, say(TissueAssumption{.person = person}, language)),
+        at(5, say(TissueWaterAndProtein{}, language)),
+        at(5, say(TissueFat{}, language)),
         {},
-        {text("2)"), columnStop(5),
-         text("What is the energy yield (in MJ) of 1 kg of adipose tissue?")},
+        numbered(2, language, say(Question2{}, language)),
     };
 }
 
 PrintLines answer2(const SlimmingCase&)
 {
     return {
-        {columnStop(5), text("1 kg of adipose tissue contains:")},
-        {columnStop(10), text("50 grams of protein at 17 kJ /gram = (50 x 17) / 1000 = 0.85 MJ")},
-        {columnStop(10),
-         text("800 grams of triacylglycerol at 37 kJ /gram = (800 x 37) / 1000 = 29.6 MJ")},
-        {},
-        {columnStop(5), text("Total = 30.45 MJ /kg adipose tissue.")},
+        at(5, say(TissueContents{}, language)),   at(10, say(TissueProteinEnergy{}, language)),
+        at(10, say(TissueFatEnergy{}, language)), {},
+        at(5, say(TissueEnergy{}, language)),
     };
 }
 
@@ -74,29 +70,20 @@ std::vector<ExpectedResult> expected2(const SlimmingCase&)
 }
 
 // Questions 3 and 4 open with the same words.
-PrintList weekLossQuestion(const char* questionNumber, const PronounSet& w)
+PrintList weekLossQuestion(int question, Person person)
 {
-    return {text(questionNumber),
-            columnStop(5),
-            text("How much weight could "),
-            text(w.he),
-            text(" expect to lose in a week, assuming that "),
-            text(w.he),
-            text(" maintained "),
-            text(w.his),
-            text(" usual level of physical ")};
+    return numbered(question, language, say(WeekLossQuestion{.person = person}, language));
 }
 
 PrintLines question3(const SlimmingCase& c)
 {
-    const PronounSet& w = c.subject.words;
+    const Person person = sexOf(c.subject.sex);
     return {
         {},
-        {columnStop(5), text(w.His), text(" total energy expenditure is "), number(c.tee),
-         text(" MJ /day.")},
+        at(5, say(Expenditure{.person = person, .tee = c.tee}, language)),
         {},
-        weekLossQuestion("3)", w),
-        {columnStop(5), text("activity and starved completely?")},
+        weekLossQuestion(3, person),
+        at(5, say(Question3{}, language)),
     };
 }
 
@@ -104,10 +91,8 @@ PrintLines answer3(const SlimmingCase& c)
 {
     const SlimmingWeekFigures f = weekFigures(c);
     return {
-        {columnStop(5), text("Energy deficit = "), number(c.tee), text(" x 7 = "),
-         number(f.starvedweek), text(" MJ /week")},
-        {columnStop(5), text("Adipose tissue yields 30.45 MJ /kg, so weight loss = "),
-         number(f.starvedweek), text(" / 30.45 = "), number(c.starvedloss), text(" kg in a week")},
+        at(5, say(StarvedDeficit{.tee = c.tee, .week = f.starvedweek}, language)),
+        at(5, say(AdiposeWeekLoss{.week = f.starvedweek, .loss = c.starvedloss}, language)),
     };
 }
 
@@ -127,12 +112,11 @@ std::vector<ExpectedResult> expected3(const SlimmingCase& c)
 
 PrintLines question4(const SlimmingCase& c)
 {
-    const PronounSet& w = c.subject.words;
+    const Person person = sexOf(c.subject.sex);
     return {
         {},
-        weekLossQuestion("4)", w),
-        {columnStop(5), text("activity and reduced "), text(w.his), text(" food intake to "),
-         number(c.intake), text("MJ /day?")},
+        weekLossQuestion(4, person),
+        at(5, say(Question4{.person = person, .intake = c.intake}, language)),
     };
 }
 
@@ -140,11 +124,12 @@ PrintLines answer4(const SlimmingCase& c)
 {
     const SlimmingWeekFigures f = weekFigures(c);
     return {
-        {columnStop(5), text("Energy deficit = "), number(c.tee), text(" - "), number(c.intake),
-         text(" = "), number(f.dietdeficit), text(" MJ per day = "), number(f.dietweek),
-         text(" MJ / week.")},
-        {columnStop(5), text("Adipose tissue yields 30.45 MJ /kg, so weight loss = "),
-         number(f.dietweek), text(" / 30.45 = "), number(c.dietloss), text(" kg in a week")},
+        at(5, say(DietDeficit{.tee = c.tee,
+                              .intake = c.intake,
+                              .deficit = f.dietdeficit,
+                              .week = f.dietweek},
+                  language)),
+        at(5, say(AdiposeWeekLoss{.week = f.dietweek, .loss = c.dietloss}, language)),
     };
 }
 
@@ -162,12 +147,12 @@ std::vector<ExpectedResult> expected4(const SlimmingCase& c)
 
 PrintLines question5(const SlimmingCase& c)
 {
-    return respirometerQuestion("5)", c.subject.words, c.oxygen);
+    return respirometerQuestion(5, sexOf(c.subject.sex), c.oxygen, language);
 }
 
 PrintLines answer5(const SlimmingCase& c)
 {
-    return {respirometerWorking(c.oxygen, c.subject.bmr)};
+    return {respirometerWorking(c.oxygen, c.subject.bmr, language)};
 }
 
 std::vector<ExpectedResult> expected5(const SlimmingCase& c)
@@ -179,16 +164,14 @@ PrintLines question6(const SlimmingCase& c)
 {
     return {
         {},
-        {text("6)"), columnStop(5), text("What is "), text(c.subject.words.his),
-         text(" Physical Activity Level (PAL)?")},
+        numbered(6, language, say(Question6{.person = sexOf(c.subject.sex)}, language)),
     };
 }
 
 PrintLines answer6(const SlimmingCase& c)
 {
     return {
-        {columnStop(5), text("PAL = total energy expenditure / BMR = "), number(c.tee), text(" / "),
-         number(c.subject.bmr), text(" = "), number(c.pal)},
+        at(5, say(PalWorking{.tee = c.tee, .bmr = c.subject.bmr, .pal = c.pal}, language)),
     };
 }
 
@@ -205,29 +188,28 @@ std::vector<ExpectedResult> expected6(const SlimmingCase& c)
 
 PrintLines question7(const SlimmingCase& c)
 {
-    const PronounSet& w = c.subject.words;
+    const Person person = sexOf(c.subject.sex);
     return {
         {},
-        {columnStop(5), text("Rather than reducing "), text(w.his), text(" food intake, "),
-         text(w.he), text(" decides to increase "), text(w.his), text(" physical activity.")},
+        at(5, say(Jogging{.person = person}, language)),
         {},
-        {text("7)"), columnStop(5), text("How much weight would "), text(w.he),
-         text(" lose per week if "), text(w.he), text(" jogged for 2 hours each day at a PAR of "),
-         number(c.par), text(" ?")},
+        numbered(7, language, say(Question7{.person = person, .par = c.par}, language)),
     };
 }
 
 PrintLines answer7(const SlimmingCase& c)
 {
     return {
-        {columnStop(5), text("Additional energy expenditure = ("), number(c.par), text(" - "),
-         number(c.pal), text(") x  BMR x 2 / 24  =  "), number(c.pardiff), text(" x "),
-         number(c.subject.bmr), text(" / 12 = "), number(c.joggingextra), text(" MJ / day")},
-        {columnStop(5), text("= "), number(c.joggingweek), text(" MJ / week")},
-        {columnStop(5), text("The energy yield of adipose tissue is 30.45 MJ / kg.")},
+        at(5, say(JoggingExpenditure{.par = c.par,
+                                     .pal = c.pal,
+                                     .pardiff = c.pardiff,
+                                     .bmr = c.subject.bmr,
+                                     .extra = c.joggingextra},
+                  language)),
+        at(5, say(JoggingWeek{.week = c.joggingweek}, language)),
+        at(5, say(JoggingYield{}, language)),
         {},
-        {columnStop(5), text("Weight loss = energy deficit / 30.45 = "), number(c.joggingweek),
-         text(" / 30.45 = "), number(c.joggingloss), text(" kg in a week")},
+        at(5, say(DeficitWeekLoss{.week = c.joggingweek, .loss = c.joggingloss}, language)),
     };
 }
 
@@ -256,15 +238,12 @@ double lagerWeekLoss(double yield)
 
 PrintLines question8(const SlimmingCase& c)
 {
-    const PronounSet& w = c.subject.words;
+    const Person person = sexOf(c.subject.sex);
     return {
         {},
-        {columnStop(5), text("After 2 hours jogging, "), text(w.he),
-         text(" is thirsty and drinks a pint of lager (with an energy yield of 690 kJ).")},
+        at(5, say(Lager{.person = person}, language)),
         {},
-        {text("8)"), columnStop(5),
-         text("What effect will this pint of lager each evening have on "), text(w.his),
-         text(" weight loss over the week?")},
+        numbered(8, language, say(Question8{.person = person}, language)),
     };
 }
 
@@ -272,14 +251,13 @@ PrintLines answer8(const SlimmingCase& c)
 {
     const SlimmingWeekFigures f = weekFigures(c);
     return {
-        {columnStop(5), text("Energy deficit from jogging = "), number(c.joggingextra),
-         text(" MJ /day, but energy gain from lager = 0.69 MJ")},
-        {columnStop(5), text("so, nett energy deficit = "), number(c.joggingextra),
-         text(" - 0.69 = "), number(f.lagerdeficit), text(" MJ /day = "), number(f.lagerweek),
-         text(" MJ /week")},
+        at(5, say(LagerDeficit{.extra = c.joggingextra}, language)),
+        at(5, say(LagerNettDeficit{.extra = c.joggingextra,
+                                   .deficit = f.lagerdeficit,
+                                   .week = f.lagerweek},
+                  language)),
         {},
-        {columnStop(5), text("Weight loss = energy deficit / 30.45 = "), number(f.lagerweek),
-         text(" / 30.45 = "), number(f.lagerloss), text(" kg in a week")},
+        at(5, say(DeficitWeekLoss{.week = f.lagerweek, .loss = f.lagerloss}, language)),
     };
 }
 

@@ -121,13 +121,4 @@ TEST(CachexiaSubject, HoldsBmiAndWeightInDoublePrecision)
     EXPECT_EQ(high.bmr, 4.91);
 }
 
-TEST(PronounSet, FollowsSex)
-{
-    const PronounSet man = pronounSet(0);
-    EXPECT_EQ(man.noun + man.He + man.he + man.his + man.His + man.title, "manHehehisHisMr");
-    const PronounSet woman = pronounSet(1);
-    EXPECT_EQ(woman.noun + woman.He + woman.he + woman.his + woman.His + woman.title,
-              "womanShesheherHerMs");
-}
-
 } // namespace

@@ -1,5 +1,6 @@
 #include "exampleexercise.h"
 #include "examplecase.h"
+#include "exampletexts.h"
 #include "marking/expectedresult.h"
 #include "stepscript.h"
 
@@ -8,28 +9,33 @@
 namespace
 {
 
+// Each line is one message of the exercise's catalogue, texts/en.po, whose placeholders are the
+// members of the struct of its name (generated into exampletexts.h); the core's catalogue has
+// the texts that exercises share.
+using namespace exampletexts;
+
+// Until a script is told its student's language, its lines are in the catalogue's source.
+constexpr const Language& language = english;
+
 PrintLines statement(const ExampleCase& c)
 {
     const Subject<float>& s = c.subject;
-    return {
-        {columnStop(5), text(s.words.title), text(" Walker is a"), number(s.age), text("year old "),
-         text(s.words.noun), text(" who weighs"), number(s.weight), text(" kg and is"),
-         number(s.height), text(" cm tall.")},
-    };
+    const Statement line{
+        .person = sexOf(s.sex), .age = s.age, .weight = s.weight, .height = s.height};
+    return {at(5, say(line, language))};
 }
 
 PrintLines question1(const ExampleCase& c)
 {
     return {
         {},
-        {text("1)"), columnStop(5), text("What is "), text(c.subject.words.his),
-         text(" body mass index?")},
+        bmiQuestion(1, sexOf(c.subject.sex), language),
     };
 }
 
 PrintLines answer1(const ExampleCase& c)
 {
-    return {bmiWorking(c.subject)};
+    return {bmiWorking(c.subject, language)};
 }
 
 // What each question asks for, beside its answer: the value as the case works it out before it is
@@ -42,21 +48,20 @@ std::vector<ExpectedResult> expected1(const ExampleCase& c)
 
 PrintLines question2(const ExampleCase& c)
 {
-    const PronounSet& w = c.subject.words;
+    const Person person = sexOf(c.subject.sex);
     return {
         {},
-        {columnStop(5), text(w.His), text(" BMR is"), number(c.subject.bmr), text("MJ /day.")},
+        at(5, say(Rate{.person = person, .bmr = c.subject.bmr}, language)),
         {},
-        {text("2)"), columnStop(5), text("How much more energy does "), text(w.he),
-         text(" spend a day walking for"), number(c.hours), text("hours at a PAR of 3?")},
+        numbered(2, language, say(Question2{.person = person, .hours = c.hours}, language)),
     };
 }
 
 PrintLines answer2(const ExampleCase& c)
 {
     return {
-        {columnStop(5), text("(3 - 1) x BMR x hours / 24 = 2 x"), number(c.subject.bmr), text("x"),
-         number(c.hours), text("/ 24 ="), number(c.walkextra), text("MJ /day")},
+        at(5, say(WalkingWorking{.bmr = c.subject.bmr, .hours = c.hours, .extra = c.walkextra},
+                  language)),
     };
 }
 
@@ -75,16 +80,14 @@ PrintLines question3(const ExampleCase& c)
 {
     return {
         {},
-        {text("3)"), columnStop(5), text("How much weight would "), text(c.subject.words.he),
-         text(" lose in a week from the walking?")},
+        numbered(3, language, say(Question3{.person = sexOf(c.subject.sex)}, language)),
     };
 }
 
 PrintLines answer3(const ExampleCase& c)
 {
     return {
-        {columnStop(5), text("Adipose tissue yields 30.45 MJ /kg, so weight loss = 7 x"),
-         number(c.walkextra), text("/ 30.45 ="), number(c.walkloss), text("kg in a week")},
+        at(5, say(WalkingLoss{.extra = c.walkextra, .loss = c.walkloss}, language)),
     };
 }
 
