@@ -57,6 +57,42 @@ const watchedPage = async (browser, requests, said) => {
     return page;
 };
 
+// What the tab offers to download (an object address made for a Blob), kept by its address as
+// the browser would save it, in window.offered from before the tab's own scripts run: a page's
+// own policy lets nothing of it be fetched back.
+const keepOffered = (page) => page.evaluateOnNewDocument(() => {
+    const make = URL.createObjectURL;
+    window.offered = new Map();
+    URL.createObjectURL = (blob) => {
+        const address = make(blob);
+        window.offered.set(address, blob);
+        return address;
+    };
+    const revoke = URL.revokeObjectURL;
+    URL.revokeObjectURL = (address) => {
+        window.offered.delete(address);
+        revoke(address);
+    };
+});
+
+// The file that the tab's download link (a selector) offers, as keepOffered kept it: its name,
+// and its bytes (none if the link offers nothing kept). Carried out of the tab as one base64
+// text, which WebDriver BiDi passes at once where it passes an array number by number.
+const offeredFile = async (page, link) => {
+    const {name, base64} = await page.evaluate(async (selector) => {
+        const anchor = document.querySelector(selector);
+        const blob = window.offered.get(anchor.href);
+        const text = blob ? await new Promise((resolve, reject) => {
+            const reader = new FileReader();
+            reader.onload = () => resolve(reader.result);
+            reader.onerror = () => reject(reader.error);
+            reader.readAsDataURL(blob);
+        }) : '';
+        return {name: anchor.download, base64: text.slice(text.indexOf(',') + 1)};
+    }, link);
+    return {name, bytes: Buffer.from(base64, 'base64')};
+};
+
 // Fails on anything in SAID; but first the watch itself is tried on a blank tab from newPage, which
 // notes into SAID, so that its silence means something.
 const assertConsoleSilent = async (newPage, said) => {
@@ -89,4 +125,5 @@ const assertConsoleSilent = async (newPage, said) => {
     assert.deepEqual(heard, []);
 };
 
-module.exports = {readArgs, launch, loadScaled, watchConsole, watchedPage, assertConsoleSilent};
+module.exports = {readArgs, launch, loadScaled, watchConsole, watchedPage, assertConsoleSilent,
+    keepOffered, offeredFile};

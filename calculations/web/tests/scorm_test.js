@@ -9,14 +9,15 @@
 // carry; saved data the page must not take, however long; no progress sent that suspend_data
 // cannot hold; completion and the score recorded the moment the case is complete, as its screen
 // states them, also where the case is ended early after the page asks; and the page in frames
-// without a platform, or below one of another origin, silent and whole. Every value set is held
+// without a platform, or below one of another origin, silent and whole; and a package made on the
+// teacher's page, launched as its manifest tells a platform to. Every value set is held
 // to SCORM 1.2's own types and limits here, since the stand-in platform is lenient.
 //
 // The platform's score: the questions right at the first check, as a whole percent; the best of
 // the completed cases.
 //
 // Usage: node scorm_test.js --engine chrome|firefox --packages DIR --exercises NAME,NAME...
-//            --casesheet CASESHEET.js
+//            --casesheet CASESHEET.js --teacher-page TEACHER.html
 'use strict';
 
 const {test, before, after} = require('node:test');
@@ -26,7 +27,8 @@ const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
-const {readArgs, launch, watchConsole} = require('./browser.js');
+const {pathToFileURL} = require('node:url');
+const {readArgs, launch, watchConsole, keepOffered, offeredFile} = require('./browser.js');
 const {sheetSet, rightAnswers} = require('../../../tests/sheetmodel.js');
 
 const args = readArgs();
@@ -123,12 +125,13 @@ after(async () => {
 });
 
 // The harness with the exercise's page in its frame, once the page is ready.
+// launched is the package's page as the platform serves it, the build's own package's by default.
 const openPlatform = async (exercise, {resume, pad, api = true, frameOrigin = origin,
-    finish} = {}) => {
+    finish, launched = `${exercise}/${exercise}.html`} = {}) => {
     const page = await browser.newPage();
     // Silent here means no message of any kind.
     watchConsole(page, consoleMessages, {every: true});
-    const query = new URLSearchParams({frame: `${frameOrigin}/${exercise}/${exercise}.html`});
+    const query = new URLSearchParams({frame: `${frameOrigin}/${launched}`});
     if (resume)
         query.set('resume', JSON.stringify(resume));
     if (pad)
@@ -248,28 +251,36 @@ const keptToTheStandard = async (page, where, {finished = true} = {}) => {
 const saved = (exercise, caseNumber, presses = 0, ended = false) =>
     `2|${exercise}|${caseNumber}|${presses}${ended ? 'e' : ''}`;
 
+// The manifest in FOLDER, as a platform reads it: valid XML, SCORM 1.2's schema, one
+// organization, item and resource, the resource a SCO whose page is the exercise's, and the item
+// that launches it. Gives an XPath reader of it.
+const checkManifest = (folder, exercise) => {
+    const manifest = path.join(folder, 'imsmanifest.xml');
+    execFileSync('xmllint', ['--noout', manifest]);
+    const xpath = (expression) => execFileSync('xmllint',
+        ['--xpath', expression, manifest], {encoding: 'utf8'}).trim();
+    const element = (name) => `*[local-name()='${name}']`;
+    assert.equal(xpath(`string(//${element('metadata')}/${element('schema')})`), 'ADL SCORM');
+    assert.equal(xpath(`string(//${element('schemaversion')})`), '1.2', exercise);
+    assert.equal(xpath(`count(//${element('organization')})`), '1', exercise);
+    assert.equal(xpath(`count(//${element('resource')})`), '1', exercise);
+    const resource = `//${element('resource')}`;
+    assert.equal(xpath(`string(${resource}/@*[local-name()='scormtype'])`), 'sco', exercise);
+    assert.equal(xpath(`string(${resource}/@href)`), `${exercise}.html`, exercise);
+    assert.equal(xpath(`string(${resource}/${element('file')}/@href)`), `${exercise}.html`,
+        exercise);
+    assert.equal(xpath(`count(${resource}/${element('file')})`), '1', exercise);
+    assert.equal(xpath(`string(//${element('item')}/@identifierref)`),
+        xpath(`string(${resource}/@identifier)`), exercise);
+    return xpath;
+};
+
 test('each package holds its page and a SCORM 1.2 manifest that names it', () => {
     for (const exercise of exercises) {
         const folder = path.join(unpacked, exercise);
         assert.deepEqual(fs.readdirSync(folder).sort(), [`${exercise}.html`, 'imsmanifest.xml'].sort(),
             exercise);
-        const manifest = path.join(folder, 'imsmanifest.xml');
-        execFileSync('xmllint', ['--noout', manifest]);
-        const xpath = (expression) => execFileSync('xmllint',
-            ['--xpath', expression, manifest], {encoding: 'utf8'}).trim();
-        const element = (name) => `*[local-name()='${name}']`;
-        assert.equal(xpath(`string(//${element('metadata')}/${element('schema')})`), 'ADL SCORM');
-        assert.equal(xpath(`string(//${element('schemaversion')})`), '1.2', exercise);
-        assert.equal(xpath(`count(//${element('organization')})`), '1', exercise);
-        assert.equal(xpath(`count(//${element('resource')})`), '1', exercise);
-        const resource = `//${element('resource')}`;
-        assert.equal(xpath(`string(${resource}/@*[local-name()='scormtype'])`), 'sco', exercise);
-        assert.equal(xpath(`string(${resource}/@href)`), `${exercise}.html`, exercise);
-        assert.equal(xpath(`string(${resource}/${element('file')}/@href)`), `${exercise}.html`,
-            exercise);
-        assert.equal(xpath(`count(${resource}/${element('file')})`), '1', exercise);
-        assert.equal(xpath(`string(//${element('item')}/@identifierref)`),
-            xpath(`string(${resource}/@identifier)`), exercise);
+        checkManifest(folder, exercise);
     }
 });
 
@@ -609,6 +620,68 @@ test('launch data holds See answer back until a check, and a look before any che
         await leave(page);
         await keptToTheStandard(page, where);
         await page.close();
+    }
+});
+
+// The package as a teacher makes it on the teacher's page, from the build's own package, with the
+// worked answers chosen there (the choice's id), unzipped as a platform unpacks an upload into
+// the server's folder NAME; gives the manifest's XPath reader.
+const packageFromTeacher = async (exercise, choice, name) => {
+    const page = await browser.newPage();
+    watchConsole(page, consoleMessages, {every: true});
+    await keepOffered(page);
+    await page.goto(pathToFileURL(args['teacher-page']).href);
+    await page.waitForSelector('html[data-ready]');
+    await page.click('#tab-packages');
+    const chooser = await page.$(`#package-page-${exercise}`);
+    await chooser.uploadFile(path.join(args.packages, `${exercise}-scorm12.zip`));
+    await page.click(`#${choice}`);
+    await page.click(`#package-${exercise}`);
+    await page.waitForFunction(() => document.getElementById('package-status').textContent);
+    const {bytes} = await offeredFile(page, '#download-package');
+    await page.close();
+    const folder = path.join(unpacked, name);
+    fs.mkdirSync(folder);
+    fs.writeFileSync(path.join(unpacked, `${name}.zip`), bytes);
+    execFileSync('unzip', ['-q', path.join(unpacked, `${name}.zip`), '-d', folder]);
+    assert.deepEqual(fs.readdirSync(folder).sort(), [`${exercise}.html`, 'imsmanifest.xml'].sort(),
+        name);
+    return checkManifest(folder, exercise);
+};
+
+// What a platform does with an uploaded package: it launches the page its manifest's item names,
+// handing it the item's adlcp:datafromlms as cmi.launch_data.
+test('a package made on the teacher\'s page, launched as its manifest says, holds See answer back until a check, or reports a look before any check', async () => {
+    const item = "//*[local-name()='item']";
+    for (const exercise of exercises) {
+        for (const [choice, answers] of [['package-after-check', 'after-check'],
+            ['package-any-time', 'any-time']]) {
+            const name = `${exercise}-${answers}`;
+            const where = `${exercise}, made for ${answers}`;
+            const xpath = await packageFromTeacher(exercise, choice, name);
+            const resource = xpath(`string(//*[local-name()='resource'][@identifier=` +
+                `string(${item}/@identifierref)]/@href)`);
+            const launchData = xpath(`string(${item}/*[local-name()='datafromlms'])`);
+            const {page, frame} = await openPlatform(exercise, {launched: `${name}/${resource}`,
+                ...(launchData !== '' && {resume: {launch_data: launchData}})});
+            const seeShown = async () => (await shows(frame)).buttons.includes('seeanswer1');
+            if (answers === 'after-check') {
+                assert.equal(await seeShown(), false, `${where}: See answer 1 at the opening`);
+                await answer(frame, 1, ['0']);
+                assert.equal(await seeShown(), true, `${where}: See answer 1 after a check`);
+            } else {
+                assert.equal(await seeShown(), true, `${where}: See answer 1 at the opening`);
+            }
+            await press(frame, 'seeanswer1');
+            // The answer seen after a check is no look; seen before any, it is one.
+            assert.deepEqual((await heldInteractions(page)).map((i) =>
+                [i.id, i.type, i.student_response, i.result]),
+            [answers === 'after-check' ? ['q1', 'numeric', '0', 'wrong'] : ['q1', 'fill-in', '', 'neutral']],
+            where);
+            await leave(page);
+            await keptToTheStandard(page, where);
+            await page.close();
+        }
     }
 });
 

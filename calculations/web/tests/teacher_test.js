@@ -17,7 +17,8 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {pathToFileURL} = require('node:url');
-const {readArgs, launch, loadScaled, watchedPage, assertConsoleSilent} = require('./browser.js');
+const {readArgs, launch, loadScaled, watchedPage, assertConsoleSilent, keepOffered, offeredFile} =
+    require('./browser.js');
 const {readSheets, sheetSet, lineText, rightAnswers} = require('../../../tests/sheetmodel.js');
 
 const args = readArgs();
@@ -78,22 +79,7 @@ after(async () => {
 const open = async (query, viewport = {width: 1366, height: 657}) => {
     const page = await newPage();
     await page.setViewport(viewport);
-    // What the page offers to download, kept by its address as the browser would save it; the
-    // page's own policy lets nothing of it be fetched back.
-    await page.evaluateOnNewDocument(() => {
-        const make = URL.createObjectURL;
-        window.offered = new Map();
-        URL.createObjectURL = (blob) => {
-            const address = make(blob);
-            window.offered.set(address, blob);
-            return address;
-        };
-        const revoke = URL.revokeObjectURL;
-        URL.revokeObjectURL = (address) => {
-            window.offered.delete(address);
-            revoke(address);
-        };
-    });
+    await keepOffered(page);
     await page.goto(pageUrl + query);
     await page.waitForSelector('html[data-ready]');
     return page;
@@ -1055,13 +1041,9 @@ test('at 1366 x 657 the choices, Show and Print are in view, the marking a tab a
 
 // The package as the page offers it: its name, and its files as unzip gives them.
 const offeredPackage = async (page, folder) => {
-    const {name, bytes} = await page.evaluate(async () => {
-        const link = document.getElementById('download-package');
-        const blob = window.offered.get(link.href);
-        return {name: link.download, bytes: blob ? [...new Uint8Array(await blob.arrayBuffer())] : []};
-    });
+    const {name, bytes} = await offeredFile(page, '#download-package');
     const zip = path.join(folder, name);
-    fs.writeFileSync(zip, Buffer.from(bytes));
+    fs.writeFileSync(zip, bytes);
     const into = path.join(folder, `${name}.d`);
     spawnSync('unzip', ['-q', '-o', zip, '-d', into]);
     return {name, files: fs.readdirSync(into).sort(), folder: into};
