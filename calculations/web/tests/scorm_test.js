@@ -287,10 +287,7 @@ test('each package holds its page and a SCORM 1.2 manifest that names it', () =>
 test('a sitting reports the case, each step and completion, and a second one resumes it', async () => {
     for (const exercise of exercises) {
         // The first sitting: opened, two steps taken, left.
-        let {page, frame} = await openPlatform(exercise);
-        const first = await shows(frame);
-        const steps = await stepCount(frame);
-        const where = `${exercise} case ${first.caseNumber}`;
+        let {page, frame, shown: first, steps, where} = await sitting(exercise);
         const made = await calls(page);
         assert.deepEqual([made[0].name, made[0].result], ['LMSInitialize', 'true'], where);
         assert.deepEqual(await writes(page), [
@@ -396,6 +393,20 @@ const accepted = (exercise, caseNumber) => {
     return steps;
 };
 
+// A sitting as most rows open one: the platform with the exercise's page in its frame, what the
+// frame shows first and its case, the number of steps, a right answer for each box (casesheet's
+// key, run only when asked for) and the words that name the sitting in a failure.
+const sitting = async (exercise, options) => {
+    const {page, frame} = await openPlatform(exercise, options);
+    const shown = await shows(frame);
+    const {caseNumber} = shown;
+    return {page, frame, shown, caseNumber, steps: await stepCount(frame),
+        get right() {
+            return accepted(exercise, caseNumber);
+        },
+        where: `${exercise} case ${caseNumber}`};
+};
+
 // Each box of question k given the values, and checked.
 const answer = (frame, k, values) => frame.evaluate((k, values) => {
     values.forEach((value, i) => {
@@ -425,11 +436,7 @@ const walkToTheEnd = async (frame, steps, from = 1) => {
 
 test('the score is the percentage of steps right at the first check, and a new case never lowers it', async () => {
     for (const exercise of exercises) {
-        const {page, frame} = await openPlatform(exercise);
-        const {caseNumber} = await shows(frame);
-        const steps = await stepCount(frame);
-        const right = accepted(exercise, caseNumber);
-        const where = `${exercise} case ${caseNumber}`;
+        const {page, frame, caseNumber, steps, right, where} = await sitting(exercise);
         // Question 1 wrong at the first check, then right: it does not count. Question 2 right
         // at once: it does. The rest unchecked.
         await answer(frame, 1, right[1].map(() => '0'));
@@ -468,11 +475,7 @@ test('the score is the percentage of steps right at the first check, and a new c
 test('a resumed sitting keeps every first check, and its score counts those of every sitting', async () => {
     for (const exercise of exercises) {
         // The first sitting: question 1 right at once; question 2 wrong, then right.
-        let {page, frame} = await openPlatform(exercise);
-        const {caseNumber} = await shows(frame);
-        const steps = await stepCount(frame);
-        const right = accepted(exercise, caseNumber);
-        const where = `${exercise} case ${caseNumber}`;
+        let {page, frame, steps, right, where} = await sitting(exercise);
         await rightThenWrongThenRight(frame, right);
         await leave(page);
         await keptToTheStandard(page, `${where}, first sitting`);
@@ -504,9 +507,7 @@ test('a resumed sitting keeps every first check, and its score counts those of e
 
 test('exit and the time spent are held from the first commit, so a frame removed without warning loses nothing', async () => {
     for (const exercise of exercises) {
-        let {page, frame} = await openPlatform(exercise, {finish: 'refused'});
-        const {caseNumber} = await shows(frame);
-        const where = `${exercise} case ${caseNumber}`;
+        let {page, frame, where} = await sitting(exercise, {finish: 'refused'});
         const opening = await writes(page);
         assert.deepEqual(opening.slice(-3), committing(true), `${where}: the first commit`);
         await press(frame, 'seeanswer1');
@@ -533,10 +534,7 @@ test('exit and the time spent are held from the first commit, so a frame removed
 
 test('each box\'s first readable check and its latest are interactions the platform holds', async () => {
     for (const exercise of exercises) {
-        const {page, frame} = await openPlatform(exercise);
-        const {caseNumber} = await shows(frame);
-        const right = accepted(exercise, caseNumber);
-        const where = `${exercise} case ${caseNumber}`;
+        const {page, frame, right, where} = await sitting(exercise);
         // Question 1 has one box; a question with two, where the exercise has one.
         assert.equal(right[1].length, 1, where);
         const two = right.findIndex((values) => values?.length === 2);
@@ -604,9 +602,9 @@ test('launch data holds See answer back until a check, and a look before any che
         await keptToTheStandard(page, where);
         await page.close();
 
-        ({page, frame} = await openPlatform(exercise));
+        let right;
+        ({page, frame, right} = await sitting(exercise));
         where = `${exercise}, any time`;
-        const right = accepted(exercise, (await shows(frame)).caseNumber);
         // Unreadable is no check: its answer seen is a look first. Question 2, checked, is not.
         await answer(frame, 1, ['abc']);
         await press(frame, 'seeanswer1');
@@ -674,10 +672,10 @@ test('a package made on the teacher\'s page, launched as its manifest says, hold
             }
             await press(frame, 'seeanswer1');
             // The answer seen after a check is no look; seen before any, it is one.
+            const looked = answers === 'after-check' ? ['q1', 'numeric', '0', 'wrong']
+                : ['q1', 'fill-in', '', 'neutral'];
             assert.deepEqual((await heldInteractions(page)).map((i) =>
-                [i.id, i.type, i.student_response, i.result]),
-            [answers === 'after-check' ? ['q1', 'numeric', '0', 'wrong'] : ['q1', 'fill-in', '', 'neutral']],
-            where);
+                [i.id, i.type, i.student_response, i.result]), [looked], where);
             await leave(page);
             await keptToTheStandard(page, where);
             await page.close();
@@ -690,10 +688,7 @@ test('a package made on the teacher\'s page, launched as its manifest says, hold
 // already holds many from earlier sittings, the page adds no more than 32 in all.
 test('interactions stay few enough for every save, however often a box is checked and however many the platform holds', async () => {
     for (const exercise of exercises) {
-        let {page, frame} = await openPlatform(exercise);
-        const {caseNumber} = await shows(frame);
-        const right = accepted(exercise, caseNumber);
-        const where = `${exercise} case ${caseNumber}`;
+        let {page, frame, right, where} = await sitting(exercise);
         for (let tries = 0; tries < 40; tries++)
             await answer(frame, 1, [tries % 2 === 0 ? '0' : right[1][0]]);
         assert.equal((await heldInteractions(page)).length, 2, `${where}: 40 checks`);
@@ -727,11 +722,7 @@ const named = (questions) => (questions.length === 1 ? `${questions[0]}`
 
 test('a case is completed with its score the moment every question is checked, and end then ends it at once', async () => {
     for (const exercise of exercises) {
-        const {page, frame} = await openPlatform(exercise);
-        const {caseNumber} = await shows(frame);
-        const steps = await stepCount(frame);
-        const right = accepted(exercise, caseNumber);
-        const where = `${exercise} case ${caseNumber}`;
+        const {page, frame, steps, right, where} = await sitting(exercise);
         for (let k = 1; k <= steps; k++) {
             assert.equal((await held(page)).cmi.core.lesson_status, 'incomplete',
                 `${where}: before question ${k} is checked`);
@@ -762,11 +753,7 @@ test('a case is completed with its score the moment every question is checked, a
 
 test('an end before the case is complete asks first, naming what is left, and the platform records what the screen then says', async () => {
     for (const exercise of exercises) {
-        const {page, frame} = await openPlatform(exercise);
-        const {caseNumber} = await shows(frame);
-        const steps = await stepCount(frame);
-        const right = accepted(exercise, caseNumber);
-        const where = `${exercise} case ${caseNumber}`;
+        const {page, frame, steps, right, where} = await sitting(exercise);
         // Question 1 right; question 2 wrong, then right; at question 3, end.
         await rightThenWrongThenRight(frame, right);
         await press(frame, 'seeanswer2');
@@ -878,10 +865,7 @@ test('saved data the page must not take starts a fresh case; an ended case stays
 
 test('the longest progress, every box checked over and over, fits suspend_data and comes back whole', async () => {
     for (const exercise of exercises) {
-        let {page, frame} = await openPlatform(exercise);
-        const {caseNumber} = await shows(frame);
-        const steps = await stepCount(frame);
-        const where = `${exercise} case ${caseNumber}`;
+        let {page, frame, caseNumber, steps, where} = await sitting(exercise);
         // As long as the box takes, three bytes a character: the most that a box's answer
         // takes to keep.
         const limit = await frame.$eval('#answer1-1', (input) => input.maxLength);
