@@ -186,8 +186,14 @@ const shows = (frame) => frame.evaluate(() => ({
 }));
 const stepCount = (frame) => frame.evaluate(() => document.querySelectorAll('[id^=seeanswer]').length);
 // The button's own click: puppeteer's mouse misses a frame of another origin in Chromium, and
-// the pages' test already presses with the mouse.
-const press = (frame, id) => frame.$eval(`#${id}`, (button) => button.click());
+// the pages' test already presses with the mouse. Found in the frame's own script, as a handle
+// that puppeteer finds costs Firefox some 50 ms a press to carry into the page.
+const press = (frame, id) => frame.evaluate((id) => {
+    const button = document.getElementById(id);
+    if (!button)
+        throw new Error(`no #${id} to press`);
+    button.click();
+}, id);
 
 // The student leaves: the frame goes to another page, and the page's pagehide ends the sitting.
 const leave = async (page) => {
@@ -489,8 +495,8 @@ test('a resumed sitting keeps every first check, and its score counts those of e
                 entry: 'resume'},
             suspend_data: cmi.suspend_data,
         }}));
-        const boxes = await frame.$$eval('#answers2 input, #answers2 .verdict',
-            (all) => all.map((e) => e.value ?? e.textContent));
+        const boxes = await frame.evaluate(() => [...document.querySelectorAll(
+            '#answers2 input, #answers2 .verdict')].map((e) => e.value ?? e.textContent));
         assert.deepEqual(boxes.filter((_, i) => i % 2 === 0), right[2], `${where}: the answers`);
         for (const verdict of boxes.filter((_, i) => i % 2 === 1))
             assert.match(verdict, /^Right/, `${where}: the verdicts`);
@@ -621,23 +627,20 @@ test('launch data holds See answer back until a check, and a look before any che
     }
 });
 
-// The package as a teacher makes it on the teacher's page, from the build's own package, with the
-// worked answers chosen there (the choice's id), unzipped as a platform unpacks an upload into
-// the server's folder NAME; gives the manifest's XPath reader.
-const packageFromTeacher = async (exercise, choice, name) => {
-    const page = await browser.newPage();
-    watchConsole(page, consoleMessages, {every: true});
-    await keepOffered(page);
-    await page.goto(pathToFileURL(args['teacher-page']).href);
-    await page.waitForSelector('html[data-ready]');
-    await page.click('#tab-packages');
-    const chooser = await page.$(`#package-page-${exercise}`);
+// The package as a teacher makes it on the teacher's page (in its tab TEACHER, its packages'
+// tab shown), from the build's own package, with the worked answers chosen there (the choice's
+// id), unzipped as a platform unpacks an upload, into the server's folder NAME; gives the
+// manifest's XPath reader.
+const packageFromTeacher = async (teacher, exercise, choice, name) => {
+    const chooser = await teacher.$(`#package-page-${exercise}`);
     await chooser.uploadFile(path.join(args.packages, `${exercise}-scorm12.zip`));
-    await page.click(`#${choice}`);
-    await page.click(`#package-${exercise}`);
-    await page.waitForFunction(() => document.getElementById('package-status').textContent);
-    const {bytes} = await offeredFile(page, '#download-package');
-    await page.close();
+    await teacher.click(`#${choice}`);
+    await teacher.$eval('#package-status', (status) => {
+        status.textContent = '';
+    });
+    await teacher.click(`#package-${exercise}`);
+    await teacher.waitForFunction(() => document.getElementById('package-status').textContent);
+    const {bytes} = await offeredFile(teacher, '#download-package');
     const folder = path.join(unpacked, name);
     fs.mkdirSync(folder);
     fs.writeFileSync(path.join(unpacked, `${name}.zip`), bytes);
@@ -651,12 +654,18 @@ const packageFromTeacher = async (exercise, choice, name) => {
 // handing it the item's adlcp:datafromlms as cmi.launch_data.
 test('a package made on the teacher\'s page, launched as its manifest says, holds See answer back until a check, or reports a look before any check', async () => {
     const item = "//*[local-name()='item']";
+    const teacher = await browser.newPage();
+    watchConsole(teacher, consoleMessages, {every: true});
+    await keepOffered(teacher);
+    await teacher.goto(pathToFileURL(args['teacher-page']).href);
+    await teacher.waitForSelector('html[data-ready]');
+    await teacher.click('#tab-packages');
     for (const exercise of exercises) {
         for (const [choice, answers] of [['package-after-check', 'after-check'],
             ['package-any-time', 'any-time']]) {
             const name = `${exercise}-${answers}`;
             const where = `${exercise}, made for ${answers}`;
-            const xpath = await packageFromTeacher(exercise, choice, name);
+            const xpath = await packageFromTeacher(teacher, exercise, choice, name);
             const resource = xpath(`string(//*[local-name()='resource'][@identifier=` +
                 `string(${item}/@identifierref)]/@href)`);
             const launchData = xpath(`string(${item}/*[local-name()='datafromlms'])`);
@@ -681,6 +690,7 @@ test('a package made on the teacher\'s page, launched as its manifest says, hold
             await page.close();
         }
     }
+    await teacher.close();
 });
 
 // A platform sends every interaction it holds again at each save, and Chromium refuses a last
@@ -868,11 +878,12 @@ test('the longest progress, every box checked over and over, fits suspend_data a
         let {page, frame, caseNumber, steps, where} = await sitting(exercise);
         // As long as the box takes, three bytes a character: the most that a box's answer
         // takes to keep.
-        const limit = await frame.$eval('#answer1-1', (input) => input.maxLength);
+        const limit = await frame.evaluate(() => document.getElementById('answer1-1').maxLength);
         assert.equal(limit, 60, where);
         const long = '\u20ac'.repeat(limit);
         for (let k = 1; k <= steps; k++) {
-            const count = await frame.$$eval(`#answers${k} input`, (all) => all.length);
+            const count = await frame.evaluate((k) =>
+                document.querySelectorAll(`#answers${k} input`).length, k);
             for (let tries = 0; tries < 3 && count > 0; tries++) {
                 await answer(frame, k, Array(count).fill('0'));
                 await answer(frame, k, Array(count).fill(long));

@@ -599,29 +599,36 @@ const wholeBlocks = (set) => {
     })).filter((block) => block.length > 0);
 };
 
+// Firefox waits before each of a print's first ten pages (a second before the first, a tenth
+// less before each next), idle or not; prints in tabs of their own wait side by side.
 test('a printed question stands whole on one page, with its room for the working, and a key\'s answer under its heading, on A4 and Letter', async () => {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'teacher-pages-'));
     try {
+        const prints = [];
         for (const exercise of exercises) {
             for (const sheet of ['handout', 'accepted']) {
                 const cases = '300-302';
-                const set = model([exercise, '--case', cases, ...sheetArgs[sheet]]);
-                const blocks = wholeBlocks(set);
-                const page = await open(`?exercise=${exercise}&cases=${cases}&sheet=${sheet}`);
-                await page.$$eval('#sheets .working', (all) => all.forEach((working, i) => {
-                    working.lastElementChild.textContent = `working ${i + 1} ends`;
-                }));
+                const blocks = wholeBlocks(model([exercise, '--case', cases, ...sheetArgs[sheet]]));
                 for (const format of ['A4', 'Letter']) {
-                    const where = `${exercise} ${sheet} ${cases} ${format}`;
-                    const pages = await printedPages(page,
-                        path.join(folder, `${exercise}-${sheet}.pdf`), format);
-                    const parted = pagesOfBlocks(pages, blocks)
-                        .map((on, i) => ({on, first: blocks[i][0]}))
-                        .filter(({on}) => on.length > 1);
-                    assert.deepEqual(parted, [], `${where}: ${pages.length} pages`);
+                    const page = await open(`?exercise=${exercise}&cases=${cases}&sheet=${sheet}`);
+                    await page.evaluate(() => document.querySelectorAll('#sheets .working')
+                        .forEach((working, i) => {
+                            working.lastElementChild.textContent = `working ${i + 1} ends`;
+                        }));
+                    prints.push({page, format, blocks, where: `${exercise} ${sheet} ${cases} ${format}`,
+                        file: path.join(folder, `${exercise}-${sheet}-${format}.pdf`)});
                 }
-                await page.close();
             }
+        }
+        await Promise.all(prints.map(async (print) => {
+            print.pages = await printedPages(print.page, print.file, print.format);
+            await print.page.close();
+        }));
+        for (const {pages, blocks, where} of prints) {
+            const parted = pagesOfBlocks(pages, blocks)
+                .map((on, i) => ({on, first: blocks[i][0]}))
+                .filter(({on}) => on.length > 1);
+            assert.deepEqual(parted, [], `${where}: ${pages.length} pages`);
         }
     } finally {
         fs.rmSync(folder, {recursive: true, force: true});
