@@ -46,9 +46,36 @@ const watchConsole = (page, said, {every = false} = {}) => {
     page.on('pageerror', (error) => note('page error', `${error.message ?? error}`));
 };
 
+// puppeteer's own $eval and $$eval look in a world of their own and carry each element found into
+// the page's: over WebDriver BiDi, Firefox takes some 40 ms for one element and a few hundred for a
+// page's buttons, where Chromium takes a few. The same calls, with the same answers (and the same
+// refusal where nothing matches), looked up in the page's own world, which Firefox answers in a
+// millisecond.
+const lookUpInThePage = (page) => {
+    page.$eval = async (selector, pageFunction, ...args) => {
+        const found = await page.evaluateHandle((s) => document.querySelector(s), selector);
+        try {
+            if (await found.evaluate((element) => element === null))
+                throw new Error(`Failed to find element matching selector "${selector}"`);
+            return await page.evaluate(pageFunction, found, ...args);
+        } finally {
+            await found.dispose();
+        }
+    };
+    page.$$eval = async (selector, pageFunction, ...args) => {
+        const found = await page.evaluateHandle((s) => [...document.querySelectorAll(s)], selector);
+        try {
+            return await page.evaluate(pageFunction, found, ...args);
+        } finally {
+            await found.dispose();
+        }
+    };
+};
+
 // A fresh tab whose requests go into REQUESTS and whose errors and warnings go into SAID.
 const watchedPage = async (browser, requests, said) => {
     const page = await browser.newPage();
+    lookUpInThePage(page);
     // Every wait of the tab's (a navigation, a function or a selector waited for) gives up after
     // puppeteer's 30 s only on an idle machine.
     page.setDefaultTimeout(loadScaled(30000));

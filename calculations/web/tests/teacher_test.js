@@ -615,7 +615,8 @@ test('a printed question stands whole on one page, with its room for the working
                         .forEach((working, i) => {
                             working.lastElementChild.textContent = `working ${i + 1} ends`;
                         }));
-                    prints.push({page, format, blocks, where: `${exercise} ${sheet} ${cases} ${format}`,
+                    prints.push({page, format, blocks,
+                        where: `${exercise} ${sheet} ${cases} ${format}`,
                         file: path.join(folder, `${exercise}-${sheet}-${format}.pdf`)});
                 }
             }
@@ -646,7 +647,9 @@ test('sheets that the choices no longer describe are taken away at once, and nei
         const key = model([exercise, '--case', '48213']);
         const keyLine = lineText(key.sheets[0].sections.find((s) => s.kind === 'answer')
             .lines.find((line) => line.ink === 'answer'));
-        // Each way of changing a choice, by keyboard or by pointer, as a person does.
+        // Each way of changing a choice, by keyboard or by pointer, as a person does, each in a
+        // tab of its own.
+        const ways = [];
         for (const [how, change] of [
             ['the handout, by arrow keys', async (page) => {
                 await page.focus('#sheet-key');
@@ -664,9 +667,17 @@ test('sheets that the choices no longer describe are taken away at once, and nei
                 await page.keyboard.type('https://example.org');
             }],
         ]) {
-            const page = await open(`?exercise=${exercise}&cases=48213&sheet=key`);
-            const printed = (await printedPages(page, file, 'A4')).flat();
+            ways.push({how, change, page: await open(`?exercise=${exercise}&cases=48213&sheet=key`),
+                file: path.join(folder, `print-${ways.length}.pdf`)});
+        }
+        // The key printed in every tab at once, as Firefox waits before each page of a print.
+        await Promise.all(ways.map(async (way) => {
+            way.printed = (await printedPages(way.page, way.file, 'A4')).flat();
+        }));
+        for (const {how, change, page, printed} of ways) {
             assert.ok(printed.includes('Answer 1') && printed.includes(collapse(keyLine)), how);
+            // A person changes the choices in the tab in front.
+            await page.bringToFront();
             await change(page);
             assert.deepEqual(await page.evaluate(() => [
                 document.querySelectorAll('#sheets > *').length,
