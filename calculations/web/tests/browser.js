@@ -70,6 +70,29 @@ const lookUpInThePage = (page) => {
             await found.dispose();
         }
     };
+    // A wait whose end has already come is over at the first look, as puppeteer's own is; but
+    // its own carries what it waited for across worlds, some 40 ms in Firefox, first. Any other
+    // wait is puppeteer's.
+    const waitForSelector = page.waitForSelector.bind(page);
+    page.waitForSelector = async (selector, options) => {
+        if (!options) {
+            const found = await page.evaluateHandle((s) => document.querySelector(s), selector)
+                .catch(() => null);
+            if (found && await found.evaluate((element) => element !== null).catch(() => false))
+                return found;
+            await found?.dispose().catch(() => {});
+        }
+        return waitForSelector(selector, options);
+    };
+    const waitForFunction = page.waitForFunction.bind(page);
+    page.waitForFunction = async (pageFunction, options, ...args) => {
+        // One that throws, or whose document goes as it looks, is left to puppeteer's.
+        const value = await page.evaluateHandle(pageFunction, ...args).catch(() => null);
+        if (value && await value.evaluate((v) => Boolean(v)).catch(() => false))
+            return value;
+        await value?.dispose().catch(() => {});
+        return waitForFunction(pageFunction, options, ...args);
+    };
 };
 
 // A fresh tab whose requests go into REQUESTS and whose errors and warnings go into SAID.
