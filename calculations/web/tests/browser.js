@@ -46,8 +46,8 @@ const watchConsole = (page, said, {every = false} = {}) => {
     page.on('pageerror', (error) => note('page error', `${error.message ?? error}`));
 };
 
-// puppeteer's own $eval and $$eval look in a world of their own and carry each element found into
-// the page's: over WebDriver BiDi, Firefox takes some 40 ms for one element and a few hundred for a
+// puppeteer's own $eval and $$eval, on a tab or a frame (PAGE), look in a world of their own and
+// carry each element found into the page's: over WebDriver BiDi, Firefox takes some 40 ms for one element and a few hundred for a
 // page's buttons, where Chromium takes a few. The same calls, with the same answers (and the same
 // refusal where nothing matches), looked up in the page's own world, which Firefox answers in a
 // millisecond.
@@ -176,4 +176,4 @@ const assertConsoleSilent = async (newPage, said) => {
 };
 
 module.exports = {readArgs, launch, loadScaled, watchConsole, watchedPage, assertConsoleSilent,
-    keepOffered, offeredFile};
+    keepOffered, offeredFile, lookUpInThePage};

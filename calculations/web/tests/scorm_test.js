@@ -28,7 +28,8 @@ const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const {pathToFileURL} = require('node:url');
-const {readArgs, launch, watchConsole, keepOffered, offeredFile} = require('./browser.js');
+const {readArgs, launch, watchConsole, keepOffered, offeredFile, lookUpInThePage} =
+    require('./browser.js');
 const {sheetSet, rightAnswers} = require('../../../tests/sheetmodel.js');
 
 const args = readArgs();
@@ -129,6 +130,7 @@ after(async () => {
 const openPlatform = async (exercise, {resume, pad, api = true, frameOrigin = origin,
     finish, launched = `${exercise}/${exercise}.html`} = {}) => {
     const page = await browser.newPage();
+    lookUpInThePage(page);
     // Silent here means no message of any kind.
     watchConsole(page, consoleMessages, {every: true});
     const query = new URLSearchParams({frame: `${frameOrigin}/${launched}`});
@@ -142,6 +144,7 @@ const openPlatform = async (exercise, {resume, pad, api = true, frameOrigin = or
         query.set('finish', finish);
     await page.goto(`${origin}/harness.html?${query}`);
     const frame = await waitForFrame(page, exercise);
+    lookUpInThePage(frame);
     await frame.waitForSelector('html[data-ready]');
     return {page, frame};
 };
@@ -655,6 +658,7 @@ const packageFromTeacher = async (teacher, exercise, choice, name) => {
 test('a package made on the teacher\'s page, launched as its manifest says, holds See answer back until a check, or reports a look before any check', async () => {
     const item = "//*[local-name()='item']";
     const teacher = await browser.newPage();
+    lookUpInThePage(teacher);
     watchConsole(teacher, consoleMessages, {every: true});
     await keepOffered(teacher);
     await teacher.goto(pathToFileURL(args['teacher-page']).href);
