@@ -18,15 +18,19 @@ const readArgs = () => {
     return args;
 };
 
-// Debian's chromium or firefox-esr, headless; firefoxPrefs are set on Firefox only.
-const launch = (engine, firefoxPrefs) => engine === 'firefox'
+// Debian's chromium or firefox-esr, headless; firefoxPrefs are set on Firefox only. A test that
+// sizes every tab itself says so (sizedTabs): puppeteer then leaves a new tab as the browser
+// opens it, where it would size it first, a round of some 50 ms in Firefox.
+const launch = (engine, firefoxPrefs, {sizedTabs = false} = {}) => engine === 'firefox'
     ? puppeteer.launch({
         browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true,
         ...(firefoxPrefs && {extraPrefsFirefox: firefoxPrefs}),
+        ...(sizedTabs && {defaultViewport: null}),
     })
     : puppeteer.launch({
         browser: 'chrome', executablePath: '/usr/bin/chromium', headless: true,
         args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
+        ...(sizedTabs && {defaultViewport: null}),
     });
 
 // Notes in SAID what the tab's console says and every uncaught error (where Firefox also reports

@@ -69,7 +69,8 @@ const consoleMessages = [];
 const newPage = () => watchedPage(browser, requests, consoleMessages);
 
 before(async () => {
-    browser = await launch(engine, {'ui.systemUsesDarkTheme': 1});
+    // Every tab but the console's probe is sized where it is opened.
+    browser = await launch(engine, {'ui.systemUsesDarkTheme': 1}, {sizedTabs: true});
 });
 
 after(async () => {
