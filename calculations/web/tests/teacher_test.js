@@ -600,8 +600,8 @@ const wholeBlocks = (set) => {
     })).filter((block) => block.length > 0);
 };
 
-// Firefox waits before each of a print's first ten pages (a second before the first, a tenth
-// less before each next), idle or not; prints in tabs of their own wait side by side.
+// Firefox waits between the pages of a print, idle or not: a second before the second page, a
+// tenth less before each next one; prints in tabs of their own wait side by side.
 test('a printed question stands whole on one page, with its room for the working, and a key\'s answer under its heading, on A4 and Letter', async () => {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'teacher-pages-'));
     try {
@@ -671,7 +671,7 @@ test('sheets that the choices no longer describe are taken away at once, and nei
             ways.push({how, change, page: await open(`?exercise=${exercise}&cases=48213&sheet=key`),
                 file: path.join(folder, `print-${ways.length}.pdf`)});
         }
-        // The key printed in every tab at once, as Firefox waits before each page of a print.
+        // The key printed in every tab at once, as Firefox waits between the pages of a print.
         await Promise.all(ways.map(async (way) => {
             way.printed = (await printedPages(way.page, way.file, 'A4')).flat();
         }));
