@@ -74,6 +74,36 @@ const lookUpInThePage = (page) => {
             await found.dispose();
         }
     };
+    // A click as puppeteer's own makes it: the element scrolled to the middle of the view unless
+    // it is all in view, then the mouse pressed at the middle of its first box that shows in the
+    // view. Its own finds the element in its world, then carries it between worlds three times,
+    // some 60 ms in Firefox.
+    page.click = async (selector, options) => {
+        const point = await page.evaluate((s) => {
+            const element = document.querySelector(s);
+            if (!element)
+                return {missing: true};
+            const inView = (r) => r.top >= 0 && r.left >= 0 && r.bottom <= innerHeight &&
+                r.right <= innerWidth;
+            const whole = element.getBoundingClientRect();
+            if (!inView(whole) || whole.width === 0 || whole.height === 0)
+                element.scrollIntoView({block: 'center', inline: 'center', behavior: 'instant'});
+            for (const r of element.getClientRects()) {
+                const left = Math.max(r.left, 0);
+                const top = Math.max(r.top, 0);
+                const width = Math.min(r.right, innerWidth) - left;
+                const height = Math.min(r.bottom, innerHeight) - top;
+                if (width >= 1 && height >= 1)
+                    return {x: left + width / 2, y: top + height / 2};
+            }
+            return {hidden: true};
+        }, selector);
+        if (point.missing)
+            throw new Error(`No element found for selector: ${selector}`);
+        if (point.hidden)
+            throw new Error(`Node ${selector} is either not clickable or not an Element`);
+        await page.mouse.click(point.x, point.y, options);
+    };
     // A wait whose end has already come is over at the first look, as puppeteer's own is; but
     // its own carries what it waited for across worlds, some 40 ms in Firefox, first. Any other
     // wait is puppeteer's.
