@@ -50,11 +50,11 @@ const watchConsole = (page, said, {every = false} = {}) => {
     page.on('pageerror', (error) => note('page error', `${error.message ?? error}`));
 };
 
-// puppeteer's own $eval and $$eval, on a tab or a frame (PAGE), look in a world of their own and
-// carry each element found into the page's: over WebDriver BiDi, Firefox takes some 40 ms for one element and a few hundred for a
-// page's buttons, where Chromium takes a few. The same calls, with the same answers (and the same
-// refusal where nothing matches), looked up in the page's own world, which Firefox answers in a
-// millisecond.
+// puppeteer's own $eval, $$eval, click, focus, type and waits, on a tab or a frame (PAGE), look
+// in a world of their own and carry each element found across worlds: over WebDriver BiDi,
+// Firefox takes some 40 ms for each element carried, a few hundred for a page's buttons, where
+// Chromium takes a few. The same calls, with the same answers (and the same refusal where
+// nothing matches), looked up in the page's own world, which Firefox answers in a millisecond.
 const lookUpInThePage = (page) => {
     page.$eval = async (selector, pageFunction, ...args) => {
         const found = await page.evaluateHandle((s) => document.querySelector(s), selector);
@@ -74,6 +74,13 @@ const lookUpInThePage = (page) => {
             await found.dispose();
         }
     };
+    // A frame has no mouse or keyboard of its own.
+    if (page.mouse)
+        pressLikePuppeteer(page);
+    waitLikePuppeteer(page);
+};
+
+const pressLikePuppeteer = (page) => {
     // A click as puppeteer's own makes it: the element scrolled to the middle of the view unless
     // it is all in view, then the mouse pressed at the middle of its first box that shows in the
     // view. Its own finds the element in its world, then carries it between worlds three times,
@@ -104,6 +111,23 @@ const lookUpInThePage = (page) => {
             throw new Error(`Node ${selector} is either not clickable or not an Element`);
         await page.mouse.click(point.x, point.y, options);
     };
+    // A focus and a typing as puppeteer's own: the element focused by its own focus(), then the
+    // keys pressed one by one.
+    page.focus = (selector) => page.evaluate((s) => {
+        const element = document.querySelector(s);
+        if (!element)
+            throw new Error(`No element found for selector: ${s}`);
+        if (!(element instanceof HTMLElement))
+            throw new Error('Cannot focus non-HTMLElement');
+        element.focus();
+    }, selector);
+    page.type = async (selector, text, options) => {
+        await page.focus(selector);
+        await page.keyboard.type(text, options);
+    };
+};
+
+const waitLikePuppeteer = (page) => {
     // A wait whose end has already come is over at the first look, as puppeteer's own is; but
     // its own carries what it waited for across worlds, some 40 ms in Firefox, first. Any other
     // wait is puppeteer's.
