@@ -9,14 +9,15 @@
 // carry; saved data the page must not take, however long; no progress sent that suspend_data
 // cannot hold; completion and the score recorded the moment the case is complete, as its screen
 // states them, also where the case is ended early after the page asks; and the page in frames
-// without a platform, or below one of another origin, silent and whole. Every value set is held
+// without a platform, or below one of another origin, silent and whole; and a package made on the
+// teacher's page, launched as its manifest tells a platform to. Every value set is held
 // to SCORM 1.2's own types and limits here, since the stand-in platform is lenient.
 //
 // The platform's score: the questions right at the first check, as a whole percent; the best of
 // the completed cases.
 //
 // Usage: node scorm_test.js --engine chrome|firefox --packages DIR --exercises NAME,NAME...
-//            --casesheet CASESHEET.js
+//            --casesheet CASESHEET.js --teacher-page TEACHER.html
 'use strict';
 
 const {test, before, after} = require('node:test');
@@ -26,7 +27,9 @@ const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
-const {readArgs, launch, watchConsole} = require('./browser.js');
+const {pathToFileURL} = require('node:url');
+const {readArgs, launch, watchConsole, keepOffered, offeredFile, lookUpInThePage} =
+    require('./browser.js');
 const {sheetSet, rightAnswers} = require('../../../tests/sheetmodel.js');
 
 const args = readArgs();
@@ -123,12 +126,14 @@ after(async () => {
 });
 
 // The harness with the exercise's page in its frame, once the page is ready.
+// launched is the package's page as the platform serves it, the build's own package's by default.
 const openPlatform = async (exercise, {resume, pad, api = true, frameOrigin = origin,
-    finish} = {}) => {
+    finish, launched = `${exercise}/${exercise}.html`} = {}) => {
     const page = await browser.newPage();
+    lookUpInThePage(page);
     // Silent here means no message of any kind.
     watchConsole(page, consoleMessages, {every: true});
-    const query = new URLSearchParams({frame: `${frameOrigin}/${exercise}/${exercise}.html`});
+    const query = new URLSearchParams({frame: `${frameOrigin}/${launched}`});
     if (resume)
         query.set('resume', JSON.stringify(resume));
     if (pad)
@@ -139,6 +144,7 @@ const openPlatform = async (exercise, {resume, pad, api = true, frameOrigin = or
         query.set('finish', finish);
     await page.goto(`${origin}/harness.html?${query}`);
     const frame = await waitForFrame(page, exercise);
+    lookUpInThePage(frame);
     await frame.waitForSelector('html[data-ready]');
     return {page, frame};
 };
@@ -183,8 +189,14 @@ const shows = (frame) => frame.evaluate(() => ({
 }));
 const stepCount = (frame) => frame.evaluate(() => document.querySelectorAll('[id^=seeanswer]').length);
 // The button's own click: puppeteer's mouse misses a frame of another origin in Chromium, and
-// the pages' test already presses with the mouse.
-const press = (frame, id) => frame.$eval(`#${id}`, (button) => button.click());
+// the pages' test already presses with the mouse. Found in the frame's own script, as a handle
+// that puppeteer finds costs Firefox some 50 ms a press to carry into the page.
+const press = (frame, id) => frame.evaluate((id) => {
+    const button = document.getElementById(id);
+    if (!button)
+        throw new Error(`no #${id} to press`);
+    button.click();
+}, id);
 
 // The student leaves: the frame goes to another page, and the page's pagehide ends the sitting.
 const leave = async (page) => {
@@ -248,38 +260,43 @@ const keptToTheStandard = async (page, where, {finished = true} = {}) => {
 const saved = (exercise, caseNumber, presses = 0, ended = false) =>
     `2|${exercise}|${caseNumber}|${presses}${ended ? 'e' : ''}`;
 
+// The manifest in FOLDER, as a platform reads it: valid XML, SCORM 1.2's schema, one
+// organization, item and resource, the resource a SCO whose page is the exercise's, and the item
+// that launches it. Gives an XPath reader of it.
+const checkManifest = (folder, exercise) => {
+    const manifest = path.join(folder, 'imsmanifest.xml');
+    execFileSync('xmllint', ['--noout', manifest]);
+    const xpath = (expression) => execFileSync('xmllint',
+        ['--xpath', expression, manifest], {encoding: 'utf8'}).trim();
+    const element = (name) => `*[local-name()='${name}']`;
+    assert.equal(xpath(`string(//${element('metadata')}/${element('schema')})`), 'ADL SCORM');
+    assert.equal(xpath(`string(//${element('schemaversion')})`), '1.2', exercise);
+    assert.equal(xpath(`count(//${element('organization')})`), '1', exercise);
+    assert.equal(xpath(`count(//${element('resource')})`), '1', exercise);
+    const resource = `//${element('resource')}`;
+    assert.equal(xpath(`string(${resource}/@*[local-name()='scormtype'])`), 'sco', exercise);
+    assert.equal(xpath(`string(${resource}/@href)`), `${exercise}.html`, exercise);
+    assert.equal(xpath(`string(${resource}/${element('file')}/@href)`), `${exercise}.html`,
+        exercise);
+    assert.equal(xpath(`count(${resource}/${element('file')})`), '1', exercise);
+    assert.equal(xpath(`string(//${element('item')}/@identifierref)`),
+        xpath(`string(${resource}/@identifier)`), exercise);
+    return xpath;
+};
+
 test('each package holds its page and a SCORM 1.2 manifest that names it', () => {
     for (const exercise of exercises) {
         const folder = path.join(unpacked, exercise);
         assert.deepEqual(fs.readdirSync(folder).sort(), [`${exercise}.html`, 'imsmanifest.xml'].sort(),
             exercise);
-        const manifest = path.join(folder, 'imsmanifest.xml');
-        execFileSync('xmllint', ['--noout', manifest]);
-        const xpath = (expression) => execFileSync('xmllint',
-            ['--xpath', expression, manifest], {encoding: 'utf8'}).trim();
-        const element = (name) => `*[local-name()='${name}']`;
-        assert.equal(xpath(`string(//${element('metadata')}/${element('schema')})`), 'ADL SCORM');
-        assert.equal(xpath(`string(//${element('schemaversion')})`), '1.2', exercise);
-        assert.equal(xpath(`count(//${element('organization')})`), '1', exercise);
-        assert.equal(xpath(`count(//${element('resource')})`), '1', exercise);
-        const resource = `//${element('resource')}`;
-        assert.equal(xpath(`string(${resource}/@*[local-name()='scormtype'])`), 'sco', exercise);
-        assert.equal(xpath(`string(${resource}/@href)`), `${exercise}.html`, exercise);
-        assert.equal(xpath(`string(${resource}/${element('file')}/@href)`), `${exercise}.html`,
-            exercise);
-        assert.equal(xpath(`count(${resource}/${element('file')})`), '1', exercise);
-        assert.equal(xpath(`string(//${element('item')}/@identifierref)`),
-            xpath(`string(${resource}/@identifier)`), exercise);
+        checkManifest(folder, exercise);
     }
 });
 
 test('a sitting reports the case, each step and completion, and a second one resumes it', async () => {
     for (const exercise of exercises) {
         // The first sitting: opened, two steps taken, left.
-        let {page, frame} = await openPlatform(exercise);
-        const first = await shows(frame);
-        const steps = await stepCount(frame);
-        const where = `${exercise} case ${first.caseNumber}`;
+        let {page, frame, shown: first, steps, where} = await sitting(exercise);
         const made = await calls(page);
         assert.deepEqual([made[0].name, made[0].result], ['LMSInitialize', 'true'], where);
         assert.deepEqual(await writes(page), [
@@ -385,6 +402,20 @@ const accepted = (exercise, caseNumber) => {
     return steps;
 };
 
+// A sitting as most rows open one: the platform with the exercise's page in its frame, what the
+// frame shows first and its case, the number of steps, a right answer for each box (casesheet's
+// key, run only when asked for) and the words that name the sitting in a failure.
+const sitting = async (exercise, options) => {
+    const {page, frame} = await openPlatform(exercise, options);
+    const shown = await shows(frame);
+    const {caseNumber} = shown;
+    return {page, frame, shown, caseNumber, steps: await stepCount(frame),
+        get right() {
+            return accepted(exercise, caseNumber);
+        },
+        where: `${exercise} case ${caseNumber}`};
+};
+
 // Each box of question k given the values, and checked.
 const answer = (frame, k, values) => frame.evaluate((k, values) => {
     values.forEach((value, i) => {
@@ -414,11 +445,7 @@ const walkToTheEnd = async (frame, steps, from = 1) => {
 
 test('the score is the percentage of steps right at the first check, and a new case never lowers it', async () => {
     for (const exercise of exercises) {
-        const {page, frame} = await openPlatform(exercise);
-        const {caseNumber} = await shows(frame);
-        const steps = await stepCount(frame);
-        const right = accepted(exercise, caseNumber);
-        const where = `${exercise} case ${caseNumber}`;
+        const {page, frame, caseNumber, steps, right, where} = await sitting(exercise);
         // Question 1 wrong at the first check, then right: it does not count. Question 2 right
         // at once: it does. The rest unchecked.
         await answer(frame, 1, right[1].map(() => '0'));
@@ -457,11 +484,7 @@ test('the score is the percentage of steps right at the first check, and a new c
 test('a resumed sitting keeps every first check, and its score counts those of every sitting', async () => {
     for (const exercise of exercises) {
         // The first sitting: question 1 right at once; question 2 wrong, then right.
-        let {page, frame} = await openPlatform(exercise);
-        const {caseNumber} = await shows(frame);
-        const steps = await stepCount(frame);
-        const right = accepted(exercise, caseNumber);
-        const where = `${exercise} case ${caseNumber}`;
+        let {page, frame, steps, right, where} = await sitting(exercise);
         await rightThenWrongThenRight(frame, right);
         await leave(page);
         await keptToTheStandard(page, `${where}, first sitting`);
@@ -475,8 +498,8 @@ test('a resumed sitting keeps every first check, and its score counts those of e
                 entry: 'resume'},
             suspend_data: cmi.suspend_data,
         }}));
-        const boxes = await frame.$$eval('#answers2 input, #answers2 .verdict',
-            (all) => all.map((e) => e.value ?? e.textContent));
+        const boxes = await frame.evaluate(() => [...document.querySelectorAll(
+            '#answers2 input, #answers2 .verdict')].map((e) => e.value ?? e.textContent));
         assert.deepEqual(boxes.filter((_, i) => i % 2 === 0), right[2], `${where}: the answers`);
         for (const verdict of boxes.filter((_, i) => i % 2 === 1))
             assert.match(verdict, /^Right/, `${where}: the verdicts`);
@@ -493,9 +516,7 @@ test('a resumed sitting keeps every first check, and its score counts those of e
 
 test('exit and the time spent are held from the first commit, so a frame removed without warning loses nothing', async () => {
     for (const exercise of exercises) {
-        let {page, frame} = await openPlatform(exercise, {finish: 'refused'});
-        const {caseNumber} = await shows(frame);
-        const where = `${exercise} case ${caseNumber}`;
+        let {page, frame, where} = await sitting(exercise, {finish: 'refused'});
         const opening = await writes(page);
         assert.deepEqual(opening.slice(-3), committing(true), `${where}: the first commit`);
         await press(frame, 'seeanswer1');
@@ -522,10 +543,7 @@ test('exit and the time spent are held from the first commit, so a frame removed
 
 test('each box\'s first readable check and its latest are interactions the platform holds', async () => {
     for (const exercise of exercises) {
-        const {page, frame} = await openPlatform(exercise);
-        const {caseNumber} = await shows(frame);
-        const right = accepted(exercise, caseNumber);
-        const where = `${exercise} case ${caseNumber}`;
+        const {page, frame, right, where} = await sitting(exercise);
         // Question 1 has one box; a question with two, where the exercise has one.
         assert.equal(right[1].length, 1, where);
         const two = right.findIndex((values) => values?.length === 2);
@@ -593,9 +611,9 @@ test('launch data holds See answer back until a check, and a look before any che
         await keptToTheStandard(page, where);
         await page.close();
 
-        ({page, frame} = await openPlatform(exercise));
+        let right;
+        ({page, frame, right} = await sitting(exercise));
         where = `${exercise}, any time`;
-        const right = accepted(exercise, (await shows(frame)).caseNumber);
         // Unreadable is no check: its answer seen is a look first. Question 2, checked, is not.
         await answer(frame, 1, ['abc']);
         await press(frame, 'seeanswer1');
@@ -612,15 +630,79 @@ test('launch data holds See answer back until a check, and a look before any che
     }
 });
 
+// The package as a teacher makes it on the teacher's page (in its tab TEACHER, its packages'
+// tab shown), from the build's own package, with the worked answers chosen there (the choice's
+// id), unzipped as a platform unpacks an upload, into the server's folder NAME; gives the
+// manifest's XPath reader.
+const packageFromTeacher = async (teacher, exercise, choice, name) => {
+    const chooser = await teacher.$(`#package-page-${exercise}`);
+    await chooser.uploadFile(path.join(args.packages, `${exercise}-scorm12.zip`));
+    await teacher.click(`#${choice}`);
+    await teacher.$eval('#package-status', (status) => {
+        status.textContent = '';
+    });
+    await teacher.click(`#package-${exercise}`);
+    await teacher.waitForFunction(() => document.getElementById('package-status').textContent);
+    const {bytes} = await offeredFile(teacher, '#download-package');
+    const folder = path.join(unpacked, name);
+    fs.mkdirSync(folder);
+    fs.writeFileSync(path.join(unpacked, `${name}.zip`), bytes);
+    execFileSync('unzip', ['-q', path.join(unpacked, `${name}.zip`), '-d', folder]);
+    assert.deepEqual(fs.readdirSync(folder).sort(), [`${exercise}.html`, 'imsmanifest.xml'].sort(),
+        name);
+    return checkManifest(folder, exercise);
+};
+
+// What a platform does with an uploaded package: it launches the page its manifest's item names,
+// handing it the item's adlcp:datafromlms as cmi.launch_data.
+test('a package made on the teacher\'s page, launched as its manifest says, holds See answer back until a check, or reports a look before any check', async () => {
+    const item = "//*[local-name()='item']";
+    const teacher = await browser.newPage();
+    lookUpInThePage(teacher);
+    watchConsole(teacher, consoleMessages, {every: true});
+    await keepOffered(teacher);
+    await teacher.goto(pathToFileURL(args['teacher-page']).href);
+    await teacher.waitForSelector('html[data-ready]');
+    await teacher.click('#tab-packages');
+    for (const exercise of exercises) {
+        for (const [choice, answers] of [['package-after-check', 'after-check'],
+            ['package-any-time', 'any-time']]) {
+            const name = `${exercise}-${answers}`;
+            const where = `${exercise}, made for ${answers}`;
+            const xpath = await packageFromTeacher(teacher, exercise, choice, name);
+            const resource = xpath(`string(//*[local-name()='resource'][@identifier=` +
+                `string(${item}/@identifierref)]/@href)`);
+            const launchData = xpath(`string(${item}/*[local-name()='datafromlms'])`);
+            const {page, frame} = await openPlatform(exercise, {launched: `${name}/${resource}`,
+                ...(launchData !== '' && {resume: {launch_data: launchData}})});
+            const seeShown = async () => (await shows(frame)).buttons.includes('seeanswer1');
+            if (answers === 'after-check') {
+                assert.equal(await seeShown(), false, `${where}: See answer 1 at the opening`);
+                await answer(frame, 1, ['0']);
+                assert.equal(await seeShown(), true, `${where}: See answer 1 after a check`);
+            } else {
+                assert.equal(await seeShown(), true, `${where}: See answer 1 at the opening`);
+            }
+            await press(frame, 'seeanswer1');
+            // The answer seen after a check is no look; seen before any, it is one.
+            const looked = answers === 'after-check' ? ['q1', 'numeric', '0', 'wrong']
+                : ['q1', 'fill-in', '', 'neutral'];
+            assert.deepEqual((await heldInteractions(page)).map((i) =>
+                [i.id, i.type, i.student_response, i.result]), [looked], where);
+            await leave(page);
+            await keptToTheStandard(page, where);
+            await page.close();
+        }
+    }
+    await teacher.close();
+});
+
 // A platform sends every interaction it holds again at each save, and Chromium refuses a last
 // save over 64 KiB: checked over and over, a box stays two interactions; and where the platform
 // already holds many from earlier sittings, the page adds no more than 32 in all.
 test('interactions stay few enough for every save, however often a box is checked and however many the platform holds', async () => {
     for (const exercise of exercises) {
-        let {page, frame} = await openPlatform(exercise);
-        const {caseNumber} = await shows(frame);
-        const right = accepted(exercise, caseNumber);
-        const where = `${exercise} case ${caseNumber}`;
+        let {page, frame, right, where} = await sitting(exercise);
         for (let tries = 0; tries < 40; tries++)
             await answer(frame, 1, [tries % 2 === 0 ? '0' : right[1][0]]);
         assert.equal((await heldInteractions(page)).length, 2, `${where}: 40 checks`);
@@ -654,11 +736,7 @@ const named = (questions) => (questions.length === 1 ? `${questions[0]}`
 
 test('a case is completed with its score the moment every question is checked, and end then ends it at once', async () => {
     for (const exercise of exercises) {
-        const {page, frame} = await openPlatform(exercise);
-        const {caseNumber} = await shows(frame);
-        const steps = await stepCount(frame);
-        const right = accepted(exercise, caseNumber);
-        const where = `${exercise} case ${caseNumber}`;
+        const {page, frame, steps, right, where} = await sitting(exercise);
         for (let k = 1; k <= steps; k++) {
             assert.equal((await held(page)).cmi.core.lesson_status, 'incomplete',
                 `${where}: before question ${k} is checked`);
@@ -689,11 +767,7 @@ test('a case is completed with its score the moment every question is checked, a
 
 test('an end before the case is complete asks first, naming what is left, and the platform records what the screen then says', async () => {
     for (const exercise of exercises) {
-        const {page, frame} = await openPlatform(exercise);
-        const {caseNumber} = await shows(frame);
-        const steps = await stepCount(frame);
-        const right = accepted(exercise, caseNumber);
-        const where = `${exercise} case ${caseNumber}`;
+        const {page, frame, steps, right, where} = await sitting(exercise);
         // Question 1 right; question 2 wrong, then right; at question 3, end.
         await rightThenWrongThenRight(frame, right);
         await press(frame, 'seeanswer2');
@@ -805,17 +879,15 @@ test('saved data the page must not take starts a fresh case; an ended case stays
 
 test('the longest progress, every box checked over and over, fits suspend_data and comes back whole', async () => {
     for (const exercise of exercises) {
-        let {page, frame} = await openPlatform(exercise);
-        const {caseNumber} = await shows(frame);
-        const steps = await stepCount(frame);
-        const where = `${exercise} case ${caseNumber}`;
+        let {page, frame, caseNumber, steps, where} = await sitting(exercise);
         // As long as the box takes, three bytes a character: the most that a box's answer
         // takes to keep.
-        const limit = await frame.$eval('#answer1-1', (input) => input.maxLength);
+        const limit = await frame.evaluate(() => document.getElementById('answer1-1').maxLength);
         assert.equal(limit, 60, where);
         const long = '\u20ac'.repeat(limit);
         for (let k = 1; k <= steps; k++) {
-            const count = await frame.$$eval(`#answers${k} input`, (all) => all.length);
+            const count = await frame.evaluate((k) =>
+                document.querySelectorAll(`#answers${k} input`).length, k);
             for (let tries = 0; tries < 3 && count > 0; tries++) {
                 await answer(frame, k, Array(count).fill('0'));
                 await answer(frame, k, Array(count).fill(long));

@@ -17,7 +17,8 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {pathToFileURL} = require('node:url');
-const {readArgs, launch, loadScaled, watchedPage, assertConsoleSilent} = require('./browser.js');
+const {readArgs, launch, loadScaled, watchedPage, assertConsoleSilent, keepOffered, offeredFile} =
+    require('./browser.js');
 const {readSheets, sheetSet, lineText, rightAnswers} = require('../../../tests/sheetmodel.js');
 
 const args = readArgs();
@@ -68,7 +69,8 @@ const consoleMessages = [];
 const newPage = () => watchedPage(browser, requests, consoleMessages);
 
 before(async () => {
-    browser = await launch(engine, {'ui.systemUsesDarkTheme': 1});
+    // Every tab but the console's probe is sized where it is opened.
+    browser = await launch(engine, {'ui.systemUsesDarkTheme': 1}, {sizedTabs: true});
 });
 
 after(async () => {
@@ -78,22 +80,7 @@ after(async () => {
 const open = async (query, viewport = {width: 1366, height: 657}) => {
     const page = await newPage();
     await page.setViewport(viewport);
-    // What the page offers to download, kept by its address as the browser would save it; the
-    // page's own policy lets nothing of it be fetched back.
-    await page.evaluateOnNewDocument(() => {
-        const make = URL.createObjectURL;
-        window.offered = new Map();
-        URL.createObjectURL = (blob) => {
-            const address = make(blob);
-            window.offered.set(address, blob);
-            return address;
-        };
-        const revoke = URL.revokeObjectURL;
-        URL.revokeObjectURL = (address) => {
-            window.offered.delete(address);
-            revoke(address);
-        };
-    });
+    await keepOffered(page);
     await page.goto(pageUrl + query);
     await page.waitForSelector('html[data-ready]');
     return page;
@@ -613,29 +600,37 @@ const wholeBlocks = (set) => {
     })).filter((block) => block.length > 0);
 };
 
+// Firefox waits between the pages of a print, idle or not: a second before the second page, a
+// tenth less before each next one; prints in tabs of their own wait side by side.
 test('a printed question stands whole on one page, with its room for the working, and a key\'s answer under its heading, on A4 and Letter', async () => {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'teacher-pages-'));
     try {
+        const prints = [];
         for (const exercise of exercises) {
             for (const sheet of ['handout', 'accepted']) {
                 const cases = '300-302';
-                const set = model([exercise, '--case', cases, ...sheetArgs[sheet]]);
-                const blocks = wholeBlocks(set);
-                const page = await open(`?exercise=${exercise}&cases=${cases}&sheet=${sheet}`);
-                await page.$$eval('#sheets .working', (all) => all.forEach((working, i) => {
-                    working.lastElementChild.textContent = `working ${i + 1} ends`;
-                }));
+                const blocks = wholeBlocks(model([exercise, '--case', cases, ...sheetArgs[sheet]]));
                 for (const format of ['A4', 'Letter']) {
-                    const where = `${exercise} ${sheet} ${cases} ${format}`;
-                    const pages = await printedPages(page,
-                        path.join(folder, `${exercise}-${sheet}.pdf`), format);
-                    const parted = pagesOfBlocks(pages, blocks)
-                        .map((on, i) => ({on, first: blocks[i][0]}))
-                        .filter(({on}) => on.length > 1);
-                    assert.deepEqual(parted, [], `${where}: ${pages.length} pages`);
+                    const page = await open(`?exercise=${exercise}&cases=${cases}&sheet=${sheet}`);
+                    await page.evaluate(() => document.querySelectorAll('#sheets .working')
+                        .forEach((working, i) => {
+                            working.lastElementChild.textContent = `working ${i + 1} ends`;
+                        }));
+                    prints.push({page, format, blocks,
+                        where: `${exercise} ${sheet} ${cases} ${format}`,
+                        file: path.join(folder, `${exercise}-${sheet}-${format}.pdf`)});
                 }
-                await page.close();
             }
+        }
+        await Promise.all(prints.map(async (print) => {
+            print.pages = await printedPages(print.page, print.file, print.format);
+            await print.page.close();
+        }));
+        for (const {pages, blocks, where} of prints) {
+            const parted = pagesOfBlocks(pages, blocks)
+                .map((on, i) => ({on, first: blocks[i][0]}))
+                .filter(({on}) => on.length > 1);
+            assert.deepEqual(parted, [], `${where}: ${pages.length} pages`);
         }
     } finally {
         fs.rmSync(folder, {recursive: true, force: true});
@@ -653,7 +648,9 @@ test('sheets that the choices no longer describe are taken away at once, and nei
         const key = model([exercise, '--case', '48213']);
         const keyLine = lineText(key.sheets[0].sections.find((s) => s.kind === 'answer')
             .lines.find((line) => line.ink === 'answer'));
-        // Each way of changing a choice, by keyboard or by pointer, as a person does.
+        // Each way of changing a choice, by keyboard or by pointer, as a person does, each in a
+        // tab of its own.
+        const ways = [];
         for (const [how, change] of [
             ['the handout, by arrow keys', async (page) => {
                 await page.focus('#sheet-key');
@@ -671,9 +668,17 @@ test('sheets that the choices no longer describe are taken away at once, and nei
                 await page.keyboard.type('https://example.org');
             }],
         ]) {
-            const page = await open(`?exercise=${exercise}&cases=48213&sheet=key`);
-            const printed = (await printedPages(page, file, 'A4')).flat();
+            ways.push({how, change, page: await open(`?exercise=${exercise}&cases=48213&sheet=key`),
+                file: path.join(folder, `print-${ways.length}.pdf`)});
+        }
+        // The key printed in every tab at once, as Firefox waits between the pages of a print.
+        await Promise.all(ways.map(async (way) => {
+            way.printed = (await printedPages(way.page, way.file, 'A4')).flat();
+        }));
+        for (const {how, change, page, printed} of ways) {
             assert.ok(printed.includes('Answer 1') && printed.includes(collapse(keyLine)), how);
+            // A person changes the choices in the tab in front.
+            await page.bringToFront();
             await change(page);
             assert.deepEqual(await page.evaluate(() => [
                 document.querySelectorAll('#sheets > *').length,
@@ -1055,13 +1060,9 @@ test('at 1366 x 657 the choices, Show and Print are in view, the marking a tab a
 
 // The package as the page offers it: its name, and its files as unzip gives them.
 const offeredPackage = async (page, folder) => {
-    const {name, bytes} = await page.evaluate(async () => {
-        const link = document.getElementById('download-package');
-        const blob = window.offered.get(link.href);
-        return {name: link.download, bytes: blob ? [...new Uint8Array(await blob.arrayBuffer())] : []};
-    });
+    const {name, bytes} = await offeredFile(page, '#download-package');
     const zip = path.join(folder, name);
-    fs.writeFileSync(zip, Buffer.from(bytes));
+    fs.writeFileSync(zip, bytes);
     const into = path.join(folder, `${name}.d`);
     spawnSync('unzip', ['-q', '-o', zip, '-d', into]);
     return {name, files: fs.readdirSync(into).sort(), folder: into};
