@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <clocale>
 #include <functional>
 #include <iterator>
@@ -1344,7 +1345,9 @@ void ExerciseWindowTest::progressOpensAndClosesWithTheKeys()
     QVERIFY(QAccessible::queryAccessibleInterface(button)->state().expanded);
     const QRect open(list->mapTo(run.window.get(), QPoint(0, 0)), list->size());
     QCOMPARE(open, pixels(layout.progressList(8)));
-    QCOMPARE(open.bottom() + 1, button->geometry().top());
+    // Above end's row, which stays in view, and within the window of a 1024 x 768 screen.
+    const QRect end = run.control(QStringLiteral("end"))->geometry();
+    QCOMPARE(open.bottom() + 1, std::min(button->geometry().top(), end.top()));
     QVERIFY(open.right() < layout.backdrop.width / twipsPerPixel);
     QVERIFY(!run.scrolled());
     press(Qt::Key_Tab);
