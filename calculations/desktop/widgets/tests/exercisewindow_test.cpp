@@ -997,7 +997,7 @@ void ExerciseWindowTest::focusKeepsTheViewStill()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
 
     QStringList visited;
-    // The progress button along the foot, next after the step column, then round again.
+    // The progress button beside end, next after the step column, then round again.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(Run::focusName(), QStringLiteral("progressbutton"));
     QVERIFY(!run.scrolled());
@@ -1249,7 +1249,7 @@ void ExerciseWindowTest::progressFollowsEachCheckAndReveal_data()
         << "{shown}" << true << "Right at the first check" << 1 << "{answer}";
 }
 
-// The score so far shows along the foot at all times, and its button opens each question's state
+// The score so far shows beside end at all times, and its button opens each question's state
 // and the score, as text a screen reader reads when the student goes to it; a change is heard
 // once, after what the press or the check says itself, and never from the progress itself.
 void ExerciseWindowTest::progressFollowsEachCheckAndReveal()

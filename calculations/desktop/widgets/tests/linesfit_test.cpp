@@ -331,7 +331,7 @@ void LinesFitTest::progressFitsItsPlace()
                                 .arg(progress->width())));
     QVERIFY((steps + 2) * fm.lineSpacing() <= progress->height());
 
-    // The button along the foot holds the score at its longest, beside its arrow.
+    // The button beside end holds the score at its longest, beside its arrow.
     auto* button = window.findChild<QToolButton*>(QStringLiteral("progressbutton"));
     QVERIFY(button);
     button->setText(score);
