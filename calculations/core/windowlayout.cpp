@@ -55,15 +55,21 @@ TwipRect WindowLayout::checkButton(int k, int boxes) const
 
 TwipRect WindowLayout::progressButton() const
 {
-    return {answerLeft, end.top + end.height + progressGap, answerWidth, progressHeight};
+    // Left of end, level with its middle, and inside the answer pane, clear of its edge, where
+    // the focus frame is drawn: the pane's lines are short there.
+    const int right = std::min(end.left, answerPane.left + answerPane.width) - progressGap;
+    return {right - answerWidth, end.top + (end.height - progressHeight) / 2, answerWidth,
+            progressHeight};
 }
 
 TwipRect WindowLayout::progressList(int questions) const
 {
     const int right = std::max({picture.left + picture.width, answerLeft + answerWidth,
                                 buttonLeft + buttonWidth, end.left + end.width});
+    // Above end's row, which it leaves clear.
+    const int bottom = std::min(progressButton().top, end.top);
     const int height = progressLineHeight * (questions + 2) + 2 * progressPadding;
-    return {right - progressWidth, progressButton().top - height, progressWidth, height};
+    return {right - progressWidth, bottom - height, progressWidth, height};
 }
 
 TwipRect WindowLayout::progressLines(int questions) const
@@ -224,8 +230,21 @@ std::vector<std::string> layoutProblems(const WindowLayout& layout, int steps,
     const Placed progressList{"progressList", layout.progressList(steps)};
     for (const Placed& p : {progress, progressList})
         checkPlace(p);
-    for (const Placed& other : all)
-        if (other.name != "backdrop" && overlap(progress.rect, other.rect))
+    for (const Placed& other : all) {
+        if (other.name == "backdrop" || !overlap(progress.rect, other.rect))
+            continue;
+        // Within a pane, clear of its frame, it may lie where the pane's lines leave room (which
+        // only the lines can tell).
+        const TwipRect& r = other.rect;
+        const TwipRect inside{r.left + twipsPerPixel, r.top + twipsPerPixel,
+                              r.width - 2 * twipsPerPixel, r.height - 2 * twipsPerPixel};
+        const TwipRect& p = progress.rect;
+        const bool inPane = (other.name == "questionPane" || other.name == "answerPane") &&
+                            p.left >= inside.left && p.top >= inside.top &&
+                            p.left + p.width <= inside.left + inside.width &&
+                            p.top + p.height <= inside.top + inside.height;
+        if (!inPane)
             problems.push_back(at(progress) + " overlaps " + at(other));
+    }
     return problems;
 }

@@ -55,11 +55,13 @@ struct WindowLayout {
     // Enough for the longest verdict, wrapped to the width.
     int verdictHeight = 900;
     // The student's progress. No place in the layout is free at all times for a line a
-    // question, so it stands along the foot, under end and as wide as the answers: a button
-    // showing the score so far, which opens the whole progress (a line a question, a blank and
-    // the score, one line being 225 twips, 15 pixels) just above it, over the step column and
-    // flush with its right edge, until it is closed again. Nothing the layout places moves for
-    // it, and it keeps within the layout's width. A layout of progressHeight 0 places none.
+    // question, so it stands on end's row: a button showing the score so far, as wide as the
+    // answers, left of end and inside the answer pane (whose lines, which the step column keeps
+    // short, never reach so far right), which opens the whole progress (a line a question, a
+    // blank and the score, one line being 225 twips, 15 pixels) just above that row, over the
+    // step column and flush with its right edge, until it is closed again. Nothing the layout
+    // places moves for it, and it keeps within the layout's width. A layout of progressHeight 0
+    // places none.
     int progressGap = 60;
     int progressHeight = 375;
     int progressWidth = 3960;
@@ -78,16 +80,15 @@ struct WindowLayout {
     TwipRect answerBox(int k, int box, int boxes) const;
     TwipRect verdict(int k, int box, int boxes) const;
     TwipRect checkButton(int k, int boxes) const;
-    // The button along the foot; the frame it opens for a case of the given number of
-    // questions; and, inside that frame, its lines.
+    // The button on end's row; the frame it opens for a case of the given number of questions;
+    // and, inside that frame, its lines.
     TwipRect progressButton() const;
     TwipRect progressList(int questions) const;
     TwipRect progressLines(int questions) const;
 
     // The same window for a finger: every button and answer box at least 44 pixels tall, the
     // least a touch screen's target should be. Only the page lays itself out so, and it shows the
-    // progress in a panel of its own, so this layout places none: under end's taller foot a
-    // button of that height would not fit.
+    // progress in a panel of its own, so this layout places none.
     WindowLayout forTouch() const;
 };
 
@@ -107,7 +108,7 @@ std::string exerciseTitle(const WindowLayout& layout);
 // column in order above end; and no button covering end or a pane, which show beside it.
 // answerBoxes[k - 1], where given, is how many boxes question k has: a step's answer controls
 // show with its See button, end, both panes and the picture, and may cover none of them, nor
-// each other. The progress button shows at all times and covers nothing; what it opens covers
-// what it must, on whole pixels and on the backdrop.
+// each other. The progress button shows at all times and covers nothing but a pane's inside, clear
+// of its frame; what it opens covers what it must, on whole pixels and on the backdrop.
 std::vector<std::string> layoutProblems(const WindowLayout& layout, int steps,
                                         const std::vector<int>& answerBoxes = {});

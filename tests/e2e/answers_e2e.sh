@@ -9,7 +9,7 @@
 #   question 2: "abc" in the first box, 1 in the second             Cannot read, Not right
 #   question 4: the worked number in kJ a day, written as MJ          Right, but in kJ
 #
-# Along the foot, the score so far after every check and reveal, on a button that the keys open
+# Beside end, the score so far after every check and reveal, on a button that the keys open
 # into each question's state and Escape closes; after See answer 2 the answers typed stay above
 # the worked one, with what they were told. The screen is the layout's own, 1024 x 768.
 #
@@ -94,7 +94,7 @@ expect_lines()
     echo "  $what: $control reads \"$*\""
 }
 
-# Waits until the button along the foot reads the score given, as a screen reader reads it.
+# Waits until the button beside end reads the score given, as a screen reader reads it.
 expect_score()
 {
     local score=$1 what=$2 seen deadline=$((SECONDS + 10))

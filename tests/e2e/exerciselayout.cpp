@@ -54,7 +54,7 @@ int main(int argc, char* argv[])
     printRect("answer", layout.answerPane);
     printRect("picture", layout.picture);
     printRect("end", layout.end);
-    // The button along the foot, and the lines of the progress it opens.
+    // The button beside end, and the lines of the progress it opens.
     printRect("progressbutton", layout.progressButton());
     printRect("progress", layout.progressLines(steps));
     const std::vector<int> boxes = answerBoxCountsOf(*exercise);

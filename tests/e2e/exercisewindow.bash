@@ -41,11 +41,19 @@ ew_click()
 }
 
 # Number of pixels of a kind inside a control's rectangle of a screenshot. Kinds: red (the
-# answer pane's text), ink (the question pane's text, dark grey to black).
+# answer pane's text), ink (the question pane's text, dark grey to black). The progress button
+# lies over the answer pane, where the pane's lines never reach; its face is whitened first, so
+# that it is not taken for the pane's text.
 ew_count()
 {
-    local file=$1 control=$2 kind=$3
-    convert "$file" -crop "$(ew_crop "$control")" +repage -depth 8 -format %c histogram:info:- |
+    local file=$1 control=$2 kind=$3 mask=()
+    if [[ -n ${EW_RECT_progressbutton:-} ]]; then
+        local x y w h
+        read -r x y w h <<<"$EW_RECT_progressbutton"
+        mask=(-fill white -draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))")
+    fi
+    convert "$file" "${mask[@]}" -crop "$(ew_crop "$control")" +repage -depth 8 -format %c \
+        histogram:info:- |
         awk -v kind="$kind" '
             {
                 rgb = $0

@@ -8,7 +8,7 @@
 # right answer typed into question 1's box, and Return: Orca says the verdict and the score so far
 # in one utterance, once; a wrong answer after it gets its verdict alone, the first check being
 # the one that counts, and so does See answer 1, whose question's state the verdict told; the
-# progress button along the foot is read as the score, and what it opens as each state.
+# progress button beside end is read as the score, and what it opens as each state.
 #
 # Usage: screenreader_e2e.sh EXERCISE PROGRAM CASESHEET
 set -euo pipefail
@@ -160,7 +160,7 @@ sr_said_since_mark | grep -q "Question 1:" &&
     sr_fail_check "the state the verdict told, not said again" sr_has_said "nothing"
 echo "  after \"See answer 1\" Orca said answer 1, and nothing the verdict had said"
 
-# From Hide answer 1, Tab reaches the button along the foot, which Orca reads as the score; Space
+# From Hide answer 1, Tab reaches the button beside end, which Orca reads as the score; Space
 # opens the progress, and Tab into it reads each question's state.
 sr_mark
 xdotool key Tab

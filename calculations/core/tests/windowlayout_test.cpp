@@ -114,25 +114,34 @@ TEST(AnswerControls, StandAboveTheirSeeButtonWhereEndLiesCloseUnderIt)
     EXPECT_EQ(px(touch.verdict(2, 2, 2)), (std::vector<int>{836, 436, 185, 60}));
 }
 
-// The progress button lies along the foot, under end, as wide as the answers; it opens upwards,
-// flush with the column's right edge: a line a question, a blank and the score, within a frame.
-TEST(Progress, LiesAlongTheFootAndOpensOverTheColumn)
+// The progress button lies on end's row, left of it, inside the answer pane and as wide as the
+// answers; it opens upwards from that row, flush with the column's right edge: a line a
+// question, a blank and the score, within a frame.
+TEST(Progress, LiesBesideEndAndOpensOverTheColumn)
 {
     WindowLayout layout = threeSteps();
     auto px = [](const TwipRect& r) {
         return std::vector<int>{r.left / 15, r.top / 15, r.width / 15, r.height / 15};
     };
-    // end's foot is at 729 px; 4 px lower, 25 px tall, which ends 10 px above the backdrop's.
-    EXPECT_EQ(px(layout.progressButton()), (std::vector<int>{836, 733, 185, 25}));
-    // The answer controls reach furthest, to 1021 px; 5 lines of 15 px and 4 px above and below.
-    EXPECT_EQ(px(layout.progressList(3)), (std::vector<int>{757, 650, 264, 83}));
-    EXPECT_EQ(px(layout.progressLines(3)), (std::vector<int>{758, 654, 262, 75}));
-    EXPECT_EQ(px(layout.progressList(8)), (std::vector<int>{757, 575, 264, 158}));
-    // Where the picture reaches further and end lies higher, both follow.
+    // The answer pane ends at 833 px, end begins at 872 and spans 696 to 729: 4 px inside the
+    // pane's edge, 4 px under end's top, and so ending 20 px above the 749 of a 1024 x 768
+    // screen's window.
+    EXPECT_EQ(px(layout.progressButton()), (std::vector<int>{644, 700, 185, 25}));
+    // The answer controls reach furthest, to 1021 px; 5 lines of 15 px and 4 px above and below,
+    // ending at end's top.
+    EXPECT_EQ(px(layout.progressList(3)), (std::vector<int>{757, 613, 264, 83}));
+    EXPECT_EQ(px(layout.progressLines(3)), (std::vector<int>{758, 617, 262, 75}));
+    EXPECT_EQ(px(layout.progressList(8)), (std::vector<int>{757, 538, 264, 158}));
+    // Where the picture reaches further, end lies higher and the pane ends short of it, all
+    // three follow.
     layout.picture.width = 2610;
     layout.end.top = 9990;
-    EXPECT_EQ(px(layout.progressButton()), (std::vector<int>{836, 703, 185, 25}));
-    EXPECT_EQ(px(layout.progressList(3)), (std::vector<int>{758, 620, 264, 83}));
+    layout.answerPane.width = 11775;
+    EXPECT_EQ(px(layout.progressButton()), (std::vector<int>{604, 670, 185, 25}));
+    EXPECT_EQ(px(layout.progressList(3)), (std::vector<int>{758, 583, 264, 83}));
+    // And where end begins inside the pane, the button keeps the same gap from end.
+    layout.answerPane.width = 13500;
+    EXPECT_EQ(px(layout.progressButton()), (std::vector<int>{683, 670, 185, 25}));
     // A finger's layout is the page's, which shows the progress in a panel of its own.
     EXPECT_EQ(threeSteps().forTouch().progressHeight, 0);
     EXPECT_EQ(layoutProblems(threeSteps().forTouch(), 3, boxes), std::vector<std::string>{});
@@ -155,19 +164,31 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"picture left 12721 is not a multiple of 15 twips (one pixel)"}},
                     BadLayoutRow{"progressOffPixel",
                                  [](WindowLayout& l) { l.progressLineHeight = 220; },
-                                 {"progressList top 9775 is not a multiple of 15 twips (one pixel)",
+                                 {"progressList top 9220 is not a multiple of 15 twips (one pixel)",
                                   "progressList height 1220 is not a multiple of 15 twips (one "
                                   "pixel)"}},
+                    // Inside the pane it may lie, but not on its edge, where the focus frame
+                    // is drawn, nor across it.
+                    BadLayoutRow{"progressOnThePanesFrame",
+                                 [](WindowLayout& l) { l.progressGap = 0; },
+                                 {"progress (top 10500) overlaps answerPane (top 9000)"}},
                     BadLayoutRow{"progressOverEnd",
-                                 [](WindowLayout& l) { l.progressGap = -105; },
-                                 {"progress (top 10830) overlaps end (top 10440)"}},
-                    BadLayoutRow{"progressBelowTheBackdrop",
-                                 [](WindowLayout& l) { l.progressHeight = 600; },
-                                 {"progress reaches outside the backdrop"}},
+                                 [](WindowLayout& l) { l.progressGap = -600; },
+                                 {"progress (top 10500) overlaps answerPane (top 9000)",
+                                  "progress (top 10500) overlaps end (top 10440)"}},
+                    BadLayoutRow{"progressLeftOfTheBackdrop",
+                                 [](WindowLayout& l) { l.progressGap = 10995; },
+                                 {"progress reaches outside the backdrop",
+                                  "progress (top 10500) overlaps answerPane (top 9000)"}},
 
                     BadLayoutRow{"noArea",
                                  [](WindowLayout& l) { l.end.height = 0; },
-                                 {"end has no area (1815 x 0)"}},
+                                 {"end has no area (1815 x 0)",
+                                  // The progress button, level with end's middle, is thrown off
+                                  // its pixel too.
+                                  "progress top 10253 is not a multiple of 15 twips (one pixel)",
+                                  "progressList top 9008 is not a multiple of 15 twips (one "
+                                  "pixel)"}},
                     BadLayoutRow{"offBackdrop",
                                  [](WindowLayout& l) { l.answerPane.height = 2535; },
                                  {"answerPane reaches outside the backdrop"}},

@@ -17,7 +17,7 @@ class ProgressButton;
 class TextPane;
 
 // The one window of an exercise program: a question pane, an answer pane, a picture and a column
-// of See and Hide buttons, one pair per step of the script, an end button, and along the foot
+// of See and Hide buttons, one pair per step of the script, an end button, and beside end
 // the student's score so far, which opens into every question's state. What each press shows,
 // hides, prints and announces comes from the step sequence, which the page shares.
 class ExerciseWindow : public QWidget

@@ -2,10 +2,10 @@
 
 #include <QToolButton>
 
-// The button along a window's foot that shows the score so far and opens the whole progress over
-// the step column: pressed in while it is open, its arrow pointing the way it will go. A screen
-// reader hears a button that expands and collapses, not a check box, as a page's disclosure is
-// heard.
+// The button beside a window's end button that shows the score so far and opens the whole progress
+// over the step column: pressed in while it is open, its arrow pointing the way it will go. A
+// screen reader hears a button that expands and collapses, not a check box, as a page's disclosure
+// is heard.
 class ProgressButton : public QToolButton
 {
     Q_OBJECT

@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <clocale>
 #include <functional>
 #include <iterator>
@@ -996,7 +997,7 @@ void ExerciseWindowTest::focusKeepsTheViewStill()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
 
     QStringList visited;
-    // The progress button along the foot, next after the step column, then round again.
+    // The progress button beside end, next after the step column, then round again.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(Run::focusName(), QStringLiteral("progressbutton"));
     QVERIFY(!run.scrolled());
@@ -1248,7 +1249,7 @@ void ExerciseWindowTest::progressFollowsEachCheckAndReveal_data()
         << "{shown}" << true << "Right at the first check" << 1 << "{answer}";
 }
 
-// The score so far shows along the foot at all times, and its button opens each question's state
+// The score so far shows beside end at all times, and its button opens each question's state
 // and the score, as text a screen reader reads when the student goes to it; a change is heard
 // once, after what the press or the check says itself, and never from the progress itself.
 void ExerciseWindowTest::progressFollowsEachCheckAndReveal()
@@ -1344,7 +1345,9 @@ void ExerciseWindowTest::progressOpensAndClosesWithTheKeys()
     QVERIFY(QAccessible::queryAccessibleInterface(button)->state().expanded);
     const QRect open(list->mapTo(run.window.get(), QPoint(0, 0)), list->size());
     QCOMPARE(open, pixels(layout.progressList(8)));
-    QCOMPARE(open.bottom() + 1, button->geometry().top());
+    // Above end's row, which stays in view, and within the window of a 1024 x 768 screen.
+    const QRect end = run.control(QStringLiteral("end"))->geometry();
+    QCOMPARE(open.bottom() + 1, std::min(button->geometry().top(), end.top()));
     QVERIFY(open.right() < layout.backdrop.width / twipsPerPixel);
     QVERIFY(!run.scrolled());
     press(Qt::Key_Tab);

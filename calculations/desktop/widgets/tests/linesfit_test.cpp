@@ -5,6 +5,7 @@
 #include "stepsequence.h"
 #include "testkit.h"
 #include "textpane.h"
+#include "twippixels.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -79,6 +80,10 @@ private slots:
     void answerTextsFitTheirPlaces();
     void progressFitsItsPlace_data() { answerTextsFitTheirPlaces_data(); }
     void progressFitsItsPlace();
+    void progressCoversNoLine_data() { answerTextsFitTheirPlaces_data(); }
+    void progressCoversNoLine();
+    void progressLiesWithinASmallScreensWindow_data() { answerTextsFitTheirPlaces_data(); }
+    void progressLiesWithinASmallScreensWindow();
 };
 
 void LinesFitTest::initTestCase()
@@ -326,7 +331,7 @@ void LinesFitTest::progressFitsItsPlace()
                                 .arg(progress->width())));
     QVERIFY((steps + 2) * fm.lineSpacing() <= progress->height());
 
-    // The button along the foot holds the score at its longest, beside its arrow.
+    // The button beside end holds the score at its longest, beside its arrow.
     auto* button = window.findChild<QToolButton*>(QStringLiteral("progressbutton"));
     QVERIFY(button);
     button->setText(score);
@@ -336,6 +341,96 @@ void LinesFitTest::progressFitsItsPlace()
                             .arg(button->sizeHint().width())
                             .arg(button->width())));
     QVERIFY(button->sizeHint().height() <= button->height());
+}
+
+// The progress button lies over the answer pane, beside end: no line that either pane prints, at
+// any step of any case tried, the student's own answers above the worked one or not, reaches
+// under it.
+void LinesFitTest::progressCoversNoLine()
+{
+    QFETCH(QString, program);
+
+    const Exercise* exercise = findExercise(program.toStdString());
+    QVERIFY(exercise);
+    ExerciseWindow window(exercise->makeScript(std::make_unique<CaseNumberSource>(0)),
+                          exercise->layout);
+    const TextPane* questions = window.findChild<TextPane*>(QStringLiteral("questionpane"));
+    const TextPane* answer = window.findChild<TextPane*>(QStringLiteral("answerpane"));
+    const QWidget* button = window.findChild<QWidget*>(QStringLiteral("progressbutton"));
+    QVERIFY(questions && answer && button);
+    const QFontMetrics fm(answer->font());
+    const PrintMetrics metrics{
+        fm.averageCharWidth(), fm.lineSpacing(),
+        [&fm](const std::string& s) { return fm.horizontalAdvance(QString::fromStdString(s)); }};
+
+    // How far right the lines reach on the button's rows, and the case and line that reach so.
+    int reach = -1;
+    QString widest;
+    auto take = [&](const PrintHead& head, const QWidget* pane, const std::string& caseName) {
+        for (const TextRun& run : head.runs()) {
+            const QString text = QString::fromStdString(run.text);
+            const QRect line(pane->x() + run.x, pane->y() + run.y, fm.horizontalAdvance(text),
+                             fm.lineSpacing());
+            if (line.top() > button->geometry().bottom() ||
+                line.bottom() < button->geometry().top() || line.right() < reach)
+                continue;
+            reach = line.right();
+            widest = QString::fromStdString(caseName) + QStringLiteral(": ") + text;
+        }
+    };
+    for (std::unique_ptr<DrawSource>& source : sources()) {
+        const std::unique_ptr<ExerciseScript> s = exercise->makeScript(std::move(source));
+        s->drawCase();
+        PrintHead q;
+        for (const PrintList& line : s->openingLines())
+            q.printLine(line, metrics);
+        for (int k = 1; k <= s->stepCount(); ++k) {
+            // Each box's own answer, told right in another unit, is a line more above the worked
+            // answer.
+            const std::vector<ExpectedResult> results = s->expectedResults(k);
+            for (const bool ownAnswers : {false, true}) {
+                PrintHead a;
+                for (const ExpectedResult& r : ownAnswers ? results : std::vector<ExpectedResult>{})
+                    a.printLine(
+                        {columnStop(5), text("Your answer for the " + r.name + ": " + r.shown +
+                                             " MJ (" + markAnswer(r.shown + " MJ", r).text + ")")},
+                        metrics);
+                for (const PrintList& line : s->answerLines(k))
+                    a.printLine(line, metrics);
+                take(a, answer, s->caseName());
+            }
+            if (k < s->stepCount())
+                for (const PrintList& line : s->nextQuestionLines(k))
+                    q.printLine(line, metrics);
+        }
+        take(q, questions, s->caseName());
+    }
+    const QString report = QStringLiteral("lines on the progress button's rows reach %1 px, the "
+                                          "button begins at %2 (%3)")
+                               .arg(reach + 1)
+                               .arg(button->x())
+                               .arg(widest);
+    qInfo("%s", qPrintable(report));
+    QVERIFY2(reach < button->x(), qPrintable(report));
+}
+
+// The window of a 1024 x 768 screen, less a title bar, is about 1024 x 749: the progress button
+// and what it opens lie wholly within it, unscrolled, for every exercise.
+void LinesFitTest::progressLiesWithinASmallScreensWindow()
+{
+    QFETCH(QString, program);
+
+    const Exercise* exercise = findExercise(program.toStdString());
+    QVERIFY(exercise);
+    const int steps = exercise->makeScript(std::make_unique<CaseNumberSource>(0))->stepCount();
+    const QRect window(0, 0, 1024, 749);
+    for (const QRect& placed :
+         {pixels(exercise->layout.progressButton()), pixels(exercise->layout.progressList(steps))})
+        QVERIFY2(window.contains(placed), qPrintable(QStringLiteral("%1, %2 to %3, %4")
+                                                         .arg(placed.left())
+                                                         .arg(placed.top())
+                                                         .arg(placed.right() + 1)
+                                                         .arg(placed.bottom() + 1)));
 }
 
 QTEST_MAIN(LinesFitTest)
