@@ -646,7 +646,6 @@ test('the progress shows each question and the score so far, and the own answer 
 // question being worked or moving its box; a key closes it and gives the box its focus back; the
 // progress's line stays in reach too.
 test('the case\'s data and the progress stay in reach while a later question is worked', async () => {
-    const late = 6;
     // Whether each element shows whole on the screen, with nothing over its middle, once the
     // screen has been drawn.
     const look = async (late) => {
@@ -674,6 +673,8 @@ test('the case\'s data and the progress stay in reach while a later question is 
         };
     };
     for (const exercise of exercises) {
+        // Question 6, or an exercise's last where it has fewer.
+        const late = Math.min(6, accepted(exercise, cases[1]).length - 1);
         const {sections} = sheet(exercise, cases[1]);
         // The statement's first line, as casesheet prints it.
         const statement = squeezed(sections.opening)[0];
