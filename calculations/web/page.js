@@ -1,8 +1,25 @@
 // The page's glue: it builds the document from the exercise's layout and draws what the step
 // sequence says after each press. The steps themselves, the lines and where each run of text
 // starts all come from the C++ module.
-import {ExerciseModule} from './moduleloader.js';
+import {bytesOf, exerciseModule} from './moduleloader.js';
 import {openSitting} from './scorm.js';
+
+// The face of the page's style, family, made from the bytes of its data: address and added to
+// the document's faces; null where the style has none.
+const faceFromStyle = (family) => {
+    for (const sheet of document.styleSheets) {
+        for (const rule of sheet.cssRules) {
+            const bytes = rule instanceof CSSFontFaceRule &&
+                /^url\("data:font\/woff2;base64,([^"]*)"\)/.exec(rule.style.getPropertyValue('src'));
+            if (bytes) {
+                const face = new FontFace(family, bytesOf(bytes[1]), {weight: 'bold'});
+                document.fonts.add(face);
+                return face;
+            }
+        }
+    }
+    return null;
+};
 
 (async () => {
     const exercise = document.documentElement.dataset.exercise;
@@ -21,10 +38,16 @@ import {openSitting} from './scorm.js';
     // The face's metrics, which makepage.js measured, as the page carries them.
     const faceMetrics = JSON.parse(document.getElementById('face-metrics').text);
 
-    // Runs are placed by their widths in the face, so the face must be there to measure; it
-    // loads while the module compiles.
+    const module = exerciseModule();
+    // Runs are placed by their widths in the face, so the face must be there to measure. The
+    // browser loads the style's face from its data: address in a task of its own, which waits
+    // for the page's script; made here from the same bytes, the face is there at once, and the
+    // page opens in the very task that reads it. Only a browser that makes it later is waited
+    // for.
     const face = `bold 13px "${faceMetrics.family}"`;
-    const [module] = await Promise.all([ExerciseModule(), document.fonts.load(face)]);
+    const madeFace = faceFromStyle(faceMetrics.family);
+    if (madeFace?.status !== 'loaded')
+        await document.fonts.load(face);
     const context = document.createElement('canvas').getContext('2d');
     context.font = face;
     // Whole pixels at 13 pixels, as the desktop's font metrics give them: the average character
@@ -364,9 +387,13 @@ import {openSitting} from './scorm.js';
         });
     };
 
-    // Each step's answer boxes, once the case is drawn (what a question asks for is the case's
-    // own): shown with the step's See button while they take answers.
+    // Each step's answer boxes, made the first time a step wants them (what a question asks for
+    // is the case's own): shown with the step's See button while they take answers. A step with
+    // no box is noted, and not asked again.
     const answerBoxes = [];
+    const withoutBoxes = new Set();
+    // When the case opened, which the boxes made later count from until they show.
+    let openedAt = 0;
 
     // In the order the step sequence gives: clear, show, focus, hide, print, announce. At the
     // start, and as the steps already taken are taken again, the focus goes where the step puts
@@ -375,10 +402,18 @@ import {openSitting} from './scorm.js';
     const apply = (change, atStart) => {
         if (change.clearAnswer)
             answerPane.replaceChildren();
-        const boxesGoing = answerBoxes.filter((boxes) => !boxes.group.hidden &&
-            !page.answerBoxes(boxes.step).takesAnswers);
-        for (const boxes of answerBoxes) {
-            if (boxes.group.hidden && page.answerBoxes(boxes.step).takesAnswers) {
+        const boxesGoing = [];
+        for (let k = 1; k <= layout.stepCount; k++) {
+            if (withoutBoxes.has(k))
+                continue;
+            const state = page.answerBoxes(k);
+            const boxes = answerBoxes.find((b) => b.step === k) ??
+                (state.takesAnswers || state.names.length === 0 ? makeAnswerBoxes(k, state) : null);
+            if (!boxes)
+                continue;
+            if (!boxes.group.hidden && !state.takesAnswers) {
+                boxesGoing.push(boxes);
+            } else if (boxes.group.hidden && state.takesAnswers) {
                 boxes.group.hidden = false;
                 boxes.askedAt = performance.now();
             }
@@ -392,10 +427,13 @@ import {openSitting} from './scorm.js';
             const held = !focused || focused === document.body ||
                 change.hidden.some((name) => controls[name] === focused) ||
                 boxesGoing.some((boxes) => boxes.group.contains(focused));
-            // A question whose See button waits for a check hands the focus to its box.
-            if (atStart || held)
-                (controls[change.focus] ?? document.getElementById(change.focus))
-                    .focus({preventScroll: true});
+            // A question whose See button waits for a check hands the focus to its box. At the
+            // start it goes once the steps are all taken, where the last of them puts it.
+            const to = controls[change.focus] ?? document.getElementById(change.focus);
+            if (atStart)
+                focusAtStart = to;
+            else if (held)
+                to.focus({preventScroll: true});
         }
         for (const name of change.hidden)
             controls[name].hidden = true;
@@ -536,7 +574,8 @@ import {openSitting} from './scorm.js';
 
     // A platform is told of a worked answer seen before any answer to its question was read.
     const reportLook = (name, change) => {
-        const boxes = answerBoxes.find((b) => `seeanswer${b.step}` === name);
+        const step = /^seeanswer(\d+)$/.exec(name)?.[1];
+        const boxes = step === undefined ? null : boxesOf(Number(step));
         if (sitting && boxes && change.hidden.includes(name) &&
             !page.answerBoxes(boxes.step).checked)
             sitting.look({id: boxes.platformId, latency: performance.now() - boxes.askedAt});
@@ -685,88 +724,97 @@ import {openSitting} from './scorm.js';
     answerLimit.hidden = true;
     answerLimit.textContent = `Up to ${module.answerLengthLimit} characters.`;
     canvas.after(answerLimit);
-    const makeAnswerBoxes = () => {
-        for (let k = 1; k <= layout.stepCount; k++) {
-            const {names, platformIds, platformId} = page.answerBoxes(k);
-            if (names.length === 0)
-                continue;
-            // askedAt: when the boxes were shown, from which a platform counts the time taken;
-            // platformIds: how a platform names each box ("q2a"), as a class's marked answers do.
-            const boxes = {step: k, group: document.createElement('div'), inputs: [],
-                verdicts: [], askedAt: performance.now(), platformIds, platformId};
-            const {group} = boxes;
-            group.className = 'answers placed';
-            group.id = `answers${k}`;
-            group.hidden = true;
-            names.forEach((name, i) => {
-                const id = `answer${k}-${i + 1}`;
-                const label = document.createElement('label');
-                label.htmlFor = id;
-                if (name) {
-                    // Where the label has one row of the window's, it shows the name alone, as
-                    // the window does; a screen reader hears both.
-                    const prefix = document.createElement('span');
-                    prefix.className = 'named';
-                    prefix.textContent = 'Your answer: ';
-                    label.append(prefix, name);
-                } else {
-                    label.textContent = 'Your answer';
-                }
-                const input = document.createElement('input');
-                input.id = id;
-                input.type = 'text';
-                // A phone's text keyboard rather than its number pad, which has no letters and on
-                // some phones no minus sign: a verdict may ask for a unit ("write kg/m2 after the
-                // number"), and none is typed with a capital put in or a word corrected ("mj").
-                input.inputMode = 'text';
-                input.setAttribute('autocapitalize', 'off');
-                input.setAttribute('autocorrect', 'off');
-                input.autocomplete = 'off';
-                input.spellcheck = false;
-                // Far longer than any answer, and all of it is kept, which a platform holds
-                // only so much of: the box takes no more, and says so.
-                input.maxLength = module.answerLengthLimit;
-                input.setAttribute('aria-describedby', answerLimit.id);
-                input.title = answerLimit.textContent;
-                input.addEventListener('keydown', (event) => {
-                    if (event.key === 'Enter' && !event.repeat && !event.isComposing) {
-                        event.preventDefault();
-                        check(boxes);
-                    }
-                });
-                const verdict = document.createElement('div');
-                verdict.className = 'verdict';
-                verdict.id = `verdict${k}-${i + 1}`;
-                // Rows of three: label, box (with Check beside the last), verdict.
-                label.style.gridRow = `${3 * i + 1}`;
-                input.style.gridRow = `${3 * i + 2}`;
-                verdict.style.gridRow = `${3 * i + 3}`;
-                group.append(label, input, verdict);
-                boxes.inputs.push(input);
-                boxes.verdicts.push(verdict);
-            });
-            const checkButton = document.createElement('button');
-            checkButton.type = 'button';
-            checkButton.className = 'check';
-            checkButton.id = `check${k}`;
-            checkButton.textContent = 'Check';
-            checkButton.style.gridRow = `${3 * names.length - 1}`;
-            checkButton.addEventListener('click', () => check(boxes));
-            group.append(checkButton);
-
-            place(group, [...group.children], windowPlaces[k], '');
-            place(group, [...group.children], touchPlaces[k], 'touch-');
-            controls[`seeanswer${k}`].after(group);
-            answerBoxes.push(boxes);
+    // Step k's boxes, hidden, from what the module says of them (state); null, and noted, where
+    // the step has none.
+    const makeAnswerBoxes = (k, {names, platformIds, platformId}) => {
+        if (names.length === 0) {
+            withoutBoxes.add(k);
+            return null;
         }
+        // askedAt: when the boxes were shown, from which a platform counts the time taken;
+        // platformIds: how a platform names each box ("q2a"), as a class's marked answers do.
+        const boxes = {step: k, group: document.createElement('div'), inputs: [],
+            verdicts: [], askedAt: openedAt, platformIds, platformId};
+        const {group} = boxes;
+        group.className = 'answers placed';
+        group.id = `answers${k}`;
+        group.hidden = true;
+        names.forEach((name, i) => {
+            const id = `answer${k}-${i + 1}`;
+            const label = document.createElement('label');
+            label.htmlFor = id;
+            if (name) {
+                // Where the label has one row of the window's, it shows the name alone, as
+                // the window does; a screen reader hears both.
+                const prefix = document.createElement('span');
+                prefix.className = 'named';
+                prefix.textContent = 'Your answer: ';
+                label.append(prefix, name);
+            } else {
+                label.textContent = 'Your answer';
+            }
+            const input = document.createElement('input');
+            input.id = id;
+            input.type = 'text';
+            // A phone's text keyboard rather than its number pad, which has no letters and on
+            // some phones no minus sign: a verdict may ask for a unit ("write kg/m2 after the
+            // number"), and none is typed with a capital put in or a word corrected ("mj").
+            input.inputMode = 'text';
+            input.setAttribute('autocapitalize', 'off');
+            input.setAttribute('autocorrect', 'off');
+            input.autocomplete = 'off';
+            input.spellcheck = false;
+            // Far longer than any answer, and all of it is kept, which a platform holds
+            // only so much of: the box takes no more, and says so.
+            input.maxLength = module.answerLengthLimit;
+            input.setAttribute('aria-describedby', answerLimit.id);
+            input.title = answerLimit.textContent;
+            input.addEventListener('keydown', (event) => {
+                if (event.key === 'Enter' && !event.repeat && !event.isComposing) {
+                    event.preventDefault();
+                    check(boxes);
+                }
+            });
+            const verdict = document.createElement('div');
+            verdict.className = 'verdict';
+            verdict.id = `verdict${k}-${i + 1}`;
+            // Rows of three: label, box (with Check beside the last), verdict.
+            label.style.gridRow = `${3 * i + 1}`;
+            input.style.gridRow = `${3 * i + 2}`;
+            verdict.style.gridRow = `${3 * i + 3}`;
+            group.append(label, input, verdict);
+            boxes.inputs.push(input);
+            boxes.verdicts.push(verdict);
+        });
+        const checkButton = document.createElement('button');
+        checkButton.type = 'button';
+        checkButton.className = 'check';
+        checkButton.id = `check${k}`;
+        checkButton.textContent = 'Check';
+        checkButton.style.gridRow = `${3 * names.length - 1}`;
+        checkButton.addEventListener('click', () => check(boxes));
+        group.append(checkButton);
+
+        place(group, [...group.children], windowPlaces[k], '');
+        place(group, [...group.children], touchPlaces[k], 'touch-');
+        controls[`seeanswer${k}`].after(group);
+        answerBoxes.push(boxes);
+        return boxes;
     };
+    // Step k's boxes, made where they are not yet; null where it has none.
+    const boxesOf = (k) => answerBoxes.find((boxes) => boxes.step === k) ??
+        (withoutBoxes.has(k) ? null : makeAnswerBoxes(k, page.answerBoxes(k)));
 
     // A page that comes back to a step shows that step's lines, as after the press.
     window.history.scrollRestoration = 'manual';
-    // Kept progress that is not this case's, or does not fit it, is let go: the case opens.
-    const begin = (kept) => {
+    let focusAtStart = null;
+    // Kept progress that is not this case's, or does not fit it, is let go: the case opens. The
+    // focus goes where the steps taken put it: at once, or, as the page opens, once its first
+    // frame is drawn (the focus lays the page out, which would then be laid out twice before
+    // that frame); either way the page is ready then.
+    const begin = (kept, atOpening = false) => {
+        openedAt = performance.now();
         let last = page.start();
-        makeAnswerBoxes();
         apply(last, true);
         let added = [];
         const restored = kept === null ? null : page.restore(kept);
@@ -774,7 +822,7 @@ import {openSitting} from './scorm.js';
             added = apply(change, true);
             last = change;
         }
-        const open = answerBoxes.find((boxes) => boxes.step === restored?.question);
+        const open = restored?.question ? boxesOf(restored.question) : null;
         if (open && restored.check) {
             restored.answers.forEach((answer, i) => {
                 open.inputs[i].value = answer;
@@ -791,6 +839,31 @@ import {openSitting} from './scorm.js';
         caption.textContent = page.caption();
         document.title = page.caption();
         bringIntoView(added);
+        const to = focusAtStart;
+        focusAtStart = null;
+        const focus = () => {
+            to?.focus({preventScroll: true});
+            document.documentElement.dataset.ready = 'true';
+        };
+        if (!atOpening) {
+            focus();
+            return;
+        }
+        // Unless the student has put it somewhere already. A tab opened behind others draws no
+        // frame until it shows, and is focused all the same.
+        const untouched = document.activeElement;
+        let focused = false;
+        const focusOnce = () => {
+            if (focused)
+                return;
+            focused = true;
+            if (document.activeElement === untouched)
+                focus();
+            else
+                document.documentElement.dataset.ready = 'true';
+        };
+        requestAnimationFrame(() => setTimeout(focusOnce));
+        setTimeout(focusOnce, 100);
     };
 
     // A reload would end the platform's sitting, which a page cannot begin again: there the next
@@ -808,12 +881,12 @@ import {openSitting} from './scorm.js';
         latestQuestion = null;
         for (const boxes of answerBoxes.splice(0))
             boxes.group.remove();
+        withoutBoxes.clear();
         for (const name of page.shown())
             controls[name].hidden = false;
         window.scrollTo(0, 0);
         begin(null);
     };
 
-    begin(saved ? saved.progress : keptProgress());
-    document.documentElement.dataset.ready = 'true';
+    begin(saved ? saved.progress : keptProgress(), true);
 })();
