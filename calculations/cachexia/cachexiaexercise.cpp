@@ -12,10 +12,7 @@ namespace
 
 using namespace cachexiatexts;
 
-// Until a script is told its student's language, its lines are in the catalogue's source.
-constexpr const Language& language = english;
-
-PrintLines statement(const CachexiaCase& c)
+PrintLines statement(const CachexiaCase& c, const Language& language)
 {
     const Subject<double>& s = c.subject;
     const Person person = sexOf(s.sex);
@@ -26,7 +23,7 @@ PrintLines statement(const CachexiaCase& c)
     };
 }
 
-PrintLines question1(const CachexiaCase& c)
+PrintLines question1(const CachexiaCase& c, const Language& language)
 {
     return {
         {},
@@ -34,7 +31,7 @@ PrintLines question1(const CachexiaCase& c)
     };
 }
 
-PrintLines answer1(const CachexiaCase& c)
+PrintLines answer1(const CachexiaCase& c, const Language& language)
 {
     return {{}, bmiWorking(c.subject, language)};
 }
@@ -44,7 +41,7 @@ std::vector<ExpectedResult> expected1(const CachexiaCase& c)
     return bmiExpected(c.subject);
 }
 
-PrintLines question2(const CachexiaCase& c)
+PrintLines question2(const CachexiaCase& c, const Language& language)
 {
     const Person person = sexOf(c.subject.sex);
     return {
@@ -57,7 +54,7 @@ PrintLines question2(const CachexiaCase& c)
     };
 }
 
-PrintLines answer2(const CachexiaCase& c)
+PrintLines answer2(const CachexiaCase& c, const Language& language)
 {
     return {
         at(5, say(MuscleContents{}, language)),
@@ -96,12 +93,12 @@ std::vector<ExpectedResult> expected2(const CachexiaCase& c)
     };
 }
 
-PrintLines question3(const CachexiaCase& c)
+PrintLines question3(const CachexiaCase& c, const Language& language)
 {
     return respirometerQuestion(3, sexOf(c.subject.sex), c.oxygen, language);
 }
 
-PrintLines answer3(const CachexiaCase& c)
+PrintLines answer3(const CachexiaCase& c, const Language& language)
 {
     // The stored rate, not one worked back from the truncated oxygen.
     return {respirometerWorking(c.oxygen, c.measuredbmr, language)};
@@ -112,7 +109,7 @@ std::vector<ExpectedResult> expected3(const CachexiaCase& c)
     return respirometerExpected(c.oxygen, c.measuredbmr);
 }
 
-PrintLines question4(const CachexiaCase& c)
+PrintLines question4(const CachexiaCase& c, const Language& language)
 {
     const Person person = sexOf(c.subject.sex);
     return {
@@ -123,7 +120,7 @@ PrintLines question4(const CachexiaCase& c)
     };
 }
 
-PrintLines answer4(const CachexiaCase& c)
+PrintLines answer4(const CachexiaCase& c, const Language& language)
 {
     return {
         at(5, say(DeficitNow{.measured = c.measuredbmr, .bmr = c.subject.bmr, .deficit = c.deficit},
@@ -144,7 +141,7 @@ std::vector<ExpectedResult> expected4(const CachexiaCase& c)
              .unitNamed = false}};
 }
 
-PrintLines question5(const CachexiaCase&)
+PrintLines question5(const CachexiaCase&, const Language& language)
 {
     return {
         {},
@@ -153,7 +150,7 @@ PrintLines question5(const CachexiaCase&)
     };
 }
 
-PrintLines answer5(const CachexiaCase& c)
+PrintLines answer5(const CachexiaCase& c, const Language& language)
 {
     return {
         at(5, say(GlucoseWorking{.deficit = c.deficit, .glucose = c.glucose}, language)),
@@ -172,7 +169,7 @@ std::vector<ExpectedResult> expected5(const CachexiaCase& c)
              .unitNamed = false}};
 }
 
-PrintLines question6(const CachexiaCase&)
+PrintLines question6(const CachexiaCase&, const Language& language)
 {
     return {
         {},
@@ -180,7 +177,7 @@ PrintLines question6(const CachexiaCase&)
     };
 }
 
-PrintLines answer6(const CachexiaCase& c)
+PrintLines answer6(const CachexiaCase& c, const Language& language)
 {
     return {
         at(5, say(SolutionStrength{}, language)),

@@ -5,6 +5,7 @@
 #include "classlist.h"
 #include "drawsoption.h"
 #include "exercises.h"
+#include "language.h"
 #include "quoting.h"
 #include "stepsequence.h"
 #include "usage.h"
@@ -21,7 +22,7 @@ bool takesValue(std::string_view option)
 {
     return option == "--case" || option == "--draws" || option == "--pdf" || option == "--class" ||
            option == "--class-key" || option == "--link" || option == "--answers" ||
-           option == "--mark";
+           option == "--mark" || option == "--language";
 }
 
 bool isOption(std::string_view argument)
@@ -64,6 +65,8 @@ std::string valueNeeded(const std::string& option, int drawCount)
         return "--answers needs WHEN the pages show each worked answer: any-time or after-check";
     if (option == "--mark")
         return "--mark needs the FILE of the class's answers, CSV, or - for standard input";
+    if (option == "--language")
+        return "--language needs the CODE of the sheets' language: " + languageCodes();
     return "--pdf needs the name of the FILE to write the sheets to, or - for standard output";
 }
 
@@ -84,7 +87,9 @@ void parseOption(const std::vector<std::string>& args, std::size_t& i, bool pdfS
         (option == "--accepted" && request.accepted()) || (option == "--json" && request.json) ||
         (option == "--class" && request.classFile) ||
         (option == "--class-key" && request.classKey) || (option == "--link" && sheets.link) ||
-        (option == "--answers" && request.answersGiven) || (option == "--mark" && request.markFile))
+        (option == "--answers" && request.answersGiven) ||
+        (option == "--mark" && request.markFile) ||
+        (option == "--language" && request.languageGiven))
         throw UsageError(option + " given twice; give it once");
     if ((option == "--case" && sheets.draws) || (option == "--draws" && sheets.cases))
         throw UsageError("--case and --draws cannot be used together; give one");
@@ -147,6 +152,13 @@ void parseOption(const std::vector<std::string>& args, std::size_t& i, bool pdfS
         request.answersGiven = true;
     } else if (option == "--mark") {
         request.markFile = value;
+    } else if (option == "--language") {
+        const Language* language = findLanguage(value);
+        if (!language)
+            throw UsageError("unknown language " + quotedArgument(value) + "; expected " +
+                             languageCodes());
+        sheets.language = *language;
+        request.languageGiven = true;
     } else {
         request.pdf = value;
     }
@@ -155,14 +167,15 @@ void parseOption(const std::vector<std::string>& args, std::size_t& i, bool pdfS
 // Marking prints no sheet: of the choices of cases and sheets, it takes a class list alone.
 void refuseBesideMarking(const Request& request)
 {
-    const char* other = request.sheets.cases   ? "--case"
-                        : request.sheets.draws ? "--draws"
-                        : request.questions()  ? "--questions"
-                        : request.accepted()   ? "--accepted"
-                        : request.pdf          ? "--pdf"
-                        : request.sheets.link  ? "--link"
-                        : request.json         ? "--json"
-                                               : nullptr;
+    const char* other = request.sheets.cases    ? "--case"
+                        : request.sheets.draws  ? "--draws"
+                        : request.questions()   ? "--questions"
+                        : request.accepted()    ? "--accepted"
+                        : request.pdf           ? "--pdf"
+                        : request.sheets.link   ? "--link"
+                        : request.json          ? "--json"
+                        : request.languageGiven ? "--language"
+                                                : nullptr;
     if (other)
         throw UsageError(std::string("--mark marks the answers of the cases that its rows name, "
                                      "and prints no sheet; leave out ") +

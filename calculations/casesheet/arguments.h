@@ -37,6 +37,7 @@ struct Request {
     std::optional<std::string> classKey;
     std::optional<std::string> markFile;
     bool answersGiven = false;
+    bool languageGiven = false;
 
     bool questions() const { return sheets.kind == SheetKind::Handout; }
     bool accepted() const { return sheets.kind == SheetKind::AcceptedKey; }

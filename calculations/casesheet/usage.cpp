@@ -4,6 +4,7 @@
 #include "casenumber.h"
 #include "classlist.h"
 #include "exercises.h"
+#include "language.h"
 #include "quoting.h"
 
 #include <algorithm>
@@ -15,6 +16,14 @@ namespace casesheet
 std::string joinedNames()
 {
     return joinedWithOr(exerciseNames());
+}
+
+std::string languageCodes()
+{
+    std::vector<std::string> codes;
+    for (const Language& language : shippedLanguages())
+        codes.emplace_back(language.code);
+    return joinedWithOr(codes);
 }
 
 std::string drawNames(int n)
@@ -101,7 +110,8 @@ std::string usage(bool pdfSupported)
                    "[--case N | --case A-B | --draws " +
                        (sameCount ? drawNames(first) : std::string("D1,...")) +
                        "] [--class FILE [--class-key WORD]] [--link URL [--answers WHEN]] "
-                       "[--questions | --accepted] [--pdf FILE | --json] [--mark FILE]") +
+                       "[--questions | --accepted] [--pdf FILE | --json] [--language CODE] [--mark "
+                       "FILE]") +
            "\n" +
            wrapped("", 0,
                    "Prints a whole case of PROGRAM (" + joinedNames() +
@@ -158,6 +168,10 @@ std::string usage(bool pdfSupported)
                   "each line's runs of text with their columns and colours, each answer's ranges "
                   "marked right, the class's index; a refusal as {\"refused\": {\"field\", "
                   "\"message\", \"about\"}}, beside the message on standard error") +
+           option("--language CODE",
+                  "the language the sheets are written in: " + languageCodes() +
+                      " (en when not given), their numbers with its decimal mark (a comma in "
+                      "German), each case the same person and numbers in every language") +
            option("--mark FILE",
                   "mark a class's typed answers instead of printing sheets: FILE (- for standard "
                   "input) is a spreadsheet's CSV or text, as it saves it (separated by commas, "

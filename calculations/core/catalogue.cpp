@@ -2,8 +2,10 @@
 
 #include "coretexts.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -39,6 +41,42 @@ PrintList joined(PrintList line, const PrintList& more)
 }
 
 } // namespace
+
+std::span<const Language> knownLanguages()
+{
+    static constexpr Language all[] = {
+        english,
+        {"de", ','},
+        {"fr", ','},
+        {"es", ','},
+    };
+    return all;
+}
+
+// The core's catalogue is the one every face's texts start from, so a language it carries is one
+// the build has checked every message of.
+std::vector<Language> shippedLanguages()
+{
+    std::vector<Language> shipped;
+    for (const Language& language : knownLanguages())
+        if (std::any_of(coretexts::catalogue.languages.begin(),
+                        coretexts::catalogue.languages.end(),
+                        [&](const LanguageTexts& texts) { return texts.code == language.code; }))
+            shipped.push_back(language);
+    return shipped;
+}
+
+const Language* findLanguage(std::string_view code)
+{
+    const std::vector<Language> shipped = shippedLanguages();
+    if (std::none_of(shipped.begin(), shipped.end(),
+                     [&](const Language& l) { return l.code == code; }))
+        return nullptr;
+    for (const Language& language : knownLanguages())
+        if (language.code == code)
+            return &language;
+    return nullptr;
+}
 
 Sex sexOf(float sex)
 {
@@ -79,7 +117,9 @@ PrintList expand(const Catalogue& catalogue, int index, const Language& language
                 if (n >= arguments.size())
                     throw std::out_of_range(std::string(catalogue.domain) + "'s message " +
                                             std::to_string(index) + " was given too few values");
-                line.push_back(arguments[n]->item());
+                PrintItem item = arguments[n]->item();
+                item.decimalMark = language.decimalMark;
+                line.push_back(std::move(item));
             } else {
                 needPerson();
                 // A person word is the core's message of that name, a select on sex alone.

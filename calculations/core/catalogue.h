@@ -1,5 +1,6 @@
 #pragma once
 
+#include "language.h"
 #include "printlist.h"
 
 #include <span>
@@ -30,7 +31,8 @@ struct Person {
 Sex sexOf(float sex);
 
 // What fills a placeholder: a number, which stays a number item that the faces print by
-// numberText in its own class (with its blank either side, as every line has it), or words,
+// numberText in its own class and with its message's decimal mark (with its blank either side,
+// as every line has it), or words,
 // which are an item of their own. There is no empty value: every placeholder is given.
 class Arg
 {
@@ -47,14 +49,6 @@ public:
 private:
     PrintItem item_;
 };
-
-// A language the texts are shown in. Its decimal mark joins it when the numbers are written in
-// it; today every language writes numbers as numberText does.
-struct Language {
-    std::string_view code; // as the catalogue's file is named: "en"
-};
-
-inline constexpr Language english{"en"};
 
 // The compiled messages of one language, in the catalogue's order.
 struct LanguageTexts {

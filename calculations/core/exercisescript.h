@@ -1,12 +1,14 @@
 #pragma once
 
 #include "draws.h"
+#include "language.h"
 #include "marking/casechecks.h"
 #include "printlist.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What an exercise hands the window: its number of steps and the lines of each step, built from a
@@ -41,8 +43,27 @@ private:
     std::unique_ptr<DrawSource> source_;
 };
 
-// Makes an exercise's script on a draw source; making it draws nothing.
-using ScriptMaker = std::function<std::unique_ptr<ExerciseScript>(std::unique_ptr<DrawSource>)>;
+// Makes an exercise's script on a draw source, its lines in a language (English unless the face
+// chooses); making it draws nothing.
+class ScriptMaker
+{
+public:
+    using Make = std::function<std::unique_ptr<ExerciseScript>(std::unique_ptr<DrawSource>,
+                                                               const Language&)>;
+
+    ScriptMaker() = default;
+    ScriptMaker(Make make) : make_(std::move(make)) {}
+
+    std::unique_ptr<ExerciseScript> operator()(std::unique_ptr<DrawSource> source,
+                                               const Language& language = english) const
+    {
+        return make_(std::move(source), language);
+    }
+    explicit operator bool() const { return static_cast<bool>(make_); }
+
+private:
+    Make make_;
+};
 
 // How many draws a case of the script takes: every one is taken by drawCase, none later. Counted
 // by drawing a case, so no count is written down to fall out of step with the drawing.

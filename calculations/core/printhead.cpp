@@ -17,9 +17,8 @@ void PrintHead::printLine(const PrintList& line, const PrintMetrics& metrics)
             }
             continue;
         }
-        const std::string shown = item.kind == PrintItem::Kind::Number
-                                      ? numberText(item.value, item.precision)
-                                      : item.text;
+        const std::string shown =
+            item.kind == PrintItem::Kind::Number ? numberText(item) : item.text;
         if (shown.empty())
             continue;
         if (!runOpen)

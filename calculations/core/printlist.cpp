@@ -47,7 +47,10 @@ PrintItem number(double value)
     return numberItem(value);
 }
 
-std::string numberText(double value, Precision precision)
+namespace
+{
+
+std::string written(double value, Precision precision, char decimalMark)
 {
     const int digits = precision == Precision::Single ? 7 : 15;
     if (precision == Precision::Single)
@@ -91,7 +94,8 @@ std::string numberText(double value, Precision precision)
     if (zero) {
         shown[length++] = '0';
     } else if (exponent < 0) {
-        put("0.", 2);
+        shown[length++] = '0';
+        shown[length++] = decimalMark;
         noughts(static_cast<std::size_t>(-exponent - 1));
         put(mantissa, count);
         fraction = true;
@@ -102,7 +106,7 @@ std::string numberText(double value, Precision precision)
             noughts(integerDigits - count);
         } else {
             put(mantissa, integerDigits);
-            shown[length++] = '.';
+            shown[length++] = decimalMark;
             put(mantissa + integerDigits, count - integerDigits);
             fraction = true;
         }
@@ -110,13 +114,25 @@ std::string numberText(double value, Precision precision)
     if (fraction) {
         while (shown[length - 1] == '0')
             --length;
-        if (shown[length - 1] == '.')
+        if (shown[length - 1] == decimalMark)
             --length;
     }
 
     shown[0] = value < 0 && !zero ? '-' : ' ';
     shown[length++] = ' ';
     return std::string(shown, length);
+}
+
+} // namespace
+
+std::string numberText(double value, Precision precision, const Language& language)
+{
+    return written(value, precision, language.decimalMark);
+}
+
+std::string numberText(const PrintItem& item)
+{
+    return written(item.value, item.precision, item.decimalMark);
 }
 
 std::string plainText(const PrintList& line)
@@ -135,7 +151,7 @@ std::string plainText(const PrintList& line)
             out += item.text;
             break;
         case PrintItem::Kind::Number:
-            out += numberText(item.value, item.precision);
+            out += numberText(item);
             break;
         }
     }

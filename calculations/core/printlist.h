@@ -1,5 +1,6 @@
 #pragma once
 
+#include "language.h"
 #include "numbers.h"
 
 #include <string>
@@ -15,6 +16,7 @@ struct PrintItem {
     std::string text; // Text
     double value = 0; // Number; a single is held here exactly
     Precision precision = Precision::Double;
+    char decimalMark = '.'; // Number: as the language of its line writes it
 
     bool operator==(const PrintItem&) const = default;
 };
@@ -31,8 +33,11 @@ PrintItem number(double value);
 PrintItem number(int) = delete;
 
 // A number as a pane shows it: rounded to 7 significant digits for a single and 15 for a double,
-// plain decimal, no trailing zeros, with a blank (or a minus) before and a blank after.
-std::string numberText(double value, Precision precision);
+// plain decimal, no trailing zeros, with a blank (or a minus) before and a blank after; its
+// fraction after language's decimal mark.
+std::string numberText(double value, Precision precision, const Language& language = english);
+// A number item as its line's language writes it.
+std::string numberText(const PrintItem& item);
 
 // The line as plain text, a column stop padding with blanks up to its column.
 std::string plainText(const PrintList& line);

@@ -141,8 +141,7 @@ SheetLine sheetLine(const PrintList& line, SheetInk ink)
         if (!open)
             out.runs.push_back({0, ""});
         open = true;
-        out.runs.back().text +=
-            item.kind == PrintItem::Kind::Text ? item.text : numberText(item.value, item.precision);
+        out.runs.back().text += item.kind == PrintItem::Kind::Text ? item.text : numberText(item);
     }
     return out;
 }

@@ -28,7 +28,7 @@ std::vector<std::unique_ptr<ExerciseScript>> drawnScripts(const SheetRequest& re
     std::vector<std::unique_ptr<ExerciseScript>> scripts;
     for (auto& source : sources) {
         const auto* numbered = dynamic_cast<const CaseNumberSource*>(source.get());
-        scripts.push_back(request.makeScript(std::move(source)));
+        scripts.push_back(request.makeScript(std::move(source), request.language));
         scripts.back()->drawCase();
         numbers.push_back(numbered ? numbered->caseNumber() : 0);
     }

@@ -18,6 +18,7 @@ struct SheetRequest {
     std::string program;       // the exercise's name, "slimming"
     std::string captionPrefix; // the window's caption before the case
     ScriptMaker makeScript;
+    Language language = english; // of the exercise's lines
     SheetKind kind = SheetKind::AnswerKey;
     // The cases, by at most one of these; with none, a fresh case drawn from the clock.
     std::optional<CaseRange> cases;

@@ -13,8 +13,8 @@
 // question ends the opening; step k's question is what the question pane gains when answer k - 1
 // is hidden.
 template <typename Case> struct Step {
-    PrintLines (*question)(const Case&);
-    PrintLines (*answer)(const Case&);
+    PrintLines (*question)(const Case&, const Language&);
+    PrintLines (*answer)(const Case&, const Language&);
     std::vector<ExpectedResult> (*expected)(const Case&);
 };
 
@@ -29,7 +29,7 @@ struct StepParts {
 // question pane, and its steps in order. How many draws a case takes is whatever drawCase takes.
 template <typename Case> struct StepTable {
     Case (*drawCase)(DrawSource&);
-    PrintLines (*statement)(const Case&);
+    PrintLines (*statement)(const Case&, const Language&);
     std::span<const Step<Case>> steps;
 };
 
@@ -38,13 +38,14 @@ void requireStep(int k, int last, const char* lines);
 // Throws std::invalid_argument unless there is a step and every step has all its parts.
 void requireWholeSteps(std::size_t steps, std::span<const StepParts> parts);
 
-// The script of any exercise given as a table: every exercise runs through this one class, so the
-// step numbering and its refusals are written once.
+// The script of any exercise given as a table, its lines in one language: every exercise runs
+// through this one class, so the step numbering and its refusals are written once.
 template <typename Case> class StepScript final : public ExerciseScript
 {
 public:
-    StepScript(const StepTable<Case>& table, std::unique_ptr<DrawSource> source)
-        : ExerciseScript(std::move(source)), table_(table)
+    StepScript(const StepTable<Case>& table, std::unique_ptr<DrawSource> source,
+               const Language& language = english)
+        : ExerciseScript(std::move(source)), table_(table), language_(language)
     {
         std::vector<StepParts> present;
         for (const Step<Case>& s : table.steps)
@@ -56,8 +57,8 @@ public:
 
     PrintLines openingLines() const override
     {
-        PrintLines lines = table_.statement(case_);
-        const PrintLines first = step(1).question(case_);
+        PrintLines lines = table_.statement(case_, language_);
+        const PrintLines first = step(1).question(case_, language_);
         lines.insert(lines.end(), first.begin(), first.end());
         return lines;
     }
@@ -65,13 +66,13 @@ public:
     PrintLines answerLines(int k) const override
     {
         requireStep(k, stepCount(), "answer");
-        return step(k).answer(case_);
+        return step(k).answer(case_, language_);
     }
 
     PrintLines nextQuestionLines(int k) const override
     {
         requireStep(k, stepCount() - 1, "next question");
-        return step(k + 1).question(case_);
+        return step(k + 1).question(case_, language_);
     }
 
     std::vector<ExpectedResult> expectedResults(int k) const override
@@ -90,6 +91,7 @@ private:
     const Step<Case>& step(int k) const { return table_.steps[static_cast<std::size_t>(k - 1)]; }
 
     StepTable<Case> table_;
+    Language language_;
     Case case_{};
 };
 
@@ -97,7 +99,8 @@ private:
 // only a pointer to it.
 template <typename Case> ScriptMaker scriptMaker(const StepTable<Case>& table)
 {
-    return [&table](std::unique_ptr<DrawSource> source) -> std::unique_ptr<ExerciseScript> {
-        return std::make_unique<StepScript<Case>>(table, std::move(source));
-    };
+    return ScriptMaker([&table](std::unique_ptr<DrawSource> source,
+                                const Language& language) -> std::unique_ptr<ExerciseScript> {
+        return std::make_unique<StepScript<Case>>(table, std::move(source), language);
+    });
 }

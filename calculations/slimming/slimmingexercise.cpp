@@ -12,10 +12,7 @@ namespace
 
 using namespace slimmingtexts;
 
-// Until a script is told its student's language, its lines are in the catalogue's source.
-constexpr const Language& language = english;
-
-PrintLines statement(const SlimmingCase& c)
+PrintLines statement(const SlimmingCase& c, const Language& language)
 {
     const Subject<float>& s = c.subject;
     const Statement line{
@@ -23,7 +20,7 @@ PrintLines statement(const SlimmingCase& c)
     return {at(5, say(line, language))};
 }
 
-PrintLines question1(const SlimmingCase& c)
+PrintLines question1(const SlimmingCase& c, const Language& language)
 {
     return {
         {},
@@ -31,7 +28,7 @@ PrintLines question1(const SlimmingCase& c)
     };
 }
 
-PrintLines answer1(const SlimmingCase& c)
+PrintLines answer1(const SlimmingCase& c, const Language& language)
 {
     return {bmiWorking(c.subject, language)};
 }
@@ -41,7 +38,7 @@ std::vector<ExpectedResult> expected1(const SlimmingCase& c)
     return bmiExpected(c.subject);
 }
 
-PrintLines question2(const SlimmingCase& c)
+PrintLines question2(const SlimmingCase& c, const Language& language)
 {
     const Person person = sexOf(c.subject.sex);
     return {
@@ -54,7 +51,7 @@ PrintLines question2(const SlimmingCase& c)
     };
 }
 
-PrintLines answer2(const SlimmingCase&)
+PrintLines answer2(const SlimmingCase&, const Language& language)
 {
     return {
         at(5, say(TissueContents{}, language)),   at(10, say(TissueProteinEnergy{}, language)),
@@ -70,24 +67,24 @@ std::vector<ExpectedResult> expected2(const SlimmingCase&)
 }
 
 // Questions 3 and 4 open with the same words.
-PrintList weekLossQuestion(int question, Person person)
+PrintList weekLossQuestion(int question, Person person, const Language& language)
 {
     return numbered(question, language, say(WeekLossQuestion{.person = person}, language));
 }
 
-PrintLines question3(const SlimmingCase& c)
+PrintLines question3(const SlimmingCase& c, const Language& language)
 {
     const Person person = sexOf(c.subject.sex);
     return {
         {},
         at(5, say(Expenditure{.person = person, .tee = c.tee}, language)),
         {},
-        weekLossQuestion(3, person),
+        weekLossQuestion(3, person, language),
         at(5, say(Question3{}, language)),
     };
 }
 
-PrintLines answer3(const SlimmingCase& c)
+PrintLines answer3(const SlimmingCase& c, const Language& language)
 {
     const SlimmingWeekFigures f = weekFigures(c);
     return {
@@ -110,17 +107,17 @@ std::vector<ExpectedResult> expected3(const SlimmingCase& c)
              .unitNamed = false}};
 }
 
-PrintLines question4(const SlimmingCase& c)
+PrintLines question4(const SlimmingCase& c, const Language& language)
 {
     const Person person = sexOf(c.subject.sex);
     return {
         {},
-        weekLossQuestion(4, person),
+        weekLossQuestion(4, person, language),
         at(5, say(Question4{.person = person, .intake = c.intake}, language)),
     };
 }
 
-PrintLines answer4(const SlimmingCase& c)
+PrintLines answer4(const SlimmingCase& c, const Language& language)
 {
     const SlimmingWeekFigures f = weekFigures(c);
     return {
@@ -145,12 +142,12 @@ std::vector<ExpectedResult> expected4(const SlimmingCase& c)
              .unitNamed = false}};
 }
 
-PrintLines question5(const SlimmingCase& c)
+PrintLines question5(const SlimmingCase& c, const Language& language)
 {
     return respirometerQuestion(5, sexOf(c.subject.sex), c.oxygen, language);
 }
 
-PrintLines answer5(const SlimmingCase& c)
+PrintLines answer5(const SlimmingCase& c, const Language& language)
 {
     return {respirometerWorking(c.oxygen, c.subject.bmr, language)};
 }
@@ -160,7 +157,7 @@ std::vector<ExpectedResult> expected5(const SlimmingCase& c)
     return respirometerExpected(c.oxygen, c.subject.bmr);
 }
 
-PrintLines question6(const SlimmingCase& c)
+PrintLines question6(const SlimmingCase& c, const Language& language)
 {
     return {
         {},
@@ -168,7 +165,7 @@ PrintLines question6(const SlimmingCase& c)
     };
 }
 
-PrintLines answer6(const SlimmingCase& c)
+PrintLines answer6(const SlimmingCase& c, const Language& language)
 {
     return {
         at(5, say(PalWorking{.tee = c.tee, .bmr = c.subject.bmr, .pal = c.pal}, language)),
@@ -186,7 +183,7 @@ std::vector<ExpectedResult> expected6(const SlimmingCase& c)
              .decimals = 1}};
 }
 
-PrintLines question7(const SlimmingCase& c)
+PrintLines question7(const SlimmingCase& c, const Language& language)
 {
     const Person person = sexOf(c.subject.sex);
     return {
@@ -197,7 +194,7 @@ PrintLines question7(const SlimmingCase& c)
     };
 }
 
-PrintLines answer7(const SlimmingCase& c)
+PrintLines answer7(const SlimmingCase& c, const Language& language)
 {
     return {
         at(5, say(JoggingExpenditure{.par = c.par,
@@ -236,7 +233,7 @@ double lagerWeekLoss(double yield)
     return (0.69 * 7) / yield;
 }
 
-PrintLines question8(const SlimmingCase& c)
+PrintLines question8(const SlimmingCase& c, const Language& language)
 {
     const Person person = sexOf(c.subject.sex);
     return {
@@ -247,7 +244,7 @@ PrintLines question8(const SlimmingCase& c)
     };
 }
 
-PrintLines answer8(const SlimmingCase& c)
+PrintLines answer8(const SlimmingCase& c, const Language& language)
 {
     const SlimmingWeekFigures f = weekFigures(c);
     return {

@@ -210,6 +210,26 @@ INSTANTIATE_TEST_SUITE_P(Table, AcceptedKey,
                                          AcceptedRow{"cachexia", "cachexia", "cachexia-48213.txt"}),
                          testkit::rowName);
 
+// A German key is the English one's case, line for line and number for number, in German words
+// and with the decimal comma, in every locale; English stays the default.
+TEST(CaseSheet, GermanKeyWritesTheSameNumbersWithADecimalComma)
+{
+    std::ifstream file(std::string(CASESHEET_TESTS_DIR) + "/accepted/slimming-48213-de.txt",
+                       std::ios::binary);
+    const std::string expected{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_FALSE(expected.empty()) << "missing slimming-48213-de.txt";
+    for (const char* name : numberLocales) {
+        const ScopedLocale locale(name);
+        ASSERT_TRUE(locale.ok()) << locale.missing();
+        const Outcome r = run({"slimming", "--case", "48213", "--language", "de"});
+        EXPECT_EQ(r.status, 0) << "under " << name;
+        EXPECT_EQ(r.err, "") << "under " << name;
+        EXPECT_EQ(r.out, expected) << "under " << name;
+    }
+    EXPECT_EQ(run({"slimming", "--case", "48213", "--language", "en"}).out,
+              run({"slimming", "--case", "48213"}).out);
+}
+
 TEST(CaseSheet, DecimalAndHexadecimalDrawsNameTheSameCaseInEveryLocale)
 {
     const std::pair<const char*, const char*> spellings[] = {
@@ -785,6 +805,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"classTwice",
                  {"slimming", "--class", "a.txt", "--class", "b.txt"},
                  "--class given twice"},
+        BadInput{"unknownLanguage",
+                 {"slimming", "--language", "xx"},
+                 "unknown language 'xx'; expected en or de"},
+        BadInput{"languageAsARegion", {"slimming", "--language", "de_DE"}, "unknown language"},
+        BadInput{"missingLanguageValue",
+                 {"slimming", "--language"},
+                 "--language needs the CODE of the sheets' language: en or de"},
+        BadInput{"languageTwice",
+                 {"slimming", "--language", "de", "--language", "en"},
+                 "--language given twice"},
+        BadInput{"languageBesideMarking",
+                 {"slimming", "--mark", "answers.csv", "--language", "de"},
+                 "prints no sheet; leave out --language"},
         BadInput{"missingClassValue",
                  {"slimming", "--class"},
                  "--class needs the FILE of the class list, one name a line, or - for standard "

@@ -2,7 +2,9 @@
 #include "caselink.h"
 #include "casesheetpdf.h"
 #include "classlist.h"
+#include "exercises.h"
 #include "filetargets.h"
+#include "printhead.h"
 #include "quoting.h"
 #include "slimmingexercise.h"
 #include "testkit.h"
@@ -1076,6 +1078,61 @@ INSTANTIATE_TEST_SUITE_P(
               "http://example.org/" + std::string(longestLink - 20, 'x'),
               {999998, 999999}}),
     [](const testing::TestParamInfo<QrRow>& info) { return std::string(info.param.name); });
+
+// Every line of every case, in every language the sheets are written in, fits the pane that the
+// window shows it in, set out with the window's pane font as the window sets it: the two
+// extremes of the draws and cases across the whole range.
+TEST(SheetLines, FitTheirPanesInEveryLanguage)
+{
+    const QFontMetrics fm(sheetFont());
+    const PrintMetrics metrics{
+        fm.averageCharWidth(), fm.lineSpacing(),
+        [&fm](const std::string& s) { return fm.horizontalAdvance(QString::fromStdString(s)); }};
+    const auto widest = [&](const PrintHead& head, int& reach, std::string& line) {
+        for (const TextRun& run : head.runs()) {
+            const int right = run.x + metrics.width(run.text);
+            if (right > reach) {
+                reach = right;
+                line = run.text;
+            }
+        }
+    };
+    for (const Exercise& exercise : exercises())
+        for (const Language& language : shippedLanguages()) {
+            std::vector<std::unique_ptr<DrawSource>> sources;
+            sources.push_back(std::make_unique<FixedDraws>(std::vector<float>(32, 0.0f)));
+            sources.push_back(
+                std::make_unique<FixedDraws>(std::vector<float>(32, testkit::highest)));
+            for (std::uint32_t n = 0; n <= largestCaseNumber; n += 997)
+                sources.push_back(std::make_unique<CaseNumberSource>(n));
+            int questionReach = 0;
+            int answerReach = 0;
+            std::string questionLine;
+            std::string answerLine;
+            for (auto& source : sources) {
+                const auto script = exercise.makeScript(std::move(source), language);
+                script->drawCase();
+                PrintHead questions;
+                for (const PrintList& line : script->openingLines())
+                    questions.printLine(line, metrics);
+                for (int k = 1; k <= script->stepCount(); ++k) {
+                    PrintHead answer;
+                    for (const PrintList& line : script->answerLines(k))
+                        answer.printLine(line, metrics);
+                    widest(answer, answerReach, answerLine);
+                    if (k < script->stepCount())
+                        for (const PrintList& line : script->nextQuestionLines(k))
+                            questions.printLine(line, metrics);
+                }
+                widest(questions, questionReach, questionLine);
+            }
+            const std::string which =
+                std::string(exercise.name) + " in " + std::string(language.code) + ": ";
+            EXPECT_LE(questionReach, exercise.layout.questionPane.width / 15)
+                << which << questionLine;
+            EXPECT_LE(answerReach, exercise.layout.answerPane.width / 15) << which << answerLine;
+        }
+}
 
 } // namespace
 

@@ -110,6 +110,17 @@ INSTANTIATE_TEST_SUITE_P(
                   R"x("12)" |5 "A line of its own.")x"}),
     rowName);
 
+// A number of a message in a language takes its decimal mark, whichever catalogue the words
+// come from.
+TEST(CatalogueExpands, NumbersInTheLanguagesDecimalMark)
+{
+    const Language comma{"de", ','};
+    EXPECT_EQ(plainText(say(Label{.label = "B", .count = 2.5}, english)), "Case B: 2.5 ");
+    EXPECT_EQ(plainText(say(Label{.label = "B", .count = 2.5}, comma)), "Fall B: 2,5 ");
+    EXPECT_EQ(plainText(say(Figures{.weight = 97.5, .height = 164.5f}, comma)),
+              "Bei 164,5 cm wiegt es 97,5 kg");
+}
+
 // The core's person words, every one for each sex.
 TEST(CatalogueExpands, ThePersonsWordsBySex)
 {

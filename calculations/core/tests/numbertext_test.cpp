@@ -61,6 +61,48 @@ INSTANTIATE_TEST_SUITE_P(
         NumberTextCase{"twoDecimalDouble", 600.4999999999999, Precision::Double, " 600.5 "}),
     [](const testing::TestParamInfo<NumberTextCase>& info) { return info.param.name; });
 
+constexpr Language commaLanguage{"de", ','};
+
+class NumberTextWithComma : public testing::TestWithParam<NumberTextCase>
+{
+};
+
+// The same digits, the fraction after a comma; a whole number and the digits before the mark are
+// as in English, with no mark between thousands.
+TEST_P(NumberTextWithComma, WritesTheSameDigitsAfterTheLanguagesMark)
+{
+    const NumberTextCase& c = GetParam();
+    for (const char* name : numberLocales) {
+        const ScopedLocale locale(name);
+        ASSERT_TRUE(locale.ok()) << locale.missing();
+        EXPECT_EQ(numberText(c.value, c.precision, commaLanguage), c.shown) << "under " << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NumberTextWithComma,
+    testing::Values(
+        NumberTextCase{"whole", 35, Precision::Double, " 35 "},
+        NumberTextCase{"thousandsHaveNoMark", 8760, Precision::Single, " 8760 "},
+        NumberTextCase{"negative", -2.5, Precision::Double, "-2,5 "},
+        NumberTextCase{"leadingZeroBelowOne", 0.4, Precision::Double, " 0,4 "},
+        NumberTextCase{"leadingZerosOfSmallFraction", 0.02, Precision::Double, " 0,02 "},
+        NumberTextCase{"singleSquare", 1.55f * 1.55f, Precision::Single, " 2,4025 "},
+        NumberTextCase{"trailingFractionZerosDropped", 30.450, Precision::Double, " 30,45 "},
+        NumberTextCase{"roundingCarriesIntoNewDigit", 9.9999999, Precision::Single, " 10 "},
+        NumberTextCase{"doubleOfSingleFractionShowsItsError", static_cast<double>(0.1f),
+                       Precision::Double, " 0,100000001490116 "},
+        NumberTextCase{"twoDecimalDouble", 600.4999999999999, Precision::Double, " 600,5 "}),
+    [](const testing::TestParamInfo<NumberTextCase>& info) { return info.param.name; });
+
+TEST(PlainText, ANumberItemTakesTheMarkOfItsLine)
+{
+    PrintItem item = number(2.5);
+    EXPECT_EQ(plainText({text("x"), item}), "x 2.5 ");
+    item.decimalMark = ',';
+    EXPECT_EQ(plainText({text("x"), item}), "x 2,5 ");
+}
+
 TEST(PlainText, ColumnStopsPadToTheirColumnAndItemsRunOn)
 {
     EXPECT_EQ(plainText({}), "");

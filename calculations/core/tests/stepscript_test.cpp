@@ -24,17 +24,17 @@ TinyCase drawTinyCase(DrawSource& source)
     return {weight, source.draw()};
 }
 
-PrintLines statement(const TinyCase& c)
+PrintLines statement(const TinyCase& c, const Language&)
 {
     return {{text("weighs"), number(c.weight)}};
 }
 
-PrintLines ask(const TinyCase& c)
+PrintLines ask(const TinyCase& c, const Language&)
 {
     return {{}, {text("height?"), number(c.height)}};
 }
 
-PrintLines answer(const TinyCase& c)
+PrintLines answer(const TinyCase& c, const Language&)
 {
     return {{number(c.height), number(c.weight)}};
 }

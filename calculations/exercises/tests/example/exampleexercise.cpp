@@ -14,10 +14,7 @@ namespace
 // the texts that exercises share.
 using namespace exampletexts;
 
-// Until a script is told its student's language, its lines are in the catalogue's source.
-constexpr const Language& language = english;
-
-PrintLines statement(const ExampleCase& c)
+PrintLines statement(const ExampleCase& c, const Language& language)
 {
     const Subject<float>& s = c.subject;
     const Statement line{
@@ -25,7 +22,7 @@ PrintLines statement(const ExampleCase& c)
     return {at(5, say(line, language))};
 }
 
-PrintLines question1(const ExampleCase& c)
+PrintLines question1(const ExampleCase& c, const Language& language)
 {
     return {
         {},
@@ -33,7 +30,7 @@ PrintLines question1(const ExampleCase& c)
     };
 }
 
-PrintLines answer1(const ExampleCase& c)
+PrintLines answer1(const ExampleCase& c, const Language& language)
 {
     return {bmiWorking(c.subject, language)};
 }
@@ -46,7 +43,7 @@ std::vector<ExpectedResult> expected1(const ExampleCase& c)
     return bmiExpected(c.subject);
 }
 
-PrintLines question2(const ExampleCase& c)
+PrintLines question2(const ExampleCase& c, const Language& language)
 {
     const Person person = sexOf(c.subject.sex);
     return {
@@ -57,7 +54,7 @@ PrintLines question2(const ExampleCase& c)
     };
 }
 
-PrintLines answer2(const ExampleCase& c)
+PrintLines answer2(const ExampleCase& c, const Language& language)
 {
     return {
         at(5, say(WalkingWorking{.bmr = c.subject.bmr, .hours = c.hours, .extra = c.walkextra},
@@ -76,7 +73,7 @@ std::vector<ExpectedResult> expected2(const ExampleCase& c)
              .decimals = 2}};
 }
 
-PrintLines question3(const ExampleCase& c)
+PrintLines question3(const ExampleCase& c, const Language& language)
 {
     return {
         {},
@@ -84,7 +81,7 @@ PrintLines question3(const ExampleCase& c)
     };
 }
 
-PrintLines answer3(const ExampleCase& c)
+PrintLines answer3(const ExampleCase& c, const Language& language)
 {
     return {
         at(5, say(WalkingLoss{.extra = c.walkextra, .loss = c.walkloss}, language)),
