@@ -81,7 +81,7 @@ private slots:
     void answerTextsFitTheirPlaces();
     void progressFitsItsPlace_data() { answerTextsFitTheirPlaces_data(); }
     void progressFitsItsPlace();
-    void progressCoversNoLine_data() { answerTextsFitTheirPlaces_data(); }
+    void progressCoversNoLine_data();
     void progressCoversNoLine();
     void progressLiesWithinASmallScreensWindow_data() { answerTextsFitTheirPlaces_data(); }
     void progressLiesWithinASmallScreensWindow();
@@ -353,16 +353,31 @@ void LinesFitTest::progressFitsItsPlace()
     QVERIFY(button->sizeHint().height() <= button->height());
 }
 
-// The progress button lies over the answer pane, beside end: no line that either pane prints, at
-// any step of any case tried, the student's own answers above the worked one or not, reaches
-// under it.
+void LinesFitTest::progressCoversNoLine_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("language");
+    for (const Exercise& exercise : exercises())
+        for (const Language& language : shippedLanguages()) {
+            const QString code = QString::fromUtf8(language.code.data(), language.code.size());
+            QTest::addRow("%s %s", qPrintable(nameOf(exercise)), qPrintable(code))
+                << nameOf(exercise) << code;
+        }
+}
+
+// The progress button lies over the answer pane, beside end: no line that either pane prints, in
+// any language, at any step of any case tried, the student's own answers above the worked one or
+// not, reaches under it.
 void LinesFitTest::progressCoversNoLine()
 {
     QFETCH(QString, program);
+    QFETCH(QString, language);
 
     const Exercise* exercise = findExercise(program.toStdString());
     QVERIFY(exercise);
-    ExerciseWindow window(exercise->makeScript(std::make_unique<CaseNumberSource>(0)),
+    const Language* lang = findLanguage(language.toStdString());
+    QVERIFY(lang);
+    ExerciseWindow window(exercise->makeScript(std::make_unique<CaseNumberSource>(0), *lang),
                           exercise->layout);
     const TextPane* questions = window.findChild<TextPane*>(QStringLiteral("questionpane"));
     const TextPane* answer = window.findChild<TextPane*>(QStringLiteral("answerpane"));
@@ -389,7 +404,7 @@ void LinesFitTest::progressCoversNoLine()
         }
     };
     for (std::unique_ptr<DrawSource>& source : sources()) {
-        const std::unique_ptr<ExerciseScript> s = exercise->makeScript(std::move(source));
+        const std::unique_ptr<ExerciseScript> s = exercise->makeScript(std::move(source), *lang);
         s->drawCase();
         PrintHead q;
         for (const PrintList& line : s->openingLines())
