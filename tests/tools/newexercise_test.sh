@@ -116,7 +116,7 @@ expected_files=(
     "$folder/org.example.energybalance.$name.desktop"
     "$folder/org.example.energybalance.$name.metainfo.xml"
     "$folder/$name.svg" "$folder/$name-32.png"
-    "$folder/texts/en.po"
+    "$folder/texts/en.po" "$folder/texts/de.po"
     "$folder/tests/CMakeLists.txt" "$folder/tests/${name}case_test.cpp"
     "$folder/tests/${name}exercise_test.cpp"
     "$folder/tests/transcripts/alldrawszero.txt"

@@ -1,5 +1,6 @@
 #include "exampleexercise.h"
 #include "exercises.h"
+#include "language.h"
 #include "marking/acceptedranges.h"
 #include "testkit.h"
 
@@ -318,6 +319,19 @@ TEST_P(ExerciseContract, LayoutHoldsEveryStepsButtonsInOrderOnWholePixels)
         EXPECT_TRUE(problems.empty())
             << "the window layout" << which << " in " << GetParam() << "exercise.cpp:" << problems;
     }
+}
+
+// An exercise is shown in whatever language the core ships, and where it lacks a catalogue of
+// that language its lines fall back on the English words, written with that language's decimal
+// mark. Every catalogue the build compiles it checks whole, so one for each language will do.
+TEST_P(ExerciseContract, ShipsEveryLanguageTheCoreShips)
+{
+    const std::filesystem::path texts = std::filesystem::path(ENERGY_CALCULATIONS_DIR) /
+                                        contractedNamed(GetParam()).folder / "texts";
+    for (const Language& language : shippedLanguages())
+        EXPECT_TRUE(std::filesystem::exists(texts / (std::string(language.code) + ".po")))
+            << GetParam() << " has no catalogue in " << language.code << ": " << texts.string()
+            << " lacks " << language.code << ".po";
 }
 
 struct GoldenRow {

@@ -1,6 +1,7 @@
 #include "exercises.h"
 #include "exercisewindow.h"
 #include "fontsubstitutes.h"
+#include "language.h"
 #include "printhead.h"
 #include "stepsequence.h"
 #include "testkit.h"
@@ -80,7 +81,7 @@ private slots:
     void answerTextsFitTheirPlaces();
     void progressFitsItsPlace_data() { answerTextsFitTheirPlaces_data(); }
     void progressFitsItsPlace();
-    void progressCoversNoLine_data() { answerTextsFitTheirPlaces_data(); }
+    void progressCoversNoLine_data();
     void progressCoversNoLine();
     void progressLiesWithinASmallScreensWindow_data() { answerTextsFitTheirPlaces_data(); }
     void progressLiesWithinASmallScreensWindow();
@@ -106,27 +107,36 @@ void LinesFitTest::initTestCase()
 void LinesFitTest::widestLinesFitTheirPanes_data()
 {
     QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("family");
     QTest::addColumn<bool>("fits");
 
+    // A translation's lines are its own, and often longer than the English: each is measured.
     for (const Exercise& exercise : exercises())
-        QTest::newRow(qPrintable(nameOf(exercise))) << nameOf(exercise) << QString() << true;
+        for (const Language& language : shippedLanguages()) {
+            const QString code = QString::fromUtf8(language.code.data(), language.code.size());
+            QTest::addRow("%s %s", qPrintable(nameOf(exercise)), qPrintable(code))
+                << nameOf(exercise) << code << QString() << true;
+        }
     // The face that Linux falls back on without the substitution: the measure must catch it. The
     // first exercise's lines are long enough to show it.
     const QString first = nameOf(exercises().front());
     QTest::addRow("%s in DejaVu Sans", qPrintable(first))
-        << first << QStringLiteral("DejaVu Sans") << false;
+        << first << QStringLiteral("en") << QStringLiteral("DejaVu Sans") << false;
 }
 
 void LinesFitTest::widestLinesFitTheirPanes()
 {
     QFETCH(QString, program);
+    QFETCH(QString, language);
     QFETCH(QString, family);
     QFETCH(bool, fits);
 
     const Exercise* exercise = findExercise(program.toStdString());
     QVERIFY(exercise);
-    ExerciseWindow window(exercise->makeScript(std::make_unique<CaseNumberSource>(0)),
+    const Language* lang = findLanguage(language.toStdString());
+    QVERIFY(lang);
+    ExerciseWindow window(exercise->makeScript(std::make_unique<CaseNumberSource>(0), *lang),
                           exercise->layout);
     const TextPane* questions = window.findChild<TextPane*>(QStringLiteral("questionpane"));
     const TextPane* answer = window.findChild<TextPane*>(QStringLiteral("answerpane"));
@@ -144,7 +154,7 @@ void LinesFitTest::widestLinesFitTheirPanes()
     Reach questionReach;
     Reach answerReach;
     for (std::unique_ptr<DrawSource>& source : sources()) {
-        const std::unique_ptr<ExerciseScript> s = exercise->makeScript(std::move(source));
+        const std::unique_ptr<ExerciseScript> s = exercise->makeScript(std::move(source), *lang);
         s->drawCase();
         PrintHead q;
         PrintHead a;
@@ -343,16 +353,31 @@ void LinesFitTest::progressFitsItsPlace()
     QVERIFY(button->sizeHint().height() <= button->height());
 }
 
-// The progress button lies over the answer pane, beside end: no line that either pane prints, at
-// any step of any case tried, the student's own answers above the worked one or not, reaches
-// under it.
+void LinesFitTest::progressCoversNoLine_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("language");
+    for (const Exercise& exercise : exercises())
+        for (const Language& language : shippedLanguages()) {
+            const QString code = QString::fromUtf8(language.code.data(), language.code.size());
+            QTest::addRow("%s %s", qPrintable(nameOf(exercise)), qPrintable(code))
+                << nameOf(exercise) << code;
+        }
+}
+
+// The progress button lies over the answer pane, beside end: no line that either pane prints, in
+// any language, at any step of any case tried, the student's own answers above the worked one or
+// not, reaches under it.
 void LinesFitTest::progressCoversNoLine()
 {
     QFETCH(QString, program);
+    QFETCH(QString, language);
 
     const Exercise* exercise = findExercise(program.toStdString());
     QVERIFY(exercise);
-    ExerciseWindow window(exercise->makeScript(std::make_unique<CaseNumberSource>(0)),
+    const Language* lang = findLanguage(language.toStdString());
+    QVERIFY(lang);
+    ExerciseWindow window(exercise->makeScript(std::make_unique<CaseNumberSource>(0), *lang),
                           exercise->layout);
     const TextPane* questions = window.findChild<TextPane*>(QStringLiteral("questionpane"));
     const TextPane* answer = window.findChild<TextPane*>(QStringLiteral("answerpane"));
@@ -379,7 +404,7 @@ void LinesFitTest::progressCoversNoLine()
         }
     };
     for (std::unique_ptr<DrawSource>& source : sources()) {
-        const std::unique_ptr<ExerciseScript> s = exercise->makeScript(std::move(source));
+        const std::unique_ptr<ExerciseScript> s = exercise->makeScript(std::move(source), *lang);
         s->drawCase();
         PrintHead q;
         for (const PrintList& line : s->openingLines())
