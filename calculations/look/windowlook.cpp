@@ -1,5 +1,6 @@
 #include "windowlook.h"
 #include "contrast.h"
+#include "inks.h"
 
 namespace windowlook
 {
@@ -17,20 +18,21 @@ QFont font()
 
 QColor paper()
 {
-    return QColor(255, 255, 255);
+    return QColor::fromString(inks::paper);
 }
 
 QColor answerInk()
 {
     // Not pure red, which gives only 4 : 1 on the white paper: text asks 4.5 : 1 (WCAG 2 AA),
     // and this red gives 5.7 : 1. The page and the PDF key use the same red.
-    return QColor(0xd0, 0, 0);
+    return QColor::fromString(inks::answer);
 }
 
 QColor questionInk(const QColor& themeText)
 {
-    // Body text: WCAG 2 asks 4.5 : 1.
-    return readableOnWhite(themeText);
+    // Body text: WCAG 2 asks 4.5 : 1. Where the theme's does not give it, the page's ink.
+    return contrastRatio(themeText, paper()) >= 4.5 ? themeText
+                                                    : QColor::fromString(inks::question);
 }
 
 QColor focusFrameInk(const QColor& themeHighlight)

@@ -6,11 +6,13 @@
 // modules it imports (scorm.js, moduleloader.js and the module's glue, which moduleloader.js
 // imports as exercise-module), so that none reaches another through names on window.
 //
-// Usage: node makepage.js --exercise NAME --template page.html --style page.css --script page.js
+// Usage: node makepage.js --exercise NAME --template page.html --style page.css --inks inks.json
+//            --script page.js
 //            --module NAME_page.js --wasm NAME_page.wasm
 //            --face face.woff2 --face-metrics face.json
 //            --face-licence COPYRIGHT --picture picture2.png --icon NAME-32.png --output NAME.html
-//        node makepage.js --template teacher.html --style teacher.css --script teacher.js
+//        node makepage.js --template teacher.html --style teacher.css --inks inks.json
+//            --script teacher.js
 //            --module teacherpage.js --wasm teacherpage.wasm --gzip-module yes
 //            --loader teacherloader.js
 //            --face face.woff2 --face-metrics face.json --face-licence COPYRIGHT
@@ -64,6 +66,12 @@ const bundle = async () => {
 // Each value is made only when the template asks for it: the teacher's page has no exercise,
 // picture or icon of its own.
 const metrics = () => JSON.parse(text('face-metrics'));
+// Each ink is #rrggbb, so that none can write CSS of its own.
+const inks = () => `:root {\n${Object.entries(JSON.parse(text('inks'))).map(([name, ink]) => {
+    if (!/^[a-z]+$/.test(name) || !/^#[0-9a-fA-F]{6}$/.test(ink))
+        throw new Error(`${args.inks}: the ink ${name} "${ink}" is not #rrggbb`);
+    return `    --ink-${name}: ${ink};\n`;
+}).join('')}}\n`;
 const values = {
     EXERCISE: () => escapeHtml(args.exercise),
     FACE_FAMILY: () => escapeHtml(metrics().family),
@@ -74,7 +82,9 @@ const values = {
     FACE_LICENCE: () => escapeHtml(text('face-licence')),
     PICTURE: () => dataUrl('picture', 'image/png'),
     ICON: () => dataUrl('icon', 'image/png'),
-    STYLE: () => text('style'),
+    // The window's inks from the look's own file, as custom properties in front of the style
+    // that draws with them: --ink-paper, --ink-question, --ink-answer.
+    STYLE: () => `${inks()}${text('style')}`,
     // The module's bytes as base64, in a block of data that no script engine reads, and
     // emscripten's glue with the loader that makes the module from them.
     // The teacher's page, which carries every exercise, carries them packed (its loader unpacks

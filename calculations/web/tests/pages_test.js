@@ -1248,6 +1248,25 @@ test('the window\'s colours hold under a dark theme', async () => {
     await page.close();
 });
 
+test('the page draws with the inks of the look\'s own file, which the window reads too', async () => {
+    const rgb = (hex) =>
+        `rgb(${[1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16)).join(', ')})`;
+    const inks = JSON.parse(fs.readFileSync(args.inks, 'utf8'));
+    const page = await open(exercises[0], `?case=${cases[1]}`);
+    await page.click('#seeanswer1');
+    const colours = await page.evaluate(() => {
+        const style = (selector) => getComputedStyle(document.querySelector(selector));
+        return {
+            paper: style('#answerpane').backgroundColor,
+            question: style('#questionpane .line').color,
+            answer: style('#answerpane .line').color,
+        };
+    });
+    assert.deepEqual(colours,
+        {paper: rgb(inks.paper), question: rgb(inks.question), answer: rgb(inks.answer)});
+    await page.close();
+});
+
 test('the picture is a PNG that shows the window\'s own pixels', async () => {
     const page = await open(exercises[0], `?case=${cases[1]}`);
     const bmp = `data:image/bmp;base64,${fs.readFileSync(args['window-picture']).toString('base64')}`;
