@@ -51,5 +51,6 @@ for engine in chrome firefox; do
     echo "== $exercise.html in $engine"
     "$node" "$tests/pages_test.js" --engine "$engine" --pages "$pages" --casesheet "$wasm" \
         --exercises "$exercise" \
-        --window-picture "$source_dir/calculations/look/pictures/picture2.bmp"
+        --window-picture "$source_dir/calculations/look/pictures/picture2.bmp" \
+        --inks "$source_dir/calculations/look/inks.json"
 done
