@@ -17,9 +17,9 @@ import sys
 def main():
     generator, en_po, source_dir, *sources = sys.argv[1:]
     source_dir = os.path.abspath(source_dir)
-    spec = importlib.util.spec_from_file_location("compiletexts", generator)
-    texts = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(texts)
+    found = importlib.util.spec_from_file_location("compiletexts", generator)
+    texts = importlib.util.module_from_spec(found)
+    found.loader.exec_module(texts)
 
     code = []
     for source in sources:
